@@ -487,4 +487,25 @@ std::optional<ReactionEvent> ParseReactionEvent(std::string_view text) {
     return std::nullopt;
 }
 
+std::string ToString(ScreenContext value) {
+    switch (value) {
+        case ScreenContext::MAIN: return "MAIN";
+        case ScreenContext::SHOP: return "SHOP";
+        case ScreenContext::IMPROVEMENTS: return "IMPROVEMENTS";
+        case ScreenContext::STYLE: return "STYLE";
+        case ScreenContext::MENU: return "MENU";
+        case ScreenContext::INFINITE_SELECTOR: return "INFINITE_SELECTOR";
+        case ScreenContext::BUY_TALVEN: return "BUY_TALVEN";
+        case ScreenContext::ROULETTE: return "ROULETTE";
+    }
+    return std::to_string(static_cast<std::int32_t>(value));
+}
+
+std::optional<ScreenContext> ParseScreenContext(std::string_view text) {
+    for (ScreenContext member : kScreenContextMembers) {
+        if (ToString(member) == text) return member;
+    }
+    return std::nullopt;
+}
+
 }  // namespace morvessa

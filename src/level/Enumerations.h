@@ -235,6 +235,19 @@ enum class ReactionEvent : std::int32_t {
     GAME_COMPLETE = 1,
 };
 
+// The main screen's views (MainScreenController::SCREEN_CONTEXT); lives here so
+// GlobalState can carry the pending one without depending on the UI layer.
+enum class ScreenContext : std::int32_t {
+    MAIN = 0,
+    SHOP = 1,
+    IMPROVEMENTS = 2,
+    STYLE = 3,
+    MENU = 4,
+    INFINITE_SELECTOR = 5,
+    BUY_TALVEN = 6,
+    ROULETTE = 7,
+};
+
 std::string ToString(BallColor value);
 std::optional<BallColor> ParseBallColor(std::string_view text);
 inline constexpr BallColor kBallColorMembers[] = {BallColor::PINK, BallColor::RED, BallColor::YELLOW, BallColor::GREEN, BallColor::BLUE};
@@ -338,5 +351,9 @@ inline constexpr WorldID kWorldIDMembers[] = {WorldID::W1_HILLS, WorldID::W2_SUN
 std::string ToString(ReactionEvent value);
 std::optional<ReactionEvent> ParseReactionEvent(std::string_view text);
 inline constexpr ReactionEvent kReactionEventMembers[] = {ReactionEvent::GAME_OVER, ReactionEvent::GAME_COMPLETE};
+
+std::string ToString(ScreenContext value);
+std::optional<ScreenContext> ParseScreenContext(std::string_view text);
+inline constexpr ScreenContext kScreenContextMembers[] = {ScreenContext::MAIN, ScreenContext::SHOP, ScreenContext::IMPROVEMENTS, ScreenContext::STYLE, ScreenContext::MENU, ScreenContext::INFINITE_SELECTOR, ScreenContext::BUY_TALVEN, ScreenContext::ROULETTE};
 
 }  // namespace morvessa
