@@ -1,0 +1,56 @@
+#include "engine/platform/Log.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace engine {
+namespace {
+
+std::mutex gMutex;
+std::shared_ptr<spdlog::logger> gLogger;
+
+std::shared_ptr<spdlog::logger> MakeLogger() {
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    auto logger = std::make_shared<spdlog::logger>("morvessa", sink);
+    logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    const char* env = std::getenv("MORVESSA_LOG");
+    logger->set_level(env ? spdlog::level::from_str(env) : spdlog::level::off);
+    return logger;
+}
+
+}  // namespace
+
+spdlog::logger& Log::Logger() {
+    std::lock_guard lock(gMutex);
+    if (!gLogger) gLogger = MakeLogger();
+    return *gLogger;
+}
+
+void Log::Setup(const LogOptions& options) {
+    std::vector<spdlog::sink_ptr> sinks;
+    sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    std::string fileProblem;
+    if (!options.filePath.empty()) {
+        try {
+            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(options.filePath));
+        } catch (const spdlog::spdlog_ex& e) {
+            fileProblem = e.what();
+        }
+    }
+    auto logger = std::make_shared<spdlog::logger>("morvessa", sinks.begin(), sinks.end());
+    logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    // An explicit environment level wins so a user can turn on debug output.
+    const char* env = std::getenv("MORVESSA_LOG");
+    logger->set_level(spdlog::level::from_str(env ? env : options.level));
+    logger->flush_on(spdlog::level::warn);
+    {
+        std::lock_guard lock(gMutex);
+        gLogger = logger;
+    }
+    if (!fileProblem.empty()) logger->warn("log file {} not opened: {}", options.filePath, fileProblem);
+}
+
+}  // namespace engine
