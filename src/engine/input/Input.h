@@ -1,0 +1,145 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <deque>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/input/PointerHandler.h"
+#include "engine/ui/UIRaycast.h"
+
+namespace engine {
+
+// The one-finger pointer, the back key and the developer keys.
+//
+// Every source of input ends up in the same queue of InputEvents: SDL events
+// polled at the start of the frame, and events injected by tests or the bot.
+// The queue is drained in BeginFrame (frame step 1), so "this frame" flags
+// such as pointerDown() describe exactly what the frame's updates will see.
+//
+// Routing of a press: the UI hit test runs first; when an element blocks the
+// point the press belongs to the UI (its target gets down/drag/up, and a click
+// when the lift lands on the same target), otherwise it belongs to the
+// playfield and every registered IPointerHandler gets down/drag/up, plus a
+// click when the lift happens off any UI element. A press keeps its owner
+// until the lift: dragging from the playfield over a button does not hand the
+// press to the button.
+class Input : public EngineSystem {
+public:
+    // Topmost UI element under a screen point. Wired to UIRaycast by whoever
+    // builds the engine; without one the whole screen is playfield.
+    using UIHitTest = std::function<UIRaycastHit(Vec2 screenPoint)>;
+    // Screen pixels to world units (the main camera). Identity when unset.
+    using ScreenToWorld = std::function<Vec2(Vec2 screenPoint)>;
+
+    Input();
+    ~Input() override;
+
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    void SetUIHitTest(UIHitTest hitTest) { uiHitTest_ = std::move(hitTest); }
+    void SetScreenToWorld(ScreenToWorld toWorld) { screenToWorld_ = std::move(toWorld); }
+    // Size of the logical screen in pixels: touch coordinates arrive normalized
+    // to it (SDL maps them to the renderer's logical viewport).
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+    Vec2 screenSize() const { return screenSize_; }
+
+    // Playfield listeners. A handler must remove itself before it dies
+    // (components: in OnDisable). Adding the same handler twice is ignored.
+    void AddPointerHandler(IPointerHandler* handler);
+    void RemovePointerHandler(IPointerHandler* handler);
+
+    // --- state of this frame ------------------------------------------------
+    bool pointerDown() const { return pointerDown_; }  // a press started this frame
+    bool pointerHeld() const { return pressed_; }      // a press is in progress
+    bool pointerUp() const { return pointerUp_; }      // a press ended this frame
+    Vec2 pointerPosition() const { return pointerPosition_; }  // screen pixels, y down
+    Vec2 pointerWorldPosition() const { return ToWorld(pointerPosition_); }
+    // True while the current press started on a UI element.
+    bool pointerOverUI() const { return pressed_ && pressOnUI_; }
+    bool backPressed() const { return backPressed_; }
+    // Key pressed this frame (auto-repeat ignored).
+    bool KeyDown(SDL_Keycode key) const;
+
+    // --- injection (tests, bot) ---------------------------------------------
+    // Queued like SDL events and handled at the start of the next frame (or
+    // by ProcessEvents) through the same routing code.
+    void InjectPointerDown(Vec2 screen);
+    void InjectPointerMove(Vec2 screen);
+    void InjectPointerUp(Vec2 screen);
+    void InjectKey(SDL_Keycode key);
+    void InjectBack();
+
+    // Hand a raw SDL event to the input (what BeginFrame does for each
+    // polled event). Window/app events need the engine and are dropped here
+    // when `engine` is null.
+    void HandleSdlEvent(const SDL_Event& event, Engine* engine);
+
+    // Clears this frame's flags, polls SDL when its video part is running,
+    // then drains the queue. BeginFrame calls it; tests without an engine may too.
+    void ProcessEvents(Engine* engine);
+
+    // EngineSystem
+    void BeginFrame(Engine& engine) override;
+    void OnObjectDestroyed(GameObject& object) override;
+
+private:
+    enum class Kind { PointerDown, PointerMove, PointerUp, Key };
+    struct InputEvent {
+        Kind kind;
+        Vec2 position;
+        SDL_Keycode key = SDLK_UNKNOWN;
+    };
+
+    void Dispatch(const InputEvent& event);
+    void OnDown(Vec2 screen);
+    void OnMove(Vec2 screen);
+    void OnUp(Vec2 screen);
+    void OnKey(SDL_Keycode key);
+    void HandleWindowEvent(const SDL_WindowEvent& event, Engine* engine);
+    void UpdatePaused(Engine* engine);
+    UIRaycastHit HitTest(Vec2 screen) const;
+    Vec2 ToWorld(Vec2 screen) const;
+    PointerEventData MakePlayfieldEvent(Vec2 screen) const;
+    UIPointerEvent MakeUIEvent(Vec2 screen) const;
+    template <class F>
+    void ForEachHandler(F&& call);
+    void SetCapture(bool on);
+
+    UIHitTest uiHitTest_;
+    ScreenToWorld screenToWorld_;
+    Vec2 screenSize_{540.f, 960.f};
+
+    std::vector<IPointerHandler*> handlers_;
+    std::deque<InputEvent> queue_;
+
+    // The one finger: a touch id, or the mouse.
+    bool pressed_ = false;
+    bool pressOnUI_ = false;
+    bool pressFromTouch_ = false;
+    SDL_FingerID finger_ = 0;
+    UIPointerTarget* pressTarget_ = nullptr;
+    GameObject* pressTargetObject_ = nullptr;
+    Vec2 pressPosition_;
+    Vec2 lastPosition_;
+    Vec2 pointerPosition_;
+
+    bool pointerDown_ = false;
+    bool pointerUp_ = false;
+    bool backPressed_ = false;
+    std::unordered_set<SDL_Keycode> keysDown_;
+
+    // App lifecycle: the engine is paused while any of these holds.
+    bool unfocused_ = false;
+    bool minimized_ = false;
+    bool background_ = false;
+    bool pausedByUs_ = false;
+    bool captured_ = false;
+};
+
+}  // namespace engine
