@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "level/Enumerations.h"
+#include "level/GlobalState.h"
 #include "meta/LevelData.h"
 #include "util/DateTime.h"
 
@@ -127,8 +128,8 @@ public:
     std::vector<std::int32_t> visitGivenGifts;
     std::vector<std::int32_t> openedEggs;
 
-    // Lives of a new record; equals maxLives of the global settings.
-    static constexpr std::int32_t kDefaultLives = 5;
+    // Lives of a new record.
+    static constexpr std::int32_t kDefaultLives = GlobalState::maxLives;
 
     // "A", "B" or "C" with equal chance (shared random source).
     static std::string CreateSegment();

@@ -1,0 +1,109 @@
+#pragma once
+
+// The persistence facade: holds the current saved record, copies the models
+// into it (the Write* steps), stores it in "savedGames.dat" in the data folder
+// and in the cloud, loads it at start-up and resolves local/cloud conflicts.
+//
+// Saving: the record is serialized to bytes on the main thread (so the writer
+// never reads a record the game is changing); one writer thread replaces the
+// file atomically with the latest bytes. A crash or kill at any moment leaves
+// the old or the new record on disk, never a torn one.
+//
+// Main thread only, except the internal writer.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/ICloudSave.h"
+#include "persistence/SaveData.h"
+
+namespace morvessa {
+
+class SaveManager {
+public:
+    SaveManager() = delete;
+
+    static constexpr std::string_view kFileName = "savedGames.dat";
+
+    // ---- class-wide state ----
+    // The current record; null until loading has finished.
+    static std::shared_ptr<SaveData> saveData;
+    static bool isLoaded;
+    // initialPlayedTime + real seconds since start = total played time.
+    static float initialPlayedTime;
+
+    // ---- configuration (app start-up; tests) ----
+    // The data folder (the app passes --data-dir or the platform's folder).
+    // Removes a stray "savedGames.dat.tmp" left by an interrupted write.
+    static void SetDataPath(const std::filesystem::path& folder);
+    static const std::filesystem::path& dataPath();
+    static std::filesystem::path LocalFilePath();
+    // Null restores the disabled (no-op) cloud save.
+    static void SetCloudSave(std::shared_ptr<ICloudSave> cloud);
+    static ICloudSave& cloudSave();
+    // Real (unscaled) seconds since the app started. Defaults to the running
+    // engine's clock, or a steady clock when there is no engine.
+    static void SetRealtimeSource(std::function<double()> secondsSinceStart);
+
+    // Models that live outside this folder plug their parts in here. An unset
+    // hook makes its write step (or reset) do nothing.
+    struct ModelHooks {
+        std::function<std::vector<std::int32_t>()> openedEggs;        // WriteEggs
+        std::function<void(SaveData&)> writeMissions;                 // WriteMissions (SetMissions)
+        std::function<void(SaveData&)> writeInventory;                // WriteInventory
+        std::function<void(SaveData&)> writeRecords;                  // WriteRecords
+        std::function<void()> resetInventory, resetMissions, resetEggs;  // ResetGame
+        std::function<void()> analyticsInitForNewPlayer;              // Load, no record anywhere
+    };
+    static ModelHooks& hooks();
+
+    // Listeners of "a record has been loaded or created", in subscription order.
+    using ListenerId = std::uint64_t;
+    static ListenerId AddOnLoad(std::function<void()> listener);
+    static void RemoveOnLoad(ListenerId id);
+
+    // ---- flow ----
+    static void Load();
+    static void Save();
+    static float GetPlayedTime();
+
+    static void WriteInventory();
+    static void WriteEggs();
+    static void WriteLevels();
+    static void WriteMissions();
+    static void WriteRecords();
+    static void WriteAll();
+
+    static void NewGame(std::string_view reason);
+    // True when the cloud record should replace the local one: further in the
+    // unlock order, or as far with more played time.
+    static bool CloudWins(const SaveData& local, const SaveData& cloud);
+    static void ResolveConflict(SaveData localData, SaveData cloudData);
+    static void DeleteGame(std::function<void(bool)> callback);
+    static void DeleteLocal();
+    static void ResetGame();
+    static void DeleteCloud(std::function<void(bool)> callback);
+
+    // The local record, or nullopt when the file is missing, empty or not a
+    // record. An unreadable file is first renamed to
+    // "savedGames.dat.corrupt-<time>" so it is never overwritten.
+    static std::optional<SaveData> LoadLocalData();
+
+    // Blocks until every handed-over write has reached the disk (or failed).
+    // For shutdown and tests; the game never needs to call it mid-frame.
+    static void Flush();
+    // Outcome of the last local write, for diagnostics.
+    static bool lastWriteSucceeded();
+
+    // Back to a fresh process: no record, no listeners, default hooks/sources.
+    // Waits for pending writes first. Tests only.
+    static void ResetForTests();
+};
+
+}  // namespace morvessa
