@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// Pixels of one sprite, drawn by our own code. Rows top to bottom, 4 bytes per
+// pixel in R, G, B, A order (straight alpha) — the layout of SDL_PIXELFORMAT_RGBA32.
+struct SpriteImage {
+    std::string sheet;
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    // Pixels per world unit at scale 1 (a 128 px ball is 1 unit across by default).
+    float pixelsPerUnit = 128.f;
+    // The magenta stand-in for a sprite that does not exist.
+    bool placeholder = false;
+    // Unique per image for texture caches.
+    std::uint64_t id = 0;
+
+    Color PixelAt(int x, int y) const;
+};
+
+// A handle to a sprite: cheap to copy, shared image. Empty means "no sprite".
+class SpriteRef {
+public:
+    SpriteRef() = default;
+    explicit SpriteRef(std::shared_ptr<const SpriteImage> image) : image_(std::move(image)) {}
+
+    explicit operator bool() const { return image_ != nullptr; }
+    bool valid() const { return image_ != nullptr; }
+    const SpriteImage* image() const { return image_.get(); }
+    const std::string& sheet() const;
+    const std::string& name() const;
+    int width() const { return image_ ? image_->width : 0; }
+    int height() const { return image_ ? image_->height : 0; }
+    bool placeholder() const { return image_ && image_->placeholder; }
+    // Natural size in world units (pixels / pixelsPerUnit).
+    Vec2 worldSize() const;
+
+    bool operator==(const SpriteRef& o) const { return image_ == o.image_; }
+
+private:
+    std::shared_ptr<const SpriteImage> image_;
+};
+
+// The game's sprite sheets, generated procedurally on first use and cached.
+// Sheets: "player_sprites", "horns", "UI/ui_icons", "UI/hability_icons",
+// "talvens_complete", "kinetic_bars2", and the single sprites "Particles/gold",
+// "Particles/diamond", "Particles/soft".
+class SpriteSheets {
+public:
+    // The sprite, or a magenta placeholder (with a warning logged once per name)
+    // when the sheet has no such sprite. Never null.
+    static SpriteRef Get(std::string_view sheet, std::string_view name);
+    // A single-sprite resource such as "Particles/gold".
+    static SpriteRef GetSingle(std::string_view path);
+    // The sprite, or an empty ref (no warning) — for optional sprites.
+    static SpriteRef TryGet(std::string_view sheet, std::string_view name);
+    static bool Has(std::string_view sheet, std::string_view name);
+    static std::vector<std::string> Names(std::string_view sheet);
+    static std::vector<std::string> SheetNames();
+};
+
+}  // namespace engine
