@@ -1,0 +1,81 @@
+#include "persistence/LocalStorage.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Random.h"
+
+namespace morvessa {
+
+namespace {
+
+std::unique_ptr<LocalStorage>& Slot() {
+    static std::unique_ptr<LocalStorage> instance;
+    return instance;
+}
+
+struct Listeners {
+    std::vector<std::pair<LocalStorage::ListenerId, std::function<void(SettingType)>>> list;
+    LocalStorage::ListenerId next = 1;
+};
+
+Listeners& Changes() {
+    static Listeners listeners;
+    return listeners;
+}
+
+}  // namespace
+
+LocalStorage::LocalStorage(engine::SettingsStore& store)
+    : sound_(store, "soundActive", true),
+      notification_(store, "notificationsActive", true),
+      // Not stored: until the player chooses, every start may come up either way.
+      cloudService_(store, "cloudServiceActive", engine::Random::Shared().Range(0, 2) == 1),
+      colorBlindness_(store, "colorblindnessActive", false) {}
+
+void LocalStorage::Init(engine::SettingsStore& store) {
+    Slot().reset(new LocalStorage(store));
+}
+
+bool LocalStorage::IsInitialized() { return Slot() != nullptr; }
+
+LocalStorageItem<bool>* LocalStorage::Item(SettingType settingId) {
+    switch (settingId) {
+        case SettingType::SOUND: return &sound_;
+        case SettingType::NOTIFICATION: return &notification_;
+        case SettingType::CLOUD_SERVICE: return &cloudService_;
+        case SettingType::COLOR_BLINDNESS: return &colorBlindness_;
+    }
+    return nullptr;
+}
+
+bool LocalStorage::GetSetting(SettingType settingId) {
+    if (!Slot()) return false;
+    auto* item = Slot()->Item(settingId);
+    return item && item->Get();
+}
+
+void LocalStorage::SetSetting(SettingType settingId, bool value) {
+    if (Slot())
+        if (auto* item = Slot()->Item(settingId)) item->Set(value);
+    auto listeners = Changes().list;  // a listener may unsubscribe while called
+    for (auto& [id, listener] : listeners)
+        if (listener) listener(settingId);
+}
+
+LocalStorage::ListenerId LocalStorage::AddOnSettingsChange(std::function<void(SettingType)> listener) {
+    auto& c = Changes();
+    c.list.emplace_back(c.next, std::move(listener));
+    return c.next++;
+}
+
+void LocalStorage::RemoveOnSettingsChange(ListenerId id) {
+    std::erase_if(Changes().list, [id](const auto& entry) { return entry.first == id; });
+}
+
+void LocalStorage::ResetForTests() {
+    Slot().reset();
+    Changes().list.clear();
+}
+
+}  // namespace morvessa
