@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <cstdint>
+
+class b2Fixture;
+class b2Shape;
+struct b2Transform;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// Base of the collider shapes. A collider belongs to the Rigidbody2D on its
+// object or the nearest parent; without one it is static, standing where its
+// object stands. Its physics layer is its object's `layer`.
+//
+// It takes part in the world while it is enabled on an active object: its
+// fixture is made in OnEnable and removed in OnDisable (contacts it had end
+// with exit events). Size, offset, trigger flag, friction and bounciness
+// may be changed at any time; the shape follows the object's scale and is
+// updated before the next physics step or query.
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset;
+    float friction = 0.4f;
+    float bounciness = 0.f;
+    float density = 1.f;
+
+    ~Collider2D() override;
+    Collider2D(const Collider2D&) = delete;
+    Collider2D& operator=(const Collider2D&) = delete;
+
+    // The body this collider is part of; null for a static collider.
+    Rigidbody2D* attachedRigidbody() const { return attachedRigidbody_; }
+    // Unique for the life of the process, never reused; 0 while not in a world.
+    std::uint64_t id() const { return id_; }
+    bool IsTouching(const Collider2D& other) const;
+    bool OverlapPoint(Vec2 worldPoint) const;
+    b2Fixture* fixture() const { return fixture_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    Collider2D() = default;
+
+    // Shape in the body's frame. `centre` and `angleRad` place the collider
+    // (offset included) relative to the body, `scale` is its object's world
+    // scale. Called to make the fixture and again whenever the result could
+    // change; write into `shape` (always of the type MakeShape gave).
+    virtual b2Shape* MakeShape() const = 0;
+    virtual void UpdateShape(b2Shape& shape, Vec2 centre, float angleRad, Vec2 scale) const = 0;
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* world_ = nullptr;
+    b2Fixture* fixture_ = nullptr;
+    Rigidbody2D* attachedRigidbody_ = nullptr;
+    std::uint64_t id_ = 0;
+    // Static colliders get a body of their own (owned by the world).
+    bool ownsBody_ = false;
+    int appliedLayer_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/ContactPairTracker.h"
+#include "engine/physics/ContactRecorder.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RaycastHit2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+
+// The 2D physics of one engine: one b2World, the bodies and colliders of the
+// scene's Rigidbody2D/Collider2D components, and the delivery of contact
+// events to components.
+//
+// One physics step (FixedStep, after the components' FixedUpdate):
+//   1. apply Rigidbody2D settings; push moved Transforms, changed shapes and
+//      layers into Box2D (teleports wake the body);
+//   2. b2World::Step — the contact listener only copies into a buffer;
+//   3. write bodies back into Transforms (dynamic and kinematic bodies);
+//   4. deliver the buffered contacts as enter/exit events.
+//
+// Events go to every enabled component of both colliders' objects (and of
+// the Rigidbody2D's object when it is another one), once per overlap of two
+// colliders: OnTriggerEnter2D/Exit2D when either is a trigger, otherwise
+// OnCollisionEnter2D/Exit2D. Objects destroyed or deactivated before
+// delivery get nothing. Removing a collider (disable, deactivate, destroy)
+// delivers its exits at once, while both colliders still exist.
+class PhysicsWorld final : public EngineSystem {
+public:
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    explicit PhysicsWorld(Vec2 gravity = {0.f, -9.81f});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The running engine's physics, or null when there is none.
+    static PhysicsWorld* Get();
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 g);
+    // Whether queries report trigger colliders (default true).
+    bool queriesHitTriggers = true;
+
+    // --- queries (current positions; moved Transforms are pushed first) ----
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius,
+                                              std::uint32_t mask = PhysicsLayers::kAllLayers);
+    // The first collider found, or null.
+    Collider2D* OverlapCircle(Vec2 centre, float radius, std::uint32_t mask = PhysicsLayers::kAllLayers);
+    std::vector<Collider2D*> OverlapBoxAll(Vec2 centre, Vec2 size, float angleDeg,
+                                           std::uint32_t mask = PhysicsLayers::kAllLayers);
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point, std::uint32_t mask = PhysicsLayers::kAllLayers);
+    // Every collider the circle meets on its way, nearest first; those it
+    // overlaps at the start come first with distance 0. `direction` need not
+    // be unit length (zero: only the start is tested).
+    std::vector<RaycastHit2D> CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
+                                            std::uint32_t mask = PhysicsLayers::kAllLayers);
+    // The nearest hit, or an empty hit.
+    RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                            std::uint32_t mask = PhysicsLayers::kAllLayers);
+
+    // --- stepping -----------------------------------------------------------
+    void BeginFrame(Engine& engine) override;
+    void FixedStep(Engine& engine, float dt) override;
+    void EndFrame(Engine& engine) override;
+    void OnObjectDestroyed(GameObject& object) override;
+
+    // One physics step as described above (what FixedStep does).
+    void Step(float dt);
+    // Step 1 alone: bring Box2D up to date with Transforms and settings.
+    void SyncTransforms();
+
+    // The collider with this id while it is in the world, else null.
+    Collider2D* FindCollider(std::uint64_t id) const;
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const;
+    bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+
+    b2World& world() { return *world_; }
+
+    // --- called by the components -----------------------------------------
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider, bool deliverExits = true);
+    void AddRigidbody(Rigidbody2D& body);
+    void RemoveRigidbody(Rigidbody2D& body);
+
+private:
+    struct ColliderEntry {
+        Collider2D* collider = nullptr;
+        bool removed = false;  // out of the world, kept until its exits are out
+    };
+    struct BodyEntry {
+        b2Body* body = nullptr;
+        Rigidbody2D* rigidbody = nullptr;  // null: a static collider's own body
+        GameObject* object = nullptr;      // whose Transform the body follows
+        Vec2 syncedPosition;
+        float syncedRotation = 0.f;
+        bool wroteBack = false;
+    };
+
+    void AttachFixture(Collider2D& collider);
+    void DetachFixture(Collider2D& collider);
+    void ReattachColliders(GameObject& root);
+    void SyncShape(Collider2D& collider);
+    void ApplyFilter(Collider2D& collider);
+    void ApplySettings(Rigidbody2D& rb, float dt);
+    void ApplyMass(Rigidbody2D& rb);
+    void WriteBack();
+    BodyEntry* EntryOf(b2Body* body);
+    b2Body* CreateBody(GameObject& object, BodyType type);
+    void DestroyBody(b2Body* body);
+
+    // Hands out the buffered events. With `only` set, just the events about
+    // that collider (the others wait for the step that completes them).
+    void Deliver(std::uint64_t only = 0);
+    void DeliverTransition(const PairTransition& t);
+    void SendTo(Collider2D& self, Collider2D& other, const PairTransition& t, bool selfIsA);
+    void PurgeRemoved();
+
+    std::unique_ptr<b2World> world_;
+    ContactRecorder recorder_;
+    ContactPairTracker tracker_;
+    std::unordered_map<std::uint64_t, ColliderEntry> colliders_;
+    std::unordered_map<b2Body*, BodyEntry> bodies_;
+    std::vector<Rigidbody2D*> rigidbodies_;
+    std::uint64_t layerRevision_ = 0;
+    int delivering_ = 0;
+    float lastDt_ = 0.02f;
+};
+
+}  // namespace engine
