@@ -1,0 +1,412 @@
+#include "meta/InventoryModel.h"
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+#include "level/GlobalState.h"
+#include "persistence/SaveData.h"
+#include "persistence/SaveManager.h"
+#include "powers/HabilityProvider.h"
+#include "util/LogUtil.h"
+
+namespace morvessa {
+
+namespace {
+
+constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t Saturate(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp(value, kIntMin, kIntMax));
+}
+
+// Same rule as the turbo catalogue: the lightning and laser habilities give
+// their own turbo, anything else the debacle.
+TurboType TurboOf(const TalvenHability& hability) {
+    if (hability.type == HabilityType::LIGHTNING) return TurboType::LIGHTNING;
+    if (hability.type == HabilityType::LASER) return TurboType::LASER;
+    return TurboType::DEBACLE;
+}
+
+}  // namespace
+
+DateTime InventoryModel::DeviceNow() {
+    if (deviceNow) return deviceNow();
+    const auto now = std::chrono::system_clock::now();
+    const std::int64_t micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return DateTime::FromUnixMicros(micros + static_cast<std::int64_t>(local.tm_gmtoff) * 1000000);
+}
+
+std::unique_ptr<InventoryModel>& InventoryModel::Slot() {
+    static std::unique_ptr<InventoryModel> inventory;
+    return inventory;
+}
+
+InventoryModel& InventoryModel::instance() {
+    InstallSaveHooks();
+    auto& slot = Slot();
+    if (!slot) Reset();
+    return *slot;
+}
+
+void InventoryModel::Reset() {
+    InstallSaveHooks();
+    if (SaveManager::saveData) {
+        LoadFrom(*SaveManager::saveData);
+    } else {
+        LogUtil::Log("InventoryModel: no saved record yet, starting from a new one");
+        LoadFrom(SaveData());
+    }
+}
+
+void InventoryModel::InstallSaveHooks() {
+    auto& hooks = SaveManager::hooks();
+    if (!hooks.writeInventory)
+        hooks.writeInventory = [](SaveData& record) { instance().WriteTo(record); };
+    if (!hooks.writeRecords)
+        hooks.writeRecords = [](SaveData& record) { instance().WriteRecordsTo(record); };
+    if (!hooks.resetInventory) hooks.resetInventory = [] { Reset(); };
+}
+
+void InventoryModel::WriteTo(SaveData& record) const {
+    record.switchActive = switchActive;
+    record.currentlyPlaying = currentlyPlaying;
+    record.beginnersPackBought = beginnersPackBought;
+    record.numPurchases = numPurchases;
+    record.gold = gold;
+    record.diamonds = diamonds;
+    record.lives = lives;
+    record.lifeCountdownStart = lifeCountdownStart.ToString();
+    record.lifeCountdownStartLocal = lifeCountdownStartLocal.ToString();
+    record.infiniteLivesCountdownStart = infiniteLivesCountdownStart.ToString();
+    record.infiniteLivesCountdownStartLocal = infiniteLivesCountdownStartLocal.ToString();
+    record.infiniteLivesInterval =
+        Saturate(std::chrono::duration_cast<std::chrono::seconds>(infiniteLivesInterval).count());
+    record.lastRouletteSpin = lastRouletteSpin.ToString();
+    record.hasRated = hasRated;
+    record.numRatings = numRatings;
+    record.lastRating = lastRating.ToString();
+    record.SetConsumables(consumables);
+    record.SetHabilities(habilities);
+    if (analytics) record.analytics = analytics;
+}
+
+void InventoryModel::WriteRecordsTo(SaveData& record) const {
+    record.SetRecords(records.scoreRecord.score, records.timeRecord.seconds);
+}
+
+void InventoryModel::LoadFrom(const SaveData& record) {
+    Slot() = std::make_unique<InventoryModel>(BuildFrom(record));
+}
+
+InventoryModel InventoryModel::BuildFrom(const SaveData& record) {
+    InventoryModel model;
+    model.switchActive = record.switchActive;
+    model.currentlyPlaying = record.currentlyPlaying;
+    model.beginnersPackBought = record.beginnersPackBought;
+    model.numPurchases = record.numPurchases;
+    model.gold = record.gold;
+    model.diamonds = record.diamonds;
+    model.lives = record.lives;
+    model.hasRated = record.hasRated;
+    model.numRatings = record.numRatings;
+
+    model.lifeCountdownStart = record.GetLifeCountdownStart();
+    model.lifeCountdownStartLocal = record.GetLifeCountdownStartLocal();
+    model.infiniteLivesCountdownStart = record.GetInfiniteLivesCountdownStart();
+    model.infiniteLivesCountdownStartLocal = record.GetInfiniteLivesCountdownStartLocal();
+    model.lastRouletteSpin = record.GetLastRouletteSpin();
+    model.lastRating = record.GetLastRating();
+    model.infiniteLivesInterval = std::chrono::seconds(record.infiniteLivesInterval);
+
+    model.consumables = {
+        {ConsumableType::STOP_TIME, record.consumableTimeStop},
+        {ConsumableType::BOMB, record.consumableBomb},
+        {ConsumableType::RAINBOW, record.consumableRainbow},
+        {ConsumableType::AIM, record.consumableAim},
+    };
+
+    if (record.habilities.empty()) {
+        model.habilities = HabilityProvider::GetHabilities();
+    } else {
+        // Unknown ids were already dropped by the record.
+        for (const HabilityEntry& entry : record.GetHabilities())
+            model.habilities.push_back(HabilityProvider::GetHability(entry.type, entry.level));
+        // A record written before a hability existed (or whose entry was
+        // unreadable) would otherwise never offer it again: add what is
+        // missing at level 0, in shop order.
+        for (HabilityType type : HabilityProvider::shopOrdering) {
+            const bool owned = std::any_of(model.habilities.begin(), model.habilities.end(),
+                                           [type](const TalvenHability& h) { return h.type == type; });
+            if (!owned) model.habilities.push_back(HabilityProvider::CreateHability(type));
+        }
+    }
+
+    model.analytics = record.analytics ? record.analytics : std::make_shared<AnalyticsData>();
+    model.records = PlayerRecords(ScoreRecord(record.records.scoreRecord),
+                                  TimeRecord(record.records.timeRecord));
+    return model;
+}
+
+void InventoryModel::Raise(std::int64_t amount, CurrencyType currency) {
+    if (OnChangeBalance.size() == 0) return;
+    OnChangeBalance.Raise(CurrencyAmount(Saturate(amount), currency));
+}
+
+// ---- balances ---------------------------------------------------------------
+
+std::int32_t InventoryModel::GetGold() { return instance().gold; }
+std::int32_t InventoryModel::GetDiamonds() { return instance().diamonds; }
+std::int32_t InventoryModel::GetLives() { return instance().lives; }
+
+void InventoryModel::AddGold(std::int32_t n) {
+    auto& inv = instance();
+    inv.gold = Saturate(static_cast<std::int64_t>(inv.gold) + n);
+    Raise(n, CurrencyType::GOLD);
+}
+
+void InventoryModel::AddDiamonds(std::int32_t n) {
+    auto& inv = instance();
+    inv.diamonds = Saturate(static_cast<std::int64_t>(inv.diamonds) + n);
+    Raise(n, CurrencyType::DIAMOND);
+}
+
+void InventoryModel::AddLives(std::int32_t n) {
+    auto& inv = instance();
+    if (inv.lives >= GlobalState::maxLives) return;
+    // A negative n is a caller's mistake; it must not leave lives below 0.
+    inv.lives = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(inv.lives) + n, 0, GlobalState::maxLives));
+    Raise(n, CurrencyType::LIFE);
+}
+
+void InventoryModel::SubstractGold(std::int32_t n) {
+    auto& inv = instance();
+    inv.gold = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(inv.gold) - n));
+    Raise(-static_cast<std::int64_t>(n), CurrencyType::GOLD);
+}
+
+void InventoryModel::SubstractDiamonds(std::int32_t n) {
+    auto& inv = instance();
+    inv.diamonds = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(inv.diamonds) - n));
+    Raise(-static_cast<std::int64_t>(n), CurrencyType::DIAMOND);
+}
+
+void InventoryModel::SubstractLives(std::int32_t n) {
+    auto& inv = instance();
+    inv.lives = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(inv.lives) - n));
+    Raise(-static_cast<std::int64_t>(n), CurrencyType::LIFE);
+}
+
+void InventoryModel::Add(const CurrencyAmount& amount) {
+    switch (amount.currency) {
+        case CurrencyType::GOLD: AddGold(amount.amount); break;
+        case CurrencyType::DIAMOND: AddDiamonds(amount.amount); break;
+        case CurrencyType::LIFE: AddLives(amount.amount); break;
+    }
+}
+
+void InventoryModel::SubstractPrice(const CurrencyAmount& price) {
+    switch (price.currency) {
+        case CurrencyType::GOLD: SubstractGold(price.amount); break;
+        case CurrencyType::DIAMOND: SubstractDiamonds(price.amount); break;
+        case CurrencyType::LIFE: SubstractLives(price.amount); break;
+    }
+}
+
+bool InventoryModel::CanPay(const CurrencyAmount& price) {
+    const auto& inv = instance();
+    switch (price.currency) {
+        case CurrencyType::GOLD: return inv.gold >= price.amount;
+        case CurrencyType::DIAMOND: return inv.diamonds >= price.amount;
+        case CurrencyType::LIFE: return inv.lives >= price.amount;
+    }
+    return false;
+}
+
+void InventoryModel::TopUp(CurrencyType currency, std::int32_t n) {
+    auto& inv = instance();
+    switch (currency) {
+        case CurrencyType::GOLD: inv.gold = std::max(inv.gold, n); break;
+        case CurrencyType::DIAMOND: inv.diamonds = std::max(inv.diamonds, n); break;
+        case CurrencyType::LIFE:
+            inv.lives = std::max(inv.lives, std::min(GlobalState::maxLives, n));
+            break;
+    }
+}
+
+bool InventoryModel::AreLivesFilled() { return instance().lives >= GlobalState::maxLives; }
+
+// ---- lives timers -------------------------------------------------------------
+
+DateTime InventoryModel::GetLifeCountdownStart() { return instance().lifeCountdownStart; }
+DateTime InventoryModel::GetLifeCountdownStartLocal() { return instance().lifeCountdownStartLocal; }
+
+void InventoryModel::SetLifeCountdownStart(DateTime serverTime, DateTime localTime) {
+    auto& inv = instance();
+    inv.lifeCountdownStart = serverTime;
+    inv.lifeCountdownStartLocal = localTime;
+}
+
+void InventoryModel::SetLifeCountdownStart() { SetLifeCountdownStart(DateTime(), DeviceNow()); }
+
+bool InventoryModel::HasServerTime() { return !instance().lifeCountdownStart.IsUnset(); }
+
+DateTime InventoryModel::GetInfiniteLivesCountdownStart() {
+    return instance().infiniteLivesCountdownStart;
+}
+DateTime InventoryModel::GetInfiniteLivesCountdownStartLocal() {
+    return instance().infiniteLivesCountdownStartLocal;
+}
+InventoryModel::TimeSpan InventoryModel::GetInfiniteLivesInterval() {
+    return instance().infiniteLivesInterval;
+}
+void InventoryModel::SetInfiniteLivesInterval(TimeSpan span) {
+    instance().infiniteLivesInterval = span;
+}
+
+void InventoryModel::SetInfiniteLivesCountdown(TimeSpan duration, DateTime serverTime,
+                                               DateTime localTime) {
+    auto& inv = instance();
+    inv.infiniteLivesInterval = duration;
+    inv.infiniteLivesCountdownStart = serverTime;
+    inv.infiniteLivesCountdownStartLocal = localTime;
+}
+
+void InventoryModel::ResetInfiniteLivesCountdown() {
+    SetInfiniteLivesCountdown(TimeSpan(0), DateTime(), DateTime());
+}
+
+bool InventoryModel::HasInfiniteLives() {
+    const auto& inv = instance();
+    if (HasServerTime()) return !inv.infiniteLivesCountdownStart.IsUnset();
+    return !inv.infiniteLivesCountdownStartLocal.IsUnset();
+}
+
+// ---- other state ----------------------------------------------------------------
+
+DateTime InventoryModel::GetLastRouletteSpin() { return instance().lastRouletteSpin; }
+void InventoryModel::SetLastRouletteSpin(DateTime date) { instance().lastRouletteSpin = date; }
+bool InventoryModel::HasRated() { return instance().hasRated; }
+void InventoryModel::Rated() { instance().hasRated = true; }
+
+void InventoryModel::SkipedRating() {
+    auto& inv = instance();
+    inv.numRatings = Saturate(static_cast<std::int64_t>(inv.numRatings) + 1);
+    inv.lastRating = DeviceNow();
+}
+
+std::int32_t InventoryModel::GetNumOfRatings() { return instance().numRatings; }
+DateTime InventoryModel::GetLastRating() { return instance().lastRating; }
+bool InventoryModel::HasBoughtBeginnersPack() { return instance().beginnersPackBought; }
+void InventoryModel::BeginnersPackBought() { instance().beginnersPackBought = true; }
+std::int32_t InventoryModel::GetNumPurchases() { return instance().numPurchases; }
+
+void InventoryModel::IncreaseNumPurchases() {
+    auto& inv = instance();
+    inv.numPurchases = Saturate(static_cast<std::int64_t>(inv.numPurchases) + 1);
+}
+
+bool InventoryModel::IsCurrentlyPlaying() { return instance().currentlyPlaying; }
+void InventoryModel::SetCurrentlyPlaying(bool playing) { instance().currentlyPlaying = playing; }
+bool InventoryModel::CanSwitch() { return instance().switchActive; }
+void InventoryModel::SetSwitch(bool active) { instance().switchActive = active; }
+
+// ---- consumables ----------------------------------------------------------------
+
+std::map<ConsumableType, std::int32_t> InventoryModel::GetConsumables() {
+    return instance().consumables;
+}
+
+void InventoryModel::AddConsumable(ConsumableType type, std::int32_t n) {
+    auto& count = instance().consumables[type];
+    count = Saturate(static_cast<std::int64_t>(count) + n);
+}
+
+void InventoryModel::ConsumeConsumable(ConsumableType type) {
+    auto& count = instance().consumables[type];
+    count = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(count) - 1));
+}
+
+// ---- habilities -----------------------------------------------------------------
+
+std::vector<TalvenHability>& InventoryModel::GetHabilities() { return instance().habilities; }
+
+TalvenHability* InventoryModel::GetHability(HabilityType type) {
+    for (auto& hability : instance().habilities)
+        if (hability.type == type) return &hability;
+    return nullptr;
+}
+
+std::vector<TalvenHability*> InventoryModel::GetTurbos() {
+    std::vector<TalvenHability*> turbos;
+    for (auto& hability : instance().habilities)
+        if (hability.subtype == HabilitySubtype::TURBO) turbos.push_back(&hability);
+    std::stable_sort(turbos.begin(), turbos.end(), [](const TalvenHability* a, const TalvenHability* b) {
+        return HabilityProvider::ShopPosition(a->type) < HabilityProvider::ShopPosition(b->type);
+    });
+    return turbos;
+}
+
+std::vector<TalvenHability*> InventoryModel::GetActiveTurbos() {
+    std::vector<TalvenHability*> active;
+    for (TalvenHability* turbo : GetTurbos())
+        if (turbo->level > 0) active.push_back(turbo);
+    return active;
+}
+
+int InventoryModel::GetTurboCount() { return static_cast<int>(GetActiveTurbos().size()); }
+
+std::optional<TurboType> InventoryModel::GetTurbo(int i) {
+    const auto turbos = GetTurbos();
+    if (i < 0 || i >= static_cast<int>(turbos.size())) {
+        LogUtil::Error("InventoryModel: no turbo at index " + std::to_string(i));
+        return std::nullopt;
+    }
+    return TurboOf(*turbos[static_cast<std::size_t>(i)]);
+}
+
+std::vector<TurboType> InventoryModel::GetObtainedTurbos() {
+    std::vector<TurboType> types;
+    for (const TalvenHability* turbo : GetTurbos()) types.push_back(TurboOf(*turbo));
+    return types;
+}
+
+std::set<HornType> InventoryModel::GetUnlockedHorns() {
+    std::set<HornType> horns{HornType::NORMAL};
+    for (const auto& hability : instance().habilities)
+        if (hability.subtype == HabilitySubtype::HORN && hability.level > 0)
+            horns.insert(HabilityProvider::GetHornType(hability));
+    return horns;
+}
+
+// ---- records and analytics ------------------------------------------------------
+
+PlayerRecords& InventoryModel::GetRecords() { return instance().records; }
+const Record& InventoryModel::GetRecord(RecordType type) { return instance().records.GetRecord(type); }
+void InventoryModel::UpdateRecord(const Record& record) { instance().records.Update(record); }
+
+AnalyticsData& InventoryModel::GetAnalyticsData() {
+    auto& inv = instance();
+    if (!inv.analytics) inv.analytics = std::make_shared<AnalyticsData>();
+    return *inv.analytics;
+}
+
+void InventoryModel::UpdateAnalyticsData(bool isGameOver, bool isContinue, bool isConsumableItem,
+                                         bool isPurchase, bool isRoulette) {
+    AnalyticsData& data = GetAnalyticsData();
+    if (isGameOver) ++data.gameOverCount;
+    if (isContinue) ++data.continueCount;
+    if (isConsumableItem) ++data.consumableItemCount;
+    if (isPurchase) ++data.purchaseCount;
+    if (isRoulette) ++data.rouletteCount;
+}
+
+void InventoryModel::ResetAnalyticsLevelData() { GetAnalyticsData().ResetLevelData(); }
+
+}  // namespace morvessa
