@@ -360,10 +360,11 @@ public:
     }
 
 private:
+    // Checking without an object starts from the value type's own default
+    // (no component is constructed just to be checked).
     M StartValue() const {
         if (default_) return *default_;
-        if constexpr (std::is_default_constructible_v<T>) return T{}.*member_;
-        else return M{};
+        return M{};
     }
 
     template <class B>
@@ -396,31 +397,35 @@ private:
 template <class T>
 class FieldList {
 public:
-    // A setting of a kind listed at the top of this file.
-    template <class M>
-    Field<T, M>& Add(std::string name, M T::*member) {
-        return Emplace<M>(std::move(name), member, DefaultIO<M>());
+    // A setting of a kind listed at the top of this file. The member may be
+    // one of a base class (a collider's `isTrigger`).
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    Field<T, M>& Add(std::string name, M B::*member) {
+        return Emplace<M>(std::move(name), static_cast<M T::*>(member), DefaultIO<M>());
     }
     // An enumeration, a list of them, or an optional one, read by member name.
-    template <class M, class Parser>
-        requires std::is_invocable_v<Parser, std::string_view>
-    Field<T, M>& Add(std::string name, M T::*member, Parser parse) {
+    template <class M, class B, class Parser>
+        requires std::is_base_of_v<B, T> && std::is_invocable_v<Parser, std::string_view>
+    Field<T, M>& Add(std::string name, M B::*member, Parser parse) {
+        M T::*own = static_cast<M T::*>(member);
         if constexpr (std::is_enum_v<M>) {
-            return Emplace<M>(std::move(name), member, EnumIO<M>(parse));
+            return Emplace<M>(std::move(name), own, EnumIO<M>(parse));
         } else if constexpr (fields_detail::IsVector<M>::value) {
             using E = typename fields_detail::IsVector<M>::Element;
             static_assert(std::is_enum_v<E>, "a parser is for enumerations or lists of them");
-            return Emplace<M>(std::move(name), member, ListIO<E>(EnumIO<E>(parse)));
+            return Emplace<M>(std::move(name), own, ListIO<E>(EnumIO<E>(parse)));
         } else {
             using E = typename fields_detail::IsOptional<M>::Inner;
             static_assert(std::is_enum_v<E>, "a parser is for enumerations or lists of them");
-            return Emplace<M>(std::move(name), member, OptionalIO<E>(EnumIO<E>(parse)));
+            return Emplace<M>(std::move(name), own, OptionalIO<E>(EnumIO<E>(parse)));
         }
     }
     // Any kind with a hand-made reader/writer.
-    template <class M>
-    Field<T, M>& Add(std::string name, M T::*member, ValueIO<M> io) {
-        return Emplace<M>(std::move(name), member, std::move(io));
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    Field<T, M>& Add(std::string name, M B::*member, ValueIO<M> io) {
+        return Emplace<M>(std::move(name), static_cast<M T::*>(member), std::move(io));
     }
 
     const FieldBase<T>* Find(std::string_view name) const {
