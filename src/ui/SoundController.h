@@ -8,6 +8,7 @@
 #include "level/Enumerations.h"
 
 namespace engine {
+class Audio;
 class AudioSource;
 }
 
@@ -58,6 +59,7 @@ public:
     // Called by the navigation when it starts moving from one scene to another.
     void ChangedScene(const std::string& prevScene, const std::string& currentScene);
 
+    // Track changes; each fade lasts crossFadeTime.
     void SwitchTrack();
     void CrossFade(engine::AudioSource* current, engine::AudioSource* substitute);
     void FadeIn(engine::AudioSource* source);
@@ -85,12 +87,27 @@ private:
     void FadeOutSound(engine::AudioSource* source, float time);
     void FadeInSound(engine::AudioSource* source, float time);
     void FadeSound(engine::AudioSource* source, float from, float to, float duration);
-    void ReplaceSourceFade(engine::AudioSource* source, engine::RoutineHandle handle);
+    // A running fade on one source, and the volume the source is to keep once
+    // it is over (a fade-out restores the volume it started from).
+    struct SourceFade {
+        engine::RoutineHandle handle;
+        float restVolume = 1.f;
+    };
+    SourceFade* FadeSlot(const engine::AudioSource* source);
+    // Stops the source's running fade; returns the volume that fade would have
+    // left, or the source's current volume when none ran.
+    float TakeOverFade(engine::AudioSource* source);
+    // Animates the source's volume linearly in real time; `onEnd` runs after
+    // the last value was set.
+    void StartSourceFade(engine::AudioSource* source, float from, float to, float duration, float restVolume,
+                         std::function<void()> onEnd);
     void FadeMaster(float from, float to, float duration, bool pauseAtEnd);
+    bool SoundOn() const;
+    engine::Audio* AudioSystem() const;
 
     engine::RoutineHandle masterFade_;
-    engine::RoutineHandle fade1_;
-    engine::RoutineHandle fade2_;
+    SourceFade fade1_;
+    SourceFade fade2_;
     bool claimed_ = false;
 };
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 #include "engine/audio/AudioClip.h"
 
 struct Mix_Chunk;

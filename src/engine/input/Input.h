@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 #include "engine/Math.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/ui/UIRaycast.h"
@@ -94,7 +94,11 @@ private:
         Kind kind;
         Vec2 position;
         SDL_Keycode key = SDLK_UNKNOWN;
+        bool fromTouch = false;  // injected presses count as the mouse
+        SDL_FingerID finger = 0;
     };
+
+    bool IsPressingPointer(const InputEvent& event) const;
 
     void Dispatch(const InputEvent& event);
     void OnDown(Vec2 screen);

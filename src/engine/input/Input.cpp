@@ -1,0 +1,290 @@
+#include "engine/input/Input.h"
+
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+Input::Input() {
+    // Android: deliver the system back button as SDL_SCANCODE_AC_BACK instead
+    // of letting the OS close the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+Input::~Input() { SetCapture(false); }
+
+void Input::AddPointerHandler(IPointerHandler* handler) {
+    if (!handler) return;
+    if (std::find(handlers_.begin(), handlers_.end(), handler) == handlers_.end()) handlers_.push_back(handler);
+}
+
+void Input::RemovePointerHandler(IPointerHandler* handler) {
+    handlers_.erase(std::remove(handlers_.begin(), handlers_.end(), handler), handlers_.end());
+}
+
+bool Input::KeyDown(SDL_Keycode key) const { return keysDown_.count(key) != 0; }
+
+void Input::InjectPointerDown(Vec2 screen) { queue_.push_back({Kind::PointerDown, screen}); }
+void Input::InjectPointerMove(Vec2 screen) { queue_.push_back({Kind::PointerMove, screen}); }
+void Input::InjectPointerUp(Vec2 screen) { queue_.push_back({Kind::PointerUp, screen}); }
+void Input::InjectKey(SDL_Keycode key) { queue_.push_back({Kind::Key, {}, key}); }
+void Input::InjectBack() { InjectKey(SDLK_AC_BACK); }
+
+void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
+    switch (e.type) {
+        // A touch also arrives as mouse events marked SDL_TOUCH_MOUSEID (and a
+        // mouse may arrive as touches marked SDL_MOUSE_TOUCHID): take each
+        // device from its own stream only, or one drag would count twice.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            queue_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
+                              {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            queue_.push_back({Kind::PointerMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+            const Kind kind = e.type == SDL_FINGERDOWN ? Kind::PointerDown
+                              : e.type == SDL_FINGERUP ? Kind::PointerUp
+                                                       : Kind::PointerMove;
+            InputEvent event{kind, {e.tfinger.x * screenSize_.x, e.tfinger.y * screenSize_.y}};
+            event.fromTouch = true;
+            event.finger = e.tfinger.fingerId;
+            queue_.push_back(event);
+            return;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return;
+            queue_.push_back({Kind::Key, {},
+                              e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ? SDLK_AC_BACK : e.key.keysym.sym});
+            return;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            if (engine) engine->Quit();
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background_ = true;
+            UpdatePaused(engine);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            UpdatePaused(engine);
+            return;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window, engine);
+            return;
+        default:
+            return;
+    }
+}
+
+void Input::HandleWindowEvent(const SDL_WindowEvent& e, Engine* engine) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            unfocused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (engine) engine->Quit();
+            return;
+        default:
+            return;
+    }
+    UpdatePaused(engine);
+}
+
+void Input::UpdatePaused(Engine* engine) {
+    const bool shouldPause = unfocused_ || minimized_ || background_;
+    if (shouldPause == pausedByUs_ || !engine) return;
+    pausedByUs_ = shouldPause;
+    engine->SetPaused(shouldPause);
+}
+
+void Input::ProcessEvents(Engine* engine) {
+    pointerDown_ = false;
+    pointerUp_ = false;
+    backPressed_ = false;
+    keysDown_.clear();
+
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleSdlEvent(e, engine);
+    }
+    // Handlers may inject (the bot reacting to a press): those wait for the next frame.
+    std::deque<InputEvent> batch;
+    batch.swap(queue_);
+    for (const auto& event : batch) Dispatch(event);
+}
+
+void Input::BeginFrame(Engine& engine) { ProcessEvents(&engine); }
+
+void Input::OnObjectDestroyed(GameObject& object) {
+    // The pressed UI target dies with its object; the press stays the UI's
+    // (nothing else should receive its lift) but no call reaches the dead target.
+    if (&object == pressTargetObject_) {
+        pressTarget_ = nullptr;
+        pressTargetObject_ = nullptr;
+    }
+}
+
+void Input::Dispatch(const InputEvent& event) {
+    switch (event.kind) {
+        case Kind::PointerDown:
+            // One finger plays: another press is ignored until the first lifts.
+            if (pressed_) return;
+            pressFromTouch_ = event.fromTouch;
+            finger_ = event.finger;
+            OnDown(event.position);
+            break;
+        case Kind::PointerMove:
+            if (pressed_ && !IsPressingPointer(event)) return;
+            // A finger that is not down has no position to hover with.
+            if (!pressed_ && event.fromTouch) return;
+            OnMove(event.position);
+            break;
+        case Kind::PointerUp:
+            if (!pressed_ || !IsPressingPointer(event)) return;
+            OnUp(event.position);
+            break;
+        case Kind::Key:
+            OnKey(event.key);
+            break;
+    }
+}
+
+bool Input::IsPressingPointer(const InputEvent& event) const {
+    return event.fromTouch == pressFromTouch_ && (!event.fromTouch || event.finger == finger_);
+}
+
+UIRaycastHit Input::HitTest(Vec2 screen) const { return uiHitTest_ ? uiHitTest_(screen) : UIRaycastHit{}; }
+
+Vec2 Input::ToWorld(Vec2 screen) const { return screenToWorld_ ? screenToWorld_(screen) : screen; }
+
+PointerEventData Input::MakePlayfieldEvent(Vec2 screen) const {
+    PointerEventData data;
+    data.screenPosition = screen;
+    data.worldPosition = ToWorld(screen);
+    data.pressScreenPosition = pressPosition_;
+    data.pressWorldPosition = ToWorld(pressPosition_);
+    data.screenDelta = screen - lastPosition_;
+    return data;
+}
+
+UIPointerEvent Input::MakeUIEvent(Vec2 screen) const {
+    UIPointerEvent data;
+    data.position = screen;
+    data.pressPosition = pressPosition_;
+    data.delta = screen - lastPosition_;
+    return data;
+}
+
+template <class F>
+void Input::ForEachHandler(F&& call) {
+    // A handler may add or remove handlers while it runs: walk a copy, and
+    // skip the ones removed meanwhile.
+    const auto snapshot = handlers_;
+    for (IPointerHandler* h : snapshot) {
+        if (std::find(handlers_.begin(), handlers_.end(), h) != handlers_.end()) call(*h);
+    }
+}
+
+void Input::OnDown(Vec2 screen) {
+    if (pressed_) return;
+    pressed_ = true;
+    pointerDown_ = true;
+    pressPosition_ = screen;
+    lastPosition_ = screen;
+    pointerPosition_ = screen;
+    SetCapture(!pressFromTouch_);
+
+    const UIRaycastHit hit = HitTest(screen);
+    pressOnUI_ = static_cast<bool>(hit);
+    if (pressOnUI_) {
+        // A blocking element without a target (panel background) swallows the press.
+        pressTarget_ = hit.target;
+        pressTargetObject_ = hit.targetObject;
+        if (pressTarget_) pressTarget_->OnUIPointerDown(MakeUIEvent(screen));
+        return;
+    }
+    pressTarget_ = nullptr;
+    pressTargetObject_ = nullptr;
+    const PointerEventData data = MakePlayfieldEvent(screen);
+    ForEachHandler([&](IPointerHandler& h) { h.OnPointerDown(data); });
+}
+
+void Input::OnMove(Vec2 screen) {
+    pointerPosition_ = screen;
+    if (!pressed_) {
+        lastPosition_ = screen;
+        return;
+    }
+    if (pressOnUI_) {
+        if (pressTarget_) pressTarget_->OnUIPointerDrag(MakeUIEvent(screen));
+    } else {
+        const PointerEventData data = MakePlayfieldEvent(screen);
+        ForEachHandler([&](IPointerHandler& h) { h.OnPointerDrag(data); });
+    }
+    lastPosition_ = screen;
+}
+
+void Input::OnUp(Vec2 screen) {
+    if (!pressed_) return;
+    pressed_ = false;
+    pointerUp_ = true;
+    pointerPosition_ = screen;
+    SetCapture(false);
+
+    const UIRaycastHit hit = HitTest(screen);
+    if (pressOnUI_) {
+        UIPointerTarget* target = pressTarget_;
+        pressTarget_ = nullptr;
+        pressTargetObject_ = nullptr;
+        if (target) {
+            const UIPointerEvent data = MakeUIEvent(screen);
+            target->OnUIPointerUp(data);
+            // The tap completes only on the element it started on.
+            if (hit.target == target) target->OnUIPointerClick(data);
+        }
+    } else {
+        const PointerEventData data = MakePlayfieldEvent(screen);
+        ForEachHandler([&](IPointerHandler& h) { h.OnPointerUp(data); });
+        if (!hit) ForEachHandler([&](IPointerHandler& h) { h.OnPointerClick(data); });
+    }
+    pressOnUI_ = false;
+    lastPosition_ = screen;
+}
+
+void Input::OnKey(SDL_Keycode key) {
+    keysDown_.insert(key);
+    // Escape is the desktop's back key.
+    if (key == SDLK_AC_BACK || key == SDLK_ESCAPE) backPressed_ = true;
+}
+
+void Input::SetCapture(bool on) {
+    // Keep receiving the lift when the mouse leaves the window mid-press.
+    if (on == captured_) return;
+    if (on && !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetMouseFocus() != nullptr) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    captured_ = on;
+}
+
+}  // namespace engine
