@@ -69,6 +69,14 @@ engine::Vec2 MyUtils::Clamp2D(engine::Vec2 position, float minX, float maxX, flo
     return position;
 }
 
+engine::SpriteRef MyUtils::GetSingleSprite(std::string_view route) {
+    return engine::SpriteSheets::TryGet(route, "");
+}
+
+engine::SpriteRef MyUtils::GetMultipleSprite(std::string_view spriteGroup, std::string_view spriteName) {
+    return engine::SpriteSheets::TryGet(spriteGroup, spriteName);
+}
+
 void MyUtils::SetUrlOpener(UrlOpenFn opener) { OpenerSlot() = std::move(opener); }
 
 void MyUtils::SetUrlOpener(engine::UrlOpener* opener) {

@@ -10,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "engine/render/SpriteSheets.h"
 #include "util/DateTime.h"
 
 namespace engine {
@@ -78,6 +79,12 @@ public:
     static engine::Color ChangeAlpha(engine::Color color, float alpha);
     static engine::Vec2 Clamp2D(engine::Vec2 position, float minX, float maxX, float minY, float maxY);
     static float InvertNormalized(float num) { return 1.f - num; }
+
+    // ---- sprites ----------------------------------------------------------
+    // Routes are those under the game's "Sprites/" resources, without that prefix
+    // ("Particles/gold"). Empty when there is no such sprite.
+    static engine::SpriteRef GetSingleSprite(std::string_view route);
+    static engine::SpriteRef GetMultipleSprite(std::string_view spriteGroup, std::string_view spriteName);
 
     // ---- links ------------------------------------------------------------
     // Opens a URL on the device; returns whether the platform accepted it.
