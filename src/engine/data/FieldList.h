@@ -267,8 +267,10 @@ ValueIO<std::optional<V>> OptionalIO(ValueIO<V> inner) {
 }
 
 // Enumeration read by member name through `parse` (string_view -> optional<E>).
+// Written back with ToString(E) when one is found by argument lookup, else
+// with `format` when given, else as its number.
 template <class E, class Parser>
-ValueIO<E> EnumIO(Parser parse) {
+ValueIO<E> EnumIO(Parser parse, std::function<std::string(E)> format = nullptr) {
     return {[parse](const Json& json, E& out, const std::string& where, TemplateErrors& errors) {
                 if (!json.is_string())
                     return fields_detail::ExpectFailed(errors, where, "a member name (string)", json);
@@ -280,7 +282,10 @@ ValueIO<E> EnumIO(Parser parse) {
                 out = *value;
                 return true;
             },
-            [](const E& value) { return fields_detail::WriteEnum(value); }};
+            [format](const E& value) -> Json {
+                if (format) return format(value);
+                return fields_detail::WriteEnum(value);
+            }};
 }
 
 // Base of one declared setting of T.
@@ -394,6 +399,29 @@ private:
     std::vector<Check> checks_;
 };
 
+// A setting reached through a getter and a setter (for members the type
+// keeps private, e.g. a volume it clamps). No bounds: the setter decides.
+template <class T, class M>
+class PropertyField : public FieldBase<T> {
+public:
+    PropertyField(std::string name, std::function<M(const T&)> get, std::function<void(T&, M)> set, ValueIO<M> io)
+        : FieldBase<T>(std::move(name)), get_(std::move(get)), set_(std::move(set)), io_(std::move(io)) {}
+
+    bool Read(const Json& json, T* target, const std::string& where, TemplateErrors& errors) const override {
+        M value = target ? get_(*target) : M{};
+        if (!io_.read(json, value, where, errors)) return false;
+        if (target) set_(*target, std::move(value));
+        return true;
+    }
+    Json Write(const T& object) const override { return io_.write(get_(object)); }
+    void ApplyDefault(T&) const override {}
+
+private:
+    std::function<M(const T&)> get_;
+    std::function<void(T&, M)> set_;
+    ValueIO<M> io_;
+};
+
 template <class T>
 class FieldList {
 public:
@@ -426,6 +454,25 @@ public:
         requires std::is_base_of_v<B, T>
     Field<T, M>& Add(std::string name, M B::*member, ValueIO<M> io) {
         return Emplace<M>(std::move(name), static_cast<M T::*>(member), std::move(io));
+    }
+
+    // An enumeration with a writer of its member names.
+    template <class E, class B, class Parser>
+        requires std::is_base_of_v<B, T> && std::is_enum_v<E> && std::is_invocable_v<Parser, std::string_view>
+    Field<T, E>& Add(std::string name, E B::*member, Parser parse, std::function<std::string(E)> format) {
+        return Emplace<E>(std::move(name), static_cast<E T::*>(member), EnumIO<E>(parse, std::move(format)));
+    }
+    // Through a getter and a setter: AddProperty("volume", &AudioSource::volume, &AudioSource::SetVolume).
+    template <class M, class G, class S>
+    void AddProperty(std::string name, G getter, S setter) {
+        AddProperty<M>(std::move(name), getter, setter, DefaultIO<M>());
+    }
+    template <class M, class G, class S>
+    void AddProperty(std::string name, G getter, S setter, ValueIO<M> io) {
+        if (Find(name)) std::abort();
+        fields_.push_back(std::make_unique<PropertyField<T, M>>(
+            std::move(name), [getter](const T& o) { return static_cast<M>(std::invoke(getter, o)); },
+            [setter](T& o, M v) { std::invoke(setter, o, std::move(v)); }, std::move(io)));
     }
 
     const FieldBase<T>* Find(std::string_view name) const {
