@@ -140,6 +140,21 @@ void RenderDevice::DrawSprite(const SpriteRef& sprite, const Rect& dest, float a
     SDL_RenderCopyExF(renderer_, tex, nullptr, &fr, -angleDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+void RenderDevice::DrawSpriteRegion(const SpriteRef& sprite, const Rect& source, const Rect& dest, Color tint) {
+    if (!renderer_ || !sprite || tint.a <= 0.f || dest.w <= 0.f || dest.h <= 0.f) return;
+    SDL_Texture* tex = SpriteTexture(*sprite.image());
+    if (!tex) return;
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    float iw = static_cast<float>(sprite.width()), ih = static_cast<float>(sprite.height());
+    SDL_Rect src{static_cast<int>(std::lround(source.x * iw)), static_cast<int>(std::lround(source.y * ih)),
+                 std::max(1, static_cast<int>(std::lround(source.w * iw))),
+                 std::max(1, static_cast<int>(std::lround(source.h * ih)))};
+    SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+}
+
 void RenderDevice::DrawTriangles(const std::vector<SDL_Vertex>& vertices, const SpriteRef* sprite) {
     if (!renderer_ || vertices.size() < 3) return;
     SDL_Texture* tex = nullptr;

@@ -54,6 +54,8 @@ public:
     // counter-clockwise on screen about the rectangle's centre.
     void DrawSprite(const SpriteRef& sprite, const Rect& dest, float angleDegrees, Color tint, bool flipX = false,
                     bool flipY = false);
+    // Part of a sprite: `source` in 0..1 of the image (x, y from the top-left).
+    void DrawSpriteRegion(const SpriteRef& sprite, const Rect& source, const Rect& dest, Color tint);
     // Triangles with per-vertex colors, optionally textured with a sprite.
     void DrawTriangles(const std::vector<SDL_Vertex>& vertices, const SpriteRef* sprite = nullptr);
     // Text at `topLeft` (pixels). Returns its size.

@@ -1,0 +1,95 @@
+#include "engine/render/Renderer.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+RenderDeviceConfig DeviceConfig(const RendererConfig& c) {
+    RenderDeviceConfig d;
+    d.headless = c.headless;
+    d.width = c.width;
+    d.height = c.height;
+    d.title = c.title;
+    d.vsync = c.vsync;
+    return d;
+}
+
+}  // namespace
+
+Renderer::Renderer(RendererConfig config) : config_(config), device_(DeviceConfig(config)) {}
+
+Rect Renderer::viewport() const {
+    float w = static_cast<float>(device_.width());
+    float h = static_cast<float>(device_.height());
+    if (!config_.letterbox) return {0.f, 0.f, w, h};
+    return LetterboxRect(w, h, config_.aspect);
+}
+
+Vec2 Renderer::ScreenToWorld(Vec2 screen) const {
+    if (Camera* cam = Camera::main()) return cam->ScreenToWorld(screen);
+    ViewTransform v;
+    v.viewport = viewport();
+    v.halfHeight = BoardOrthographicSize(v.viewport.w / std::max(1.f, v.viewport.h));
+    return v.ScreenToWorld(screen);
+}
+
+void Renderer::DrawFrame(Engine& engine) {
+    if (!device_.ok()) return;
+    device_.RefreshSize();
+    Rect vp = viewport();
+    device_.Clear(config_.barColor);
+
+    Camera* cam = Camera::main();
+    if (cam) {
+        cam->SetViewport(vp);
+        device_.SetClip(vp);
+        device_.FillRect(vp, cam->backgroundColor);
+        ViewTransform view = cam->view();
+
+        struct Item {
+            Renderable* r;
+            int order;
+            float z;
+            std::uint64_t index;
+        };
+        std::vector<Item> items;
+        for (Renderable* r : Renderable::All()) {
+            GameObject* go = r->gameObject();
+            if (!go || &go->engine() != &engine || go->IsDestroyed() || !r->isActiveAndEnabled()) continue;
+            items.push_back({r, r->sortingOrder, go->transform().z(), r->creationIndex()});
+        }
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return std::tie(a.order, b.z, a.index) < std::tie(b.order, a.z, b.index);
+        });
+        for (const Item& item : items) item.r->Draw(device_, view);
+        device_.SetClip(std::nullopt);
+    }
+
+    for (Canvas* canvas : Canvas::RootCanvases(engine)) canvas->Draw(device_, vp);
+    device_.SetClip(std::nullopt);
+}
+
+void Renderer::Render(Engine& engine) {
+    DrawFrame(engine);
+    if (pendingScreenshot_) {
+        device_.SavePng(*pendingScreenshot_);
+        pendingScreenshot_.reset();
+    }
+    if (!device_.headless()) device_.Present();
+}
+
+bool Renderer::SavePng(const std::string& path) { return device_.SavePng(path); }
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/EngineSystem.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ViewTransform.h"
+
+namespace engine {
+
+class Engine;
+class Camera;
+
+struct RendererConfig {
+    bool headless = true;          // software surface, no display needed
+    int width = 540;
+    int height = 960;
+    std::string title = "Morvessa";
+    bool vsync = true;
+    // Keep the game in a 9:16 viewport centred in the window, bars around it.
+    bool letterbox = true;
+    float aspect = kBoardAspect;
+    Color barColor{0.f, 0.f, 0.f, 1.f};
+};
+
+// Draws the running engine each frame: the main camera's world (sprites, lines,
+// particles, world text by sortingOrder), then the screen-space canvases in their
+// sortingOrder. Objects of the active scene and the persistent (DontDestroyOnLoad)
+// scene are drawn alike.
+class Renderer : public EngineSystem {
+public:
+    explicit Renderer(RendererConfig config = {});
+
+    RenderDevice& device() { return device_; }
+    const RenderDevice& device() const { return device_; }
+    bool ok() const { return device_.ok(); }
+    bool headless() const { return device_.headless(); }
+
+    int screenWidth() const { return device_.width(); }
+    int screenHeight() const { return device_.height(); }
+    // The area the game draws into (screen pixels), letterboxed when configured.
+    Rect viewport() const;
+    // Window coordinates (SDL mouse events) to the screen pixels used everywhere else.
+    Vec2 WindowToScreen(Vec2 windowPoint) const { return device_.WindowToPixels(windowPoint); }
+
+    // Draws one frame and presents it. With a window, a pending screenshot is taken
+    // before presenting (the back buffer is undefined afterwards).
+    void Render(Engine& engine) override;
+    // Draws the engine's current state without presenting (tests, screenshots).
+    void DrawFrame(Engine& engine);
+
+    // Saves what is on screen now. Headless: the surface drawn by the last frame.
+    bool SavePng(const std::string& path);
+    // Saves the next rendered frame (window mode); returns at once.
+    void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
+
+    // Convenience for Input's pointer-to-world conversion.
+    Vec2 ScreenToWorld(Vec2 screen) const;
+
+private:
+    RendererConfig config_;
+    RenderDevice device_;
+    std::optional<std::string> pendingScreenshot_;
+};
+
+}  // namespace engine
