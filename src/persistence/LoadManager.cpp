@@ -10,33 +10,6 @@
 
 namespace morvessa {
 
-namespace {
-
-struct Listeners {
-    std::vector<std::pair<LoadManager::ListenerId, std::function<void()>>> list;
-    LoadManager::ListenerId next = 1;
-};
-
-Listeners& GameInitiated() {
-    static Listeners listeners;
-    return listeners;
-}
-
-}  // namespace
-
-LoadManager::ListenerId LoadManager::AddOnGameInitiated(std::function<void()> listener) {
-    auto& l = GameInitiated();
-    l.list.emplace_back(l.next, std::move(listener));
-    return l.next++;
-}
-
-void LoadManager::RemoveOnGameInitiated(ListenerId id) {
-    auto& list = GameInitiated().list;
-    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
-}
-
-void LoadManager::ClearOnGameInitiated() { GameInitiated().list.clear(); }
-
 LoadManager::LoadManager(Steps steps)
     : steps_(std::move(steps)), alive_(std::make_shared<LoadManager*>(this)) {}
 
@@ -88,9 +61,7 @@ void LoadManager::Check() {
     if (progressBar) progressBar(1.0f / totalSteps);
     if (!(dataLoaded && localizationLoaded && timeLoaded) || waiting_ || finished_) return;
 
-    auto listeners = GameInitiated().list;  // a listener may unsubscribe while called
-    for (auto& [id, listener] : listeners)
-        if (listener) listener();
+    OnGameInitiated.Raise();
     if (steps_.reportLoad) steps_.reportLoad(timePassed, delayCause);
 
     waiting_ = true;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
+
 namespace morvessa {
 
 // Where to go after start-up: the scene to load and the scenes to push onto
@@ -58,11 +60,8 @@ public:
     // Optional progress bar: receives the added share (1/totalSteps) per step.
     std::function<void(float)> progressBar;
 
-    // Class-wide "all three steps are done" listeners (lives, notifications).
-    using ListenerId = std::uint64_t;
-    static ListenerId AddOnGameInitiated(std::function<void()> listener);
-    static void RemoveOnGameInitiated(ListenerId id);
-    static void ClearOnGameInitiated();
+    // Raised once all three steps are done (lives, return notifications listen).
+    static inline engine::Event<> OnGameInitiated;
 
     // First frame of the start-up scene.
     void Start();

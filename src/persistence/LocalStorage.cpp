@@ -14,16 +14,6 @@ std::unique_ptr<LocalStorage>& Slot() {
     return instance;
 }
 
-struct Listeners {
-    std::vector<std::pair<LocalStorage::ListenerId, std::function<void(SettingType)>>> list;
-    LocalStorage::ListenerId next = 1;
-};
-
-Listeners& Changes() {
-    static Listeners listeners;
-    return listeners;
-}
-
 }  // namespace
 
 LocalStorage::LocalStorage(engine::SettingsStore& store)
@@ -58,24 +48,12 @@ bool LocalStorage::GetSetting(SettingType settingId) {
 void LocalStorage::SetSetting(SettingType settingId, bool value) {
     if (Slot())
         if (auto* item = Slot()->Item(settingId)) item->Set(value);
-    auto listeners = Changes().list;  // a listener may unsubscribe while called
-    for (auto& [id, listener] : listeners)
-        if (listener) listener(settingId);
-}
-
-LocalStorage::ListenerId LocalStorage::AddOnSettingsChange(std::function<void(SettingType)> listener) {
-    auto& c = Changes();
-    c.list.emplace_back(c.next, std::move(listener));
-    return c.next++;
-}
-
-void LocalStorage::RemoveOnSettingsChange(ListenerId id) {
-    std::erase_if(Changes().list, [id](const auto& entry) { return entry.first == id; });
+    OnSettingsChange.Raise(settingId);
 }
 
 void LocalStorage::ResetForTests() {
     Slot().reset();
-    Changes().list.clear();
+    OnSettingsChange.Clear();
 }
 
 }  // namespace morvessa

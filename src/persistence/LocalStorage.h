@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Event.h"
 #include "level/Enumerations.h"
 #include "persistence/LocalStorageItem.h"
 
@@ -29,9 +30,8 @@ public:
     // only raises the event.
     static void SetSetting(SettingType settingId, bool value);
 
-    using ListenerId = std::uint64_t;
-    static ListenerId AddOnSettingsChange(std::function<void(SettingType)> listener);
-    static void RemoveOnSettingsChange(ListenerId id);
+    // The setting that changed (the sound player listens).
+    static inline engine::Event<SettingType> OnSettingsChange;
 
     // Drops the singleton and listeners. Tests only.
     static void ResetForTests();

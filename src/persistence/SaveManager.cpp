@@ -121,8 +121,6 @@ struct Config {
     std::shared_ptr<ICloudSave> cloud = std::make_shared<DisabledCloudSave>();
     std::function<double()> realtime;
     SaveManager::ModelHooks hooks;
-    std::vector<std::pair<SaveManager::ListenerId, std::function<void()>>> onLoad;
-    SaveManager::ListenerId nextListener = 1;
 };
 
 Config& Cfg() {
@@ -142,10 +140,7 @@ double RealSeconds() {
 
 void CompleteLoading() {
     SaveManager::isLoaded = true;
-    // Copy: a listener may unsubscribe (or subscribe) while we call them.
-    auto listeners = Cfg().onLoad;
-    for (auto& [id, listener] : listeners)
-        if (listener) listener();
+    SaveManager::OnLoad.Raise();
 }
 
 bool RequireRecord(const char* step) {
@@ -214,21 +209,6 @@ void SaveManager::SetRealtimeSource(std::function<double()> secondsSinceStart) {
 }
 
 SaveManager::ModelHooks& SaveManager::hooks() { return Cfg().hooks; }
-
-SaveManager::ListenerId SaveManager::AddOnLoad(std::function<void()> listener) {
-    ListenerId id = Cfg().nextListener++;
-    Cfg().onLoad.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void SaveManager::RemoveOnLoad(ListenerId id) {
-    auto& list = Cfg().onLoad;
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->first == id) {
-            list.erase(it);
-            return;
-        }
-}
 
 // ---------------------------------------------------------------------------
 // Saving
@@ -408,7 +388,7 @@ void SaveManager::ResetForTests() {
     config.cloud = std::make_shared<DisabledCloudSave>();
     config.realtime = nullptr;
     config.hooks = ModelHooks{};
-    config.onLoad.clear();
+    OnLoad.Clear();
 }
 
 }  // namespace morvessa

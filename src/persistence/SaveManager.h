@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Event.h"
 #include "persistence/ICloudSave.h"
 #include "persistence/SaveData.h"
 
@@ -63,10 +64,8 @@ public:
     };
     static ModelHooks& hooks();
 
-    // Listeners of "a record has been loaded or created", in subscription order.
-    using ListenerId = std::uint64_t;
-    static ListenerId AddOnLoad(std::function<void()> listener);
-    static void RemoveOnLoad(ListenerId id);
+    // Raised each time loading or a new game completes.
+    static inline engine::Event<> OnLoad;
 
     // ---- flow ----
     static void Load();

@@ -52,10 +52,10 @@ struct Startup {
 class LoadManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadManager::ClearOnGameInitiated();
+        LoadManager::OnGameInitiated.Clear();
         GlobalState::levelID = 0;
     }
-    void TearDown() override { LoadManager::ClearOnGameInitiated(); }
+    void TearDown() override { LoadManager::OnGameInitiated.Clear(); }
     // Frames of 0.25 s of real time until `seconds` have passed.
     static void Run(LoadManager& m, float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.25f) m.Update(0.25f);
@@ -68,8 +68,8 @@ TEST_F(LoadManagerTest, AnyOrderOfStepsWaitsForAllAndForSixSeconds) {
         Startup s;
         s.firstLevelComplete = true;
         int initiated = 0;
-        LoadManager::ClearOnGameInitiated();
-        LoadManager::AddOnGameInitiated([&] {
+        LoadManager::OnGameInitiated.Clear();
+        LoadManager::OnGameInitiated.Add([&] {
             ++initiated;
             s.order.push_back("initiated");
         });
@@ -134,7 +134,7 @@ TEST_F(LoadManagerTest, NewPlayerGoesStraightIntoTheFirstLevel) {
 TEST_F(LoadManagerTest, AnswersAfterDisableAreIgnored) {
     Startup s;
     int initiated = 0;
-    LoadManager::AddOnGameInitiated([&] { ++initiated; });
+    LoadManager::OnGameInitiated.Add([&] { ++initiated; });
     {
         LoadManager m(s.Steps());
         m.Start();

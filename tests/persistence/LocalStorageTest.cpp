@@ -60,10 +60,10 @@ TEST_F(LocalStorageTest, ChangesAreStoredAtOnceAndAnnounced) {
     engine::SettingsStore store(file());
     LocalStorage::Init(store);
     std::vector<SettingType> changes;
-    auto id = LocalStorage::AddOnSettingsChange([&](SettingType t) { changes.push_back(t); });
+    auto id = LocalStorage::OnSettingsChange.Add([&](SettingType t) { changes.push_back(t); });
     LocalStorage::SetSetting(SettingType::SOUND, false);
     LocalStorage::SetSetting(static_cast<SettingType>(9), true);
-    LocalStorage::RemoveOnSettingsChange(id);
+    LocalStorage::OnSettingsChange.Remove(id);
     LocalStorage::SetSetting(SettingType::COLOR_BLINDNESS, true);
     EXPECT_EQ(changes, (std::vector<SettingType>{SettingType::SOUND, static_cast<SettingType>(9)}));
 

@@ -88,7 +88,7 @@ protected:
         cloud = std::make_shared<FakeCloud>();
         SaveManager::SetCloudSave(cloud);
         SaveManager::SetRealtimeSource([this] { return realSeconds; });
-        SaveManager::AddOnLoad([this] { ++loads; });
+        SaveManager::OnLoad.Add([this] { ++loads; });
     }
     void TearDown() override {
         SaveManager::ResetForTests();
