@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 
 #include "engine/Routines.h"
@@ -73,6 +74,20 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Routines;
+
+    // Runs one moment; a throwing component is logged and the frame goes on.
+    template <class F>
+    static void Guarded(Component& c, const char* moment, F&& call) noexcept {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            LogFailure(c, moment, e.what());
+        } catch (...) {
+            LogFailure(c, moment, "unknown exception");
+        }
+    }
+    static void LogFailure(const Component& c, const char* moment, const char* what) noexcept;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

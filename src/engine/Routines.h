@@ -62,8 +62,11 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     std::size_t runningCount() const;
 
-    // Steps every routine of `domain` started before `currentFrame`.
-    void Run(TimeDomain domain, float dt, std::int64_t currentFrame);
+    // Frame step 4: every Game and Real routine started before `currentFrame`,
+    // in start order.
+    void RunPerFrame(float gameDt, float realDt, std::int64_t currentFrame);
+    // Inside a physics step: every Physics routine started before `currentFrame`.
+    void RunPhysics(float dt, std::int64_t currentFrame);
     // Drops every routine (engine shutdown).
     void Clear();
 
@@ -77,6 +80,8 @@ private:
         bool alive = true;
     };
 
+    template <class DtFor>
+    void RunWhere(DtFor dtFor, std::int64_t currentFrame);
     void Compact();
 
     // unique_ptr so an entry stays put while its step runs and adds routines.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -76,12 +77,13 @@ private:
     // Moves `obj` and its subtree into `target` (ownership of the objects).
     void MoveSubtreeTo(GameObject& obj, Scene& target);
     std::unique_ptr<GameObject> Release(GameObject* obj);
-    // Frees objects whose destruction has been delivered.
-    void FreeDestroyed();
+    // Frees the objects of `batch` that belong to this scene.
+    void FreeObjects(const std::unordered_set<const GameObject*>& batch);
 
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    bool persistent_ = false;
 };
 
 }  // namespace engine

@@ -61,6 +61,7 @@ public:
     void Rotate(float degrees) { localRotation += degrees; }
 
 private:
+    friend class Engine;
     friend class GameObject;
     friend class Scene;
 
