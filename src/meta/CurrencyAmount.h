@@ -5,6 +5,11 @@
 
 #include "level/Enumerations.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}
+
 namespace morvessa {
 
 // One amount of one currency: a price, a reward, or a change of balance.
@@ -17,6 +22,9 @@ struct CurrencyAmount {
     CurrencyAmount(std::int32_t amount, CurrencyType currency) : amount(amount), currency(currency) {}
 
     bool operator==(const CurrencyAmount&) const = default;
+
+    // Template settings: {"amount": 100, "currency": "DIAMOND"}.
+    static void DeclareFields(engine::FieldList<CurrencyAmount>& fields);
 
     // "CurrencyAmount[amount: 5; currency: GOLD]" — for logs only.
     std::string ToString() const;

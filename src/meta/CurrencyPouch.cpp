@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/FieldList.h"
+
 namespace morvessa {
 
 namespace {
@@ -72,6 +74,11 @@ CurrencyPouch& CurrencyPouch::Multiply(float factor) {
     gold = CeilProduct(gold, factor);
     diamonds = CeilProduct(diamonds, factor);
     return *this;
+}
+
+void CurrencyPouch::DeclareFields(engine::FieldList<CurrencyPouch>& fields) {
+    fields.Add("gold", &CurrencyPouch::gold);
+    fields.Add("diamonds", &CurrencyPouch::diamonds);
 }
 
 std::string CurrencyPouch::ToString() const {

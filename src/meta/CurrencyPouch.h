@@ -5,6 +5,11 @@
 
 #include "level/Enumerations.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}
+
 namespace morvessa {
 
 // Gold and diamonds gathered during a level or granted as a prize. Holds no
@@ -37,6 +42,9 @@ public:
     std::string ToString() const;
 
     bool operator==(const CurrencyPouch&) const = default;
+
+    // Template settings: {"gold": 10, "diamonds": 1}.
+    static void DeclareFields(engine::FieldList<CurrencyPouch>& fields);
 };
 
 }  // namespace morvessa
