@@ -544,7 +544,10 @@ std::shared_ptr<const SpriteImage> Lookup(std::string_view sheet, std::string_vi
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     std::string key = std::string(sheet) + '\n' + std::string(name);
-    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    if (auto it = s.cache.find(key); it != s.cache.end()) {
+        if (!placeholder && it->second->placeholder) return nullptr;
+        return it->second;
+    }
     auto sh = s.recipes.find(sheet);
     const Recipe* recipe = nullptr;
     if (sh != s.recipes.end()) {
