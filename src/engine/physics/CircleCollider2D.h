@@ -16,7 +16,7 @@ public:
 
 protected:
     b2Shape* MakeShape() const override;
-    void UpdateShape(b2Shape& shape, Vec2 centre, float angleRad, Vec2 scale) const override;
+    bool UpdateShape(b2Shape& shape, Vec2 centre, float angleRad, Vec2 scale) const override;
 };
 
 }  // namespace engine

@@ -50,12 +50,14 @@ public:
 protected:
     Collider2D() = default;
 
-    // Shape in the body's frame. `centre` and `angleRad` place the collider
-    // (offset included) relative to the body, `scale` is its object's world
-    // scale. Called to make the fixture and again whenever the result could
-    // change; write into `shape` (always of the type MakeShape gave).
+    // A new shape of this collider's kind (its geometry is set by UpdateShape).
     virtual b2Shape* MakeShape() const = 0;
-    virtual void UpdateShape(b2Shape& shape, Vec2 centre, float angleRad, Vec2 scale) const = 0;
+    // Writes the geometry into `shape` (of the kind MakeShape gives) in the
+    // body's frame: `centre` and `angleRad` place the collider (offset
+    // included) relative to the body, `scale` is its object's absolute world
+    // scale. Returns whether anything changed. Called before every step and
+    // query, so it must be cheap when nothing changed.
+    virtual bool UpdateShape(b2Shape& shape, Vec2 centre, float angleRad, Vec2 scale) const = 0;
 
 private:
     friend class PhysicsWorld;

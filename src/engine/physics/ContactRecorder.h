@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/FixtureTag.h"
+
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -34,10 +36,7 @@ public:
     std::vector<ContactEvent>& events() { return events_; }
     bool empty() const { return events_.empty(); }
 
-    static std::uint64_t ColliderIdOf(const b2Fixture* fixture) {
-        // b2Fixture::GetUserData has no const overload in 2.4.1.
-        return static_cast<std::uint64_t>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
-    }
+    static std::uint64_t ColliderIdOf(const b2Fixture* fixture) { return fixture_tag::IdOf(fixture); }
 
 private:
     void Record(b2Contact* contact, bool begin);

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 #include "engine/Math.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/ContactPairTracker.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -74,13 +76,16 @@ public:
                             std::uint32_t mask = PhysicsLayers::kAllLayers);
 
     // --- stepping -----------------------------------------------------------
-    void BeginFrame(Engine& engine) override;
+    // Steps 1-3; AfterFixedStep does step 4.
     void FixedStep(Engine& engine, float dt) override;
-    void EndFrame(Engine& engine) override;
+    void AfterFixedStep(Engine& engine) override;
+    // Safety net: anything of the object still in the world leaves it.
     void OnObjectDestroyed(GameObject& object) override;
 
-    // One physics step as described above (what FixedStep does).
+    // One whole physics step, delivery included (for use without an engine).
     void Step(float dt);
+    void Simulate(float dt);  // steps 1-3
+    void DeliverContacts();   // step 4
     // Step 1 alone: bring Box2D up to date with Transforms and settings.
     void SyncTransforms();
 
@@ -96,7 +101,9 @@ public:
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider, bool deliverExits = true);
     void AddRigidbody(Rigidbody2D& body);
-    void RemoveRigidbody(Rigidbody2D& body);
+    // `reattach`: colliders left without a body move to the next one up (or
+    // stand alone); off when called from a destructor.
+    void RemoveRigidbody(Rigidbody2D& body, bool reattach = true);
 
 private:
     struct ColliderEntry {
@@ -107,9 +114,10 @@ private:
         b2Body* body = nullptr;
         Rigidbody2D* rigidbody = nullptr;  // null: a static collider's own body
         GameObject* object = nullptr;      // whose Transform the body follows
+        // The Transform pose we last pushed or wrote (read back from the
+        // Transform, so an untouched Transform compares equal exactly).
         Vec2 syncedPosition;
         float syncedRotation = 0.f;
-        bool wroteBack = false;
     };
 
     void AttachFixture(Collider2D& collider);
@@ -118,11 +126,15 @@ private:
     void SyncShape(Collider2D& collider);
     void ApplyFilter(Collider2D& collider);
     void ApplySettings(Rigidbody2D& rb, float dt);
-    void ApplyMass(Rigidbody2D& rb);
+    void ApplyMass(Rigidbody2D& rb, bool force);
+    void FinishMoves();
     void WriteBack();
-    BodyEntry* EntryOf(b2Body* body);
-    b2Body* CreateBody(GameObject& object, BodyType type);
+    void SyncBodyPose(BodyEntry& entry);
+    void RefreshLayerMatrix(bool refilterAll);
+    b2Body* CreateBody(GameObject& object, BodyType type, Rigidbody2D* rb);
     void DestroyBody(b2Body* body);
+    Rigidbody2D* NearestBody(GameObject& object) const;
+    std::vector<Collider2D*> ToColliders(const std::vector<b2Fixture*>& fixtures) const;
 
     // Hands out the buffered events. With `only` set, just the events about
     // that collider (the others wait for the step that completes them).
@@ -131,8 +143,16 @@ private:
     void SendTo(Collider2D& self, Collider2D& other, const PairTransition& t, bool selfIsA);
     void PurgeRemoved();
 
+    // Decides pairs by our 32 layers (Box2D's own category bits are 16 wide).
+    class LayerFilter final : public b2ContactFilter {
+    public:
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+        std::array<std::uint32_t, PhysicsLayers::kCount> masks{};
+    };
+
     std::unique_ptr<b2World> world_;
     ContactRecorder recorder_;
+    LayerFilter filter_;
     ContactPairTracker tracker_;
     std::unordered_map<std::uint64_t, ColliderEntry> colliders_;
     std::unordered_map<b2Body*, BodyEntry> bodies_;

@@ -92,10 +92,12 @@ private:
     Vec2 pendingForce_;
     std::optional<Vec2> moveTarget_;
     std::optional<float> rotateTarget_;
-    // Velocity to restore after a kinematic MovePosition step.
+    // Velocity to restore after a kinematic MovePosition/MoveRotation step.
     Vec2 savedVelocity_;
-    float savedAngularVelocity_ = 0.f;
+    float savedAngularVelocity_ = 0.f;  // radians per second, as Box2D
     bool restoreVelocity_ = false;
+    bool restoreAngular_ = false;
+    float appliedMass_ = -1.f;  // what the body's mass was last set from
 };
 
 }  // namespace engine

@@ -18,9 +18,8 @@ class Collector final : public b2QueryCallback {
 public:
     Collector(std::uint32_t mask, bool includeSensors) : mask_(mask), includeSensors_(includeSensors) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if ((fixture->GetFilterData().categoryBits & mask_) == 0) return true;
+        if ((fixture_tag::LayerBitOf(fixture) & mask_) == 0) return true;
         if (fixture->IsSensor() && !includeSensors_) return true;
-        if (ContactRecorder::ColliderIdOf(fixture) == 0) return true;
         found.push_back(fixture);
         return true;
     }

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// Narrow-phase queries straight over a b2World. Fixtures are filtered by
-// their category bits against `mask`; the results are fixtures, and the
+// Narrow-phase queries straight over a b2World. Only our fixtures are seen
+// (FixtureTag), filtered by their layer's bit against `mask`; the results are fixtures, and the
 // PhysicsWorld maps them to colliders.
 namespace shape_queries {
 

@@ -1,0 +1,633 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/FixtureTag.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeQueries.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace engine {
+
+namespace {
+
+b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
+Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+// Ids are never reused, so an event about a collider that is gone can never
+// be mistaken for one about a newer collider.
+std::uint64_t g_nextColliderId = 0;
+
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+int LayerOf(const GameObject& obj) {
+    return obj.layer >= 0 && obj.layer < PhysicsLayers::kCount ? obj.layer : 0;
+}
+
+Vec2 AbsScale(const Transform& t) {
+    Vec2 s = t.lossyScale();
+    return {std::abs(s.x), std::abs(s.y)};
+}
+
+// Runs a game callback; a throwing component must not leave the world half
+// delivered.
+template <class F>
+void Guard(Component& c, const char* moment, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        spdlog::error("{} of a component on '{}' failed: {}", moment, c.gameObject()->name, e.what());
+    } catch (...) {
+        spdlog::error("{} of a component on '{}' failed", moment, c.gameObject()->name);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+bool PhysicsWorld::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    if (fixture_tag::IdOf(a) == 0 || fixture_tag::IdOf(b) == 0) return b2ContactFilter::ShouldCollide(a, b);
+    int la = fixture_tag::LayerOf(a), lb = fixture_tag::LayerOf(b);
+    if (la >= PhysicsLayers::kCount || lb >= PhysicsLayers::kCount) return false;
+    return (masks[la] & (1u << lb)) != 0;
+}
+
+PhysicsWorld::PhysicsWorld(Vec2 gravity) : world_(std::make_unique<b2World>(B2(gravity))) {
+    world_->SetContactListener(&recorder_);
+    world_->SetContactFilter(&filter_);
+    RefreshLayerMatrix(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive us must not call back into a dead world.
+    for (auto& [id, entry] : colliders_) {
+        Collider2D& c = *entry.collider;
+        if (c.world_ != this) continue;
+        c.world_ = nullptr;
+        c.fixture_ = nullptr;
+        c.attachedRigidbody_ = nullptr;
+        c.ownsBody_ = false;
+    }
+    for (Rigidbody2D* rb : rigidbodies_) {
+        rb->world_ = nullptr;
+        rb->body_ = nullptr;
+    }
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+    world_.reset();
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+Vec2 PhysicsWorld::gravity() const { return V(world_->GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vec2 g) { world_->SetGravity(B2(g)); }
+
+std::size_t PhysicsWorld::bodyCount() const { return bodies_.size(); }
+
+Collider2D* PhysicsWorld::FindCollider(std::uint64_t id) const {
+    auto it = colliders_.find(id);
+    return it == colliders_.end() || it->second.removed ? nullptr : it->second.collider;
+}
+
+bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
+    return a.id_ != 0 && b.id_ != 0 && tracker_.IsTouching(a.id_, b.id_);
+}
+
+// --- bodies -----------------------------------------------------------------
+b2Body* PhysicsWorld::CreateBody(GameObject& object, BodyType type, Rigidbody2D* rb) {
+    const Transform& t = object.transform();
+    b2BodyDef bd;
+    bd.type = ToB2(type);
+    BodyEntry entry;
+    entry.syncedPosition = t.position();
+    entry.syncedRotation = t.rotation();
+    bd.position = B2(entry.syncedPosition);
+    bd.angle = entry.syncedRotation * kDegToRad;
+    if (rb) {
+        bd.gravityScale = rb->gravityScale;
+        bd.fixedRotation = rb->fixedRotation;
+        bd.linearDamping = rb->linearDamping;
+        bd.angularDamping = rb->angularDamping;
+        bd.bullet = rb->bullet;
+        bd.enabled = rb->simulated_;
+        if (type != BodyType::Static) {
+            bd.linearVelocity = B2(rb->pendingVelocity_);
+            bd.angularVelocity = rb->pendingAngularVelocity_ * kDegToRad;
+        }
+    }
+    b2Body* body = world_->CreateBody(&bd);
+    entry.body = body;
+    entry.rigidbody = rb;
+    entry.object = &object;
+    bodies_[body] = entry;
+    return body;
+}
+
+void PhysicsWorld::DestroyBody(b2Body* body) {
+    bodies_.erase(body);
+    // Fires EndContact for every touching contact, synchronously: those land
+    // in the buffer like any other event.
+    world_->DestroyBody(body);
+}
+
+Rigidbody2D* PhysicsWorld::NearestBody(GameObject& object) const {
+    for (Transform* t = &object.transform(); t; t = t->parent()) {
+        Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>();
+        if (rb && rb->world_ == this && rb->body_) return rb;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
+    if (rb.world_ == this && rb.body_) return;
+    if (rb.world_ && rb.world_ != this) rb.world_->RemoveRigidbody(rb, false);
+    GameObject* obj = rb.gameObject();
+    if (!obj) return;
+    b2Body* body = CreateBody(*obj, rb.bodyType, &rb);
+    rb.world_ = this;
+    rb.body_ = body;
+    rb.appliedMass_ = -1.f;
+    rigidbodies_.push_back(&rb);
+    // Colliders below that stood alone (or on a body further up) join it.
+    ReattachColliders(*obj);
+    ApplyMass(rb, true);
+    if (body->GetType() == b2_dynamicBody) {
+        if (rb.pendingImpulse_ != Vec2{}) body->ApplyLinearImpulseToCenter(B2(rb.pendingImpulse_), true);
+        if (rb.pendingForce_ != Vec2{}) body->ApplyForceToCenter(B2(rb.pendingForce_), true);
+    }
+    rb.pendingImpulse_ = {};
+    rb.pendingForce_ = {};
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb, bool reattach) {
+    if (rb.world_ != this) return;
+    b2Body* body = rb.body_;
+    std::vector<Collider2D*> orphans;
+    if (body) {
+        // Kept for when it comes back (re-activation).
+        rb.pendingVelocity_ = rb.velocity();
+        rb.pendingAngularVelocity_ = body->GetAngularVelocity() * kRadToDeg;
+        rb.body_ = nullptr;
+        for (b2Fixture* f = body->GetFixtureList(); f;) {
+            b2Fixture* next = f->GetNext();
+            if (Collider2D* c = FindCollider(fixture_tag::IdOf(f))) {
+                DetachFixture(*c);
+                orphans.push_back(c);
+            }
+            f = next;
+        }
+        DestroyBody(body);
+    }
+    std::erase(rigidbodies_, &rb);
+    rb.world_ = nullptr;
+    rb.restoreVelocity_ = rb.restoreAngular_ = false;
+    if (!reattach) return;
+    for (Collider2D* c : orphans)
+        if (c->world_ == this && c->isActiveAndEnabled()) AttachFixture(*c);
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody2D& rb, bool force) {
+    b2Body* body = rb.body_;
+    if (!body || body->GetType() != b2_dynamicBody) return;
+    if (!force && rb.mass == rb.appliedMass_) return;
+    body->ResetMassData();
+    b2MassData md;
+    body->GetMassData(&md);
+    if (md.mass > 0.f && rb.mass > 0.f) {
+        // Same shape of inertia, scaled to the total mass asked for.
+        float s = rb.mass / md.mass;
+        md.mass = rb.mass;
+        md.I *= s;
+        body->SetMassData(&md);
+    }
+    rb.appliedMass_ = rb.mass;
+}
+
+// --- colliders ----------------------------------------------------------------
+void PhysicsWorld::AddCollider(Collider2D& c) {
+    if (c.world_ == this && c.fixture_) return;
+    if (c.world_ && c.world_ != this) c.world_->RemoveCollider(c, false);
+    if (!c.gameObject()) return;
+    if (c.id_ == 0) c.id_ = ++g_nextColliderId;
+    colliders_[c.id_] = ColliderEntry{&c, false};
+    c.world_ = this;
+    AttachFixture(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& c, bool deliverExits) {
+    if (c.world_ != this) return;
+    DetachFixture(c);
+    auto it = colliders_.find(c.id_);
+    if (it != colliders_.end()) it->second.removed = true;
+    c.world_ = nullptr;
+    const std::uint64_t id = c.id_;
+    if (deliverExits) {
+        Deliver(id);
+    } else {
+        // Forget its events and pairs without telling anyone.
+        tracker_.Consume(recorder_.events(),
+                         [id](const ContactEvent& e) { return e.colliderA == id || e.colliderB == id; });
+    }
+    if (delivering_ == 0) PurgeRemoved();
+}
+
+void PhysicsWorld::AttachFixture(Collider2D& c) {
+    if (c.fixture_) return;
+    GameObject& obj = *c.gameObject();
+    Rigidbody2D* rb = NearestBody(obj);
+    b2Body* body = rb ? rb->body_ : CreateBody(obj, BodyType::Static, nullptr);
+    std::unique_ptr<b2Shape> shape(c.MakeShape());
+    const Transform& t = obj.transform();
+    Vec2 centre = V(b2MulT(body->GetTransform(), B2(t.TransformPoint(c.offset))));
+    c.UpdateShape(*shape, centre, t.rotation() * kDegToRad - body->GetAngle(), AbsScale(t));
+
+    const int layer = LayerOf(obj);
+    b2FixtureDef fd;
+    fd.shape = shape.get();
+    fd.density = c.density;
+    fd.friction = c.friction;
+    fd.restitution = c.bounciness;
+    fd.isSensor = c.isTrigger;
+    fd.userData.pointer = fixture_tag::Make(c.id_, layer);
+    c.fixture_ = body->CreateFixture(&fd);  // copies the shape
+    c.attachedRigidbody_ = rb;
+    c.ownsBody_ = rb == nullptr;
+    c.appliedLayer_ = layer;
+    if (rb) {
+        ApplyMass(*rb, true);
+        body->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::DetachFixture(Collider2D& c) {
+    if (!c.fixture_) return;
+    b2Body* body = c.fixture_->GetBody();
+    body->DestroyFixture(c.fixture_);  // ends its contacts (EndContact, now)
+    c.fixture_ = nullptr;
+    if (c.ownsBody_) {
+        DestroyBody(body);
+    } else if (Rigidbody2D* rb = c.attachedRigidbody_; rb && rb->body_ == body) {
+        ApplyMass(*rb, true);
+        body->SetAwake(true);
+    }
+    c.attachedRigidbody_ = nullptr;
+    c.ownsBody_ = false;
+    c.appliedLayer_ = -1;
+}
+
+void PhysicsWorld::ReattachColliders(GameObject& root) {
+    for (Collider2D* c : root.GetComponentsInChildren<Collider2D>(false)) {
+        if (c->world_ != this || !c->fixture_) continue;
+        if (NearestBody(*c->gameObject()) == c->attachedRigidbody_) continue;
+        DetachFixture(*c);
+        AttachFixture(*c);
+    }
+}
+
+void PhysicsWorld::SyncShape(Collider2D& c) {
+    b2Fixture* f = c.fixture_;
+    if (!f) return;
+    b2Body* body = f->GetBody();
+    const Transform& t = c.transform();
+    Vec2 centre = V(b2MulT(body->GetTransform(), B2(t.TransformPoint(c.offset))));
+    bool changed = c.UpdateShape(*f->GetShape(), centre, t.rotation() * kDegToRad - body->GetAngle(), AbsScale(t));
+    if (f->IsSensor() != c.isTrigger) f->SetSensor(c.isTrigger);
+    if (f->GetFriction() != c.friction) f->SetFriction(c.friction);
+    if (f->GetRestitution() != c.bounciness) f->SetRestitution(c.bounciness);
+    if (f->GetDensity() != c.density) {
+        f->SetDensity(c.density);
+        changed = true;
+    }
+    const int layer = LayerOf(*c.gameObject());
+    if (layer != c.appliedLayer_) {
+        f->GetUserData().pointer = fixture_tag::Make(c.id_, layer);
+        c.appliedLayer_ = layer;
+        f->Refilter();
+    }
+    if (!changed) return;
+    if (c.attachedRigidbody_) ApplyMass(*c.attachedRigidbody_, true);
+    // Re-placing the body refreshes the fixture's broad-phase bounds (a
+    // static body is never re-synchronised otherwise) and looks for new
+    // contacts; existing contacts carry on with the new geometry.
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+    if (body->GetType() != b2_staticBody) body->SetAwake(true);
+}
+
+void PhysicsWorld::RefreshLayerMatrix(bool refilterAll) {
+    const std::uint64_t rev = PhysicsLayers::revision();
+    if (rev == layerRevision_ && refilterAll == false) return;
+    const bool changed = rev != layerRevision_;
+    layerRevision_ = rev;
+    for (int i = 0; i < PhysicsLayers::kCount; ++i) filter_.masks[i] = PhysicsLayers::CollisionMask(i);
+    if (!changed && !refilterAll) return;
+    for (auto& [id, entry] : colliders_)
+        if (!entry.removed && entry.collider->fixture_) entry.collider->fixture_->Refilter();
+}
+
+// --- stepping ---------------------------------------------------------------------
+void PhysicsWorld::SyncBodyPose(BodyEntry& entry) {
+    const Transform& t = entry.object->transform();
+    Vec2 p = t.position();
+    float r = t.rotation();
+    if (p == entry.syncedPosition && r == entry.syncedRotation) return;
+    // Someone moved the Transform: teleport. SetTransform neither wakes the
+    // body nor updates its contacts, hence the wake-up.
+    entry.body->SetTransform(B2(p), r * kDegToRad);
+    if (entry.body->GetType() != b2_staticBody) entry.body->SetAwake(true);
+    entry.syncedPosition = p;
+    entry.syncedRotation = r;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    RefreshLayerMatrix(false);
+    for (auto& [body, entry] : bodies_) SyncBodyPose(entry);
+    for (auto& [id, entry] : colliders_)
+        if (!entry.removed) SyncShape(*entry.collider);
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody2D& rb, float dt) {
+    b2Body* body = rb.body_;
+    if (!body) return;
+    const b2BodyType type = ToB2(rb.bodyType);
+    if (body->GetType() != type) {
+        // Drops the body's contacts (EndContact now); they form again at this
+        // step and the pair tracker nets the two out.
+        body->SetType(type);
+        rb.appliedMass_ = -1.f;
+    }
+    if (body->IsEnabled() != rb.simulated_) body->SetEnabled(rb.simulated_);
+    if (body->GetGravityScale() != rb.gravityScale) {
+        body->SetGravityScale(rb.gravityScale);
+        body->SetAwake(true);
+    }
+    if (body->IsFixedRotation() != rb.fixedRotation) {
+        body->SetFixedRotation(rb.fixedRotation);
+        rb.appliedMass_ = -1.f;
+    }
+    if (body->GetLinearDamping() != rb.linearDamping) body->SetLinearDamping(rb.linearDamping);
+    if (body->GetAngularDamping() != rb.angularDamping) body->SetAngularDamping(rb.angularDamping);
+    if (body->IsBullet() != rb.bullet) body->SetBullet(rb.bullet);
+    ApplyMass(rb, rb.appliedMass_ < 0.f);
+
+    if (rb.moveTarget_) {
+        if (type == b2_kinematicBody && dt > 0.f) {
+            // Travel there by velocity so the move pushes what is in the way.
+            rb.savedVelocity_ = V(body->GetLinearVelocity());
+            rb.restoreVelocity_ = true;
+            body->SetLinearVelocity((1.f / dt) * (B2(*rb.moveTarget_) - body->GetPosition()));
+            body->SetAwake(true);
+        } else {
+            body->SetTransform(B2(*rb.moveTarget_), body->GetAngle());
+            if (type != b2_staticBody) body->SetAwake(true);
+            rb.moveTarget_.reset();
+        }
+    }
+    if (rb.rotateTarget_) {
+        const float target = *rb.rotateTarget_ * kDegToRad;
+        if (type == b2_kinematicBody && dt > 0.f) {
+            rb.savedAngularVelocity_ = body->GetAngularVelocity();
+            rb.restoreAngular_ = true;
+            body->SetAngularVelocity((target - body->GetAngle()) / dt);
+            body->SetAwake(true);
+        } else {
+            body->SetTransform(body->GetPosition(), target);
+            if (type != b2_staticBody) body->SetAwake(true);
+            rb.rotateTarget_.reset();
+        }
+    }
+}
+
+void PhysicsWorld::FinishMoves() {
+    for (Rigidbody2D* rb : rigidbodies_) {
+        b2Body* body = rb->body_;
+        if (!body || !(rb->restoreVelocity_ || rb->restoreAngular_)) continue;
+        // Land exactly on the target (the integration is off by rounding).
+        b2Vec2 p = rb->restoreVelocity_ && rb->moveTarget_ ? B2(*rb->moveTarget_) : body->GetPosition();
+        float a = rb->restoreAngular_ && rb->rotateTarget_ ? *rb->rotateTarget_ * kDegToRad : body->GetAngle();
+        body->SetTransform(p, a);
+        if (rb->restoreVelocity_) body->SetLinearVelocity(B2(rb->savedVelocity_));
+        if (rb->restoreAngular_) body->SetAngularVelocity(rb->savedAngularVelocity_);
+        if (rb->restoreVelocity_) rb->moveTarget_.reset();
+        if (rb->restoreAngular_) rb->rotateTarget_.reset();
+        rb->restoreVelocity_ = rb->restoreAngular_ = false;
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    // In registration order, so a body under another body is written after
+    // its parent when it was added after it (the usual case).
+    for (Rigidbody2D* rb : rigidbodies_) {
+        b2Body* body = rb->body_;
+        if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+        auto it = bodies_.find(body);
+        if (it == bodies_.end()) continue;
+        BodyEntry& entry = it->second;
+        Transform& t = entry.object->transform();
+        Vec2 p = V(body->GetPosition());
+        if (p != entry.syncedPosition) {
+            t.SetPosition(p);
+            entry.syncedPosition = t.position();
+        }
+        if (body->GetAngle() != entry.syncedRotation * kDegToRad) {
+            t.SetRotation(body->GetAngle() * kRadToDeg);
+            entry.syncedRotation = t.rotation();
+        }
+    }
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    if (!(dt > 0.f)) return;
+    lastDt_ = dt;
+    SyncTransforms();
+    for (std::size_t i = 0; i < rigidbodies_.size(); ++i) ApplySettings(*rigidbodies_[i], dt);
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    FinishMoves();
+    WriteBack();
+}
+
+void PhysicsWorld::DeliverContacts() { Deliver(0); }
+
+void PhysicsWorld::Step(float dt) {
+    Simulate(dt);
+    DeliverContacts();
+}
+
+void PhysicsWorld::FixedStep(Engine&, float dt) { Simulate(dt); }
+
+void PhysicsWorld::AfterFixedStep(Engine&) { DeliverContacts(); }
+
+void PhysicsWorld::OnObjectDestroyed(GameObject& object) {
+    for (const auto& comp : object.components()) {
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->world_ == this) RemoveCollider(*c, true);
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->world_ == this) RemoveRigidbody(*rb, false);
+    }
+}
+
+// --- delivery -----------------------------------------------------------------------
+void PhysicsWorld::Deliver(std::uint64_t only) {
+    ++delivering_;
+    std::vector<PairTransition> transitions;
+    if (only == 0) {
+        transitions = tracker_.Consume(recorder_.events());
+    } else {
+        transitions = tracker_.Consume(recorder_.events(), [only](const ContactEvent& e) {
+            return e.colliderA == only || e.colliderB == only;
+        });
+    }
+    for (const PairTransition& t : transitions) DeliverTransition(t);
+    --delivering_;
+    if (delivering_ == 0) PurgeRemoved();
+}
+
+void PhysicsWorld::DeliverTransition(const PairTransition& t) {
+    auto ia = colliders_.find(t.contact.colliderA);
+    auto ib = colliders_.find(t.contact.colliderB);
+    if (ia == colliders_.end() || ib == colliders_.end()) return;
+    // A collider removed by an earlier callback of this delivery has had its
+    // exits already; an enter for it now would come after them.
+    if (t.enter && (ia->second.removed || ib->second.removed)) return;
+    Collider2D& a = *ia->second.collider;
+    Collider2D& b = *ib->second.collider;
+    SendTo(a, b, t, true);
+    SendTo(b, a, t, false);
+}
+
+void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransition& t, bool selfIsA) {
+    GameObject* own = self.gameObject();
+    GameObject* otherObject = other.gameObject();
+    if (!own || !otherObject) return;
+    // The collider's object hears it, and so does the object of the body it
+    // belongs to when that is a parent.
+    GameObject* receivers[2] = {own, nullptr};
+    if (Rigidbody2D* rb = own->GetComponentInParent<Rigidbody2D>(); rb && rb->gameObject() != own)
+        receivers[1] = rb->gameObject();
+
+    Collision2D collision;
+    if (!t.trigger) {
+        collision.collider = &other;
+        collision.otherCollider = &self;
+        collision.gameObject = otherObject;
+        collision.otherTag = otherObject->tag;
+        if (t.enter) {
+            for (int i = 0; i < t.contact.pointCount; ++i) collision.contacts.push_back(V(t.contact.points[i]));
+            // Box2D's normal points from A to B; ours from the other toward self.
+            b2Vec2 n = selfIsA ? -t.contact.normal : t.contact.normal;
+            b2Vec2 rv = selfIsA ? t.contact.relativeVelocity : -t.contact.relativeVelocity;
+            collision.normal = V(n);
+            collision.relativeVelocity = V(rv);
+        }
+    }
+
+    for (GameObject* go : receivers) {
+        if (!go) continue;
+        std::vector<Component*> components;
+        for (const auto& c : go->components()) components.push_back(c.get());
+        for (Component* c : components) {
+            // Re-checked for each: an earlier callback may have destroyed or
+            // deactivated the object.
+            if (go->IsDestroyed() || !go->activeInHierarchy()) break;
+            if (!c->isActiveAndEnabled()) continue;
+            if (t.trigger) {
+                if (t.enter)
+                    Guard(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
+                else
+                    Guard(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
+            } else {
+                if (t.enter)
+                    Guard(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
+                else
+                    Guard(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
+            }
+        }
+    }
+}
+
+void PhysicsWorld::PurgeRemoved() {
+    std::erase_if(colliders_, [](const auto& kv) { return kv.second.removed; });
+}
+
+// --- queries --------------------------------------------------------------------------
+std::vector<Collider2D*> PhysicsWorld::ToColliders(const std::vector<b2Fixture*>& fixtures) const {
+    std::vector<Collider2D*> out;
+    out.reserve(fixtures.size());
+    for (b2Fixture* f : fixtures)
+        if (Collider2D* c = FindCollider(fixture_tag::IdOf(f))) out.push_back(c);
+    return out;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, std::uint32_t mask) {
+    SyncTransforms();
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, 0.f);
+    b2Transform xf;
+    xf.Set(B2(centre), 0.f);
+    return ToColliders(shape_queries::Overlap(*world_, circle, xf, mask, queriesHitTriggers));
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vec2 centre, float radius, std::uint32_t mask) {
+    auto all = OverlapCircleAll(centre, radius, mask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vec2 centre, Vec2 size, float angleDeg, std::uint32_t mask) {
+    SyncTransforms();
+    b2PolygonShape box;
+    box.SetAsBox(std::max(0.5f * std::abs(size.x), 0.5f * b2_linearSlop),
+                 std::max(0.5f * std::abs(size.y), 0.5f * b2_linearSlop));
+    box.m_radius = 0.f;  // the query box is exactly the size asked for
+    b2Transform xf;
+    xf.Set(B2(centre), angleDeg * kDegToRad);
+    return ToColliders(shape_queries::Overlap(*world_, box, xf, mask, queriesHitTriggers));
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, std::uint32_t mask) {
+    SyncTransforms();
+    b2CircleShape dot;
+    dot.m_radius = 0.f;
+    b2Transform xf;
+    xf.Set(B2(point), 0.f);
+    std::vector<Collider2D*> out;
+    for (Collider2D* c : ToColliders(shape_queries::Overlap(*world_, dot, xf, mask, queriesHitTriggers)))
+        if (c->OverlapPoint(point)) out.push_back(c);
+    return out;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
+                                                      std::uint32_t mask) {
+    SyncTransforms();
+    Vec2 dir = direction.Normalized();
+    if (dir == Vec2{}) distance = 0.f;
+    std::vector<RaycastHit2D> out;
+    for (const auto& h : shape_queries::CircleCast(*world_, B2(origin), radius, B2(dir), distance, mask,
+                                                   queriesHitTriggers)) {
+        Collider2D* c = FindCollider(fixture_tag::IdOf(h.fixture));
+        if (!c) continue;
+        out.push_back({c, V(h.point), V(h.centroid), V(h.normal), h.distance, h.fraction});
+    }
+    return out;
+}
+
+RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                      std::uint32_t mask) {
+    auto all = CircleCastAll(origin, radius, direction, distance, mask);
+    return all.empty() ? RaycastHit2D{} : all.front();
+}
+
+}  // namespace engine
