@@ -79,7 +79,7 @@ ValueIO<SpriteRef> SpriteIO() {
                     const auto& sheet = json["sheet"].get_ref<const std::string&>();
                     const auto& name = json["name"].get_ref<const std::string&>();
                     if (!SpriteSheets::Has(sheet, name)) {
-                        errors.push_back({"", where, "unknown sprite " + fields_detail::Got(json)});
+                        errors.push_back({"", where, "unknown sprite \"" + name + "\" in sheet \"" + sheet + "\""});
                         return false;
                     }
                     out = SpriteSheets::Get(sheet, name);

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -273,6 +274,13 @@ Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 positio
 
 Expected<GameObject*> Templates::Instantiate(std::string_view path, GameObject* parent, Scene& scene) {
     return DoInstantiate(path, nullptr, parent, scene);
+}
+
+Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 position, GameObject* parent) {
+    if (parent) return DoInstantiate(path, &position, parent, parent->scene());
+    Engine* engine = Engine::Current();
+    if (!engine) return TemplateErrors{{FileNameFor(path), "", "no running engine to instantiate into"}};
+    return DoInstantiate(path, &position, nullptr, engine->scenes().activeScene());
 }
 
 Expected<GameObject*> Templates::DoInstantiate(std::string_view path, const Vec2* position, GameObject* parent,

@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/EngineSystem.h"
 #include "engine/Math.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/TemplateError.h"
@@ -76,7 +77,9 @@ struct TemplateDef {
     TemplateNode root;
 };
 
-class Templates {
+// Plugged into the engine as a system (no frame hooks) so game code finds it
+// with engine.GetSystem<Templates>().
+class Templates : public EngineSystem {
 public:
     static constexpr std::string_view kExtension = ".json";
     // Deeper nesting than this is taken as a mistake (and stops a runaway).
@@ -103,6 +106,9 @@ public:
     // position is taken as local to the parent. All or nothing.
     Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject* parent, Scene& scene);
     Expected<GameObject*> Instantiate(std::string_view path, GameObject* parent, Scene& scene);
+    // Into the parent's scene, or the running engine's active scene when
+    // there is no parent.
+    Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject* parent = nullptr);
 
     bool Exists(std::string_view path) const;
     void ClearCache() { cache_.clear(); }
