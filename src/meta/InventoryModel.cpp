@@ -47,10 +47,17 @@ std::unique_ptr<InventoryModel>& InventoryModel::Slot() {
     return inventory;
 }
 
+// True while the singleton was built from a stand-in record because none was
+// loaded yet. Such a model must never be written over the real record.
+static bool& BuiltFromStandIn() {
+    static bool standIn = false;
+    return standIn;
+}
+
 InventoryModel& InventoryModel::instance() {
     InstallSaveHooks();
     auto& slot = Slot();
-    if (!slot) Reset();
+    if (!slot || (BuiltFromStandIn() && SaveManager::saveData)) Reset();
     return *slot;
 }
 
@@ -61,6 +68,7 @@ void InventoryModel::Reset() {
     } else {
         LogUtil::Log("InventoryModel: no saved record yet, starting from a new one");
         LoadFrom(SaveData());
+        BuiltFromStandIn() = true;
     }
 }
 
@@ -102,6 +110,7 @@ void InventoryModel::WriteRecordsTo(SaveData& record) const {
 
 void InventoryModel::LoadFrom(const SaveData& record) {
     Slot() = std::make_unique<InventoryModel>(BuildFrom(record));
+    BuiltFromStandIn() = false;
 }
 
 InventoryModel InventoryModel::BuildFrom(const SaveData& record) {

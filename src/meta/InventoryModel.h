@@ -66,8 +66,10 @@ public:
     static inline std::function<DateTime()> deviceNow;
     static DateTime DeviceNow();
 
-    // The singleton, built on first access from SaveManager's current record
-    // (a new record while none is loaded).
+    // The singleton, built on first access from SaveManager's current record.
+    // Used before any record is loaded it stands on a new record, and it is
+    // rebuilt from the real one as soon as that exists, so early callers can
+    // never write defaults over the player's save.
     static InventoryModel& instance();
     // Rebuilds the singleton from SaveManager's current record (after a new
     // or deleted game).

@@ -338,6 +338,25 @@ TEST(InventoryBuild, SingletonComesFromTheSaveManagersRecord) {
     Inv::LoadFrom(SaveData());
 }
 
+TEST(InventoryBuild, UseBeforeTheRecordIsLoadedNeverOverwritesIt) {
+    SaveManager::ResetForTests();
+    Inv::Reset();  // no record yet: a stand-in with the defaults
+    EXPECT_EQ(Inv::GetGold(), 0);
+    EXPECT_EQ(Inv::GetLives(), 5);
+
+    auto loaded = std::make_shared<SaveData>();
+    loaded->gold = 800;
+    loaded->lives = 2;
+    SaveManager::saveData = loaded;
+    SaveManager::hooks().writeInventory(*loaded);
+    EXPECT_EQ(loaded->gold, 800);
+    EXPECT_EQ(loaded->lives, 2);
+    EXPECT_EQ(Inv::GetGold(), 800);
+
+    SaveManager::ResetForTests();
+    Inv::LoadFrom(SaveData());
+}
+
 // ---- habilities ---------------------------------------------------------------
 
 class InventoryHabilities : public ::testing::Test {
