@@ -55,11 +55,17 @@ public:
 
 class TestMarker : public Component {};
 
+class TestThrower : public Component {
+public:
+    TestThrower() { throw std::runtime_error("no physics here"); }
+};
+
 class TemplatesTest : public ::testing::Test {
 protected:
     TemplatesTest() : templates(MORVESSA_TEST_DIR "/engine/fixtures") {
         templates.registry().Register<TestSpinner>("TestSpinner");
         templates.registry().Register<TestMarker>("TestMarker", nullptr);
+        templates.registry().Register<TestThrower>("TestThrower", nullptr);
         RegisterEngineComponents(templates.registry());
     }
     Scene& scene() { return engine.scenes().activeScene(); }
@@ -202,6 +208,8 @@ TEST_F(TemplatesTest, ErrorsNameTheFileAndTheField) {
           "Prefabs/Bad/EngineSettings.json: components[1] (Rigidbody2D).bodyType: unknown value \"Floating\"",
           "Prefabs/Bad/EngineSettings.json: components[2] (SpriteRenderer).sprite: unknown sprite "
           "\"no_such_sprite\" in sheet \"player_sprites\""}},
+        {"Prefabs/Bad/EnabledNotBool",
+         {"Prefabs/Bad/EnabledNotBool.json: components[0] (TestMarker).enabled: expected true or false, got \"no\""}},
         {"../secrets", {"../secrets.json: not a resource path inside the asset folder"}},
     };
     for (const auto& c : cases) {
@@ -251,8 +259,27 @@ TEST_F(TemplatesTest, DefaultsCanBeDumped) {
     Json all = templates.registry().DumpDefaults();
     EXPECT_EQ(all["TestSpinner"], Json::parse(R"({"speed":1.0,"maxBalls":5,"mode":"slow","hue":"RED","pins":[]})"));
     EXPECT_EQ(all["TestMarker"], Json::object());
+    EXPECT_TRUE(all["TestThrower"].is_null());
     EXPECT_EQ(all["CircleCollider2D"]["radius"], 0.5);
     EXPECT_EQ(all["Rigidbody2D"]["bodyType"], "Dynamic");
     for (const char* type : {"BoxCollider2D", "SpriteRenderer", "UIText", "RectTransform", "AudioSource"})
         EXPECT_TRUE(templates.registry().Find(type)) << type;
+}
+
+TEST_F(TemplatesTest, ComponentsCanStartDisabled) {
+    auto made = templates.Instantiate("Prefabs/TestDisabled", nullptr, scene());
+    ASSERT_TRUE(made) << made.ErrorText();
+    auto* spinner = made.value()->GetComponent<TestSpinner>();
+    EXPECT_FALSE(spinner->enabled());
+    EXPECT_EQ(spinner->speed, 3.f);
+    EXPECT_TRUE(made.value()->GetComponent<TestMarker>()->enabled());
+}
+
+TEST_F(TemplatesTest, AComponentThatCannotBeMadeIsReportedNotFatal) {
+    auto made = templates.Instantiate("Prefabs/TestThrows", Vec2{0.f, 0.f}, nullptr, scene());
+    ASSERT_FALSE(made);
+    ASSERT_EQ(made.errors().size(), 1u);
+    EXPECT_EQ(made.errors()[0].ToString(), "Prefabs/TestThrows.json: building failed: no physics here");
+    // What was built is on its way out.
+    for (GameObject* obj : scene().rootObjects()) EXPECT_TRUE(obj->IsDestroyed()) << obj->name;
 }

@@ -1,5 +1,7 @@
 #include "engine/data/ComponentRegistry.h"
 
+#include <exception>
+
 namespace engine {
 
 ComponentType& ComponentRegistry::Insert(std::unique_ptr<ComponentType> type) {
@@ -21,7 +23,15 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
 
 Json ComponentRegistry::DumpDefaults() const {
     Json out = Json::object();
-    for (const auto& [name, type] : types_) out[name] = type->Defaults();
+    for (const auto& [name, type] : types_) {
+        // Defaults come from a probe instance; a type that cannot be made
+        // outside a running scene is listed without them.
+        try {
+            out[name] = type->Defaults();
+        } catch (const std::exception&) {
+            out[name] = nullptr;
+        }
+    }
     return out;
 }
 

@@ -31,7 +31,8 @@ public:
     virtual ~ComponentType() = default;
     const std::string& name() const { return name_; }
 
-    // Checks one template entry (a JSON object; its "type" key is skipped).
+    // Checks one template entry (a JSON object; its "type" and "enabled" keys
+    // belong to Templates and are skipped).
     // `where` is the entry's path, e.g. "components[2] (Deposit)".
     virtual bool Check(const Json& entry, const std::string& where, TemplateErrors& errors) const = 0;
     // Adds a component of this type to `object`, with explicit defaults set.
@@ -63,7 +64,7 @@ public:
         : ComponentType(std::move(name)), fields_(std::move(fields)) {}
 
     bool Check(const Json& entry, const std::string& where, TemplateErrors& errors) const override {
-        return fields_.ReadObject(entry, nullptr, where, errors, {"type"});
+        return fields_.ReadObject(entry, nullptr, where, errors, {"type", "enabled"});
     }
     Component* Add(GameObject& object) const override {
         T* component = AddTo<T>(object);
@@ -72,7 +73,7 @@ public:
     }
     bool Apply(Component& component, const Json& entry, const std::string& where,
                TemplateErrors& errors) const override {
-        return fields_.ReadObject(entry, static_cast<T*>(&component), where, errors, {"type"});
+        return fields_.ReadObject(entry, static_cast<T*>(&component), where, errors, {"type", "enabled"});
     }
     Json Defaults() const override {
         if constexpr (std::is_default_constructible_v<T>) {

@@ -208,6 +208,10 @@ void Templates::ParseNode(const Json& json, TemplateNode& node, const std::strin
                     Fail(errors, entryAt, "unknown component \"" + typeName + "\"");
                     continue;
                 }
+                if (auto enabled = entry.find("enabled"); enabled != entry.end() && !enabled->is_boolean()) {
+                    ExpectFailed(errors, entryAt + ".enabled", "true or false", *enabled);
+                    continue;
+                }
                 if (kind->Check(entry, entryAt, errors)) node.components.push_back({typeName, entry, entryAt});
             }
         } else if (key == "children") {
@@ -292,20 +296,31 @@ Expected<GameObject*> Templates::DoInstantiate(std::string_view path, const Vec2
     }
     auto def = Load(path);  // cached by Validate
     bool active = true;
-    GameObject* root = Build({Layer{&def.value()->root, &def.value()->file}}, parent, scene, errors, 0, active);
-    if (!root || !errors.empty()) {
-        if (root) root->Destroy();
-        if (errors.empty()) errors.push_back({def.value()->file, "", "could not be built"});
-        Log::Error("template {} not instantiated:\n{}", path, FormatErrors(errors));
-        return errors;
+    GameObject* root = nullptr;
+    // A component's constructor or Awake may throw (e.g. a collider in an
+    // engine without physics). That is a fault of the setup, not a reason to
+    // bring the game down: report it like a template error.
+    try {
+        Build({Layer{&def.value()->root, &def.value()->file}}, parent, scene, errors, 0, active, &root);
+        if (root && errors.empty()) {
+            if (position) root->transform().SetPosition(*position);
+            root->SetActive(active);
+            return root;
+        }
+    } catch (const std::exception& e) {
+        errors.push_back({def.value()->file, "", std::string("building failed: ") + e.what()});
     }
-    if (position) root->transform().SetPosition(*position);
-    root->SetActive(active);
-    return root;
+    if (root) {
+        root->SetActive(false);
+        root->Destroy();
+    }
+    if (errors.empty()) errors.push_back({def.value()->file, "", "could not be built"});
+    Log::Error("template {} not instantiated:\n{}", path, FormatErrors(errors));
+    return errors;
 }
 
 GameObject* Templates::Build(std::vector<Layer> layers, GameObject* parent, Scene& scene, TemplateErrors& errors,
-                             int depth, bool& activeOut) {
+                             int depth, bool& activeOut, GameObject** created) {
     // Unfold instances until the base is a plain node. Validate has already
     // loaded every template named here and ruled out cycles.
     while (!layers.front().node->instanceOf.empty()) {
@@ -337,6 +352,7 @@ GameObject* Templates::Build(std::vector<Layer> layers, GameObject* parent, Scen
         errors.push_back({*layers.front().file, layers.front().node->where, "the scene refused to create the object"});
         return nullptr;
     }
+    if (created) *created = object;
     // Built inactive so no component wakes up before its settings are in place
     // and the whole tree exists; the final state is set by the caller.
     object->SetActive(false);
@@ -381,6 +397,8 @@ GameObject* Templates::Build(std::vector<Layer> layers, GameObject* parent, Scen
                 }
                 made.emplace_back(&entry.type, target);
             }
+            if (auto enabled = entry.settings.find("enabled"); enabled != entry.settings.end())
+                target->SetEnabled(enabled->get<bool>());
             TemplateErrors applyErrors;
             if (!kind->Apply(*target, entry.settings, entry.where, applyErrors)) {
                 for (auto& e : applyErrors) e.file = *l.file;

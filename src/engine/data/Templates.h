@@ -129,8 +129,10 @@ private:
     void ParseNode(const Json& json, TemplateNode& node, const std::string& where, TemplateErrors& errors);
     void CheckTree(const std::string& path, std::vector<std::string>& stack, TemplateErrors& errors,
                    const std::string& referrer, const std::string& referrerWhere);
+    // `created` (top call only) learns the new object at once, so it can be
+    // removed when building throws half way.
     GameObject* Build(std::vector<Layer> layers, GameObject* parent, Scene& scene, TemplateErrors& errors, int depth,
-                      bool& activeOut);
+                      bool& activeOut, GameObject** created = nullptr);
     Expected<GameObject*> DoInstantiate(std::string_view path, const Vec2* position, GameObject* parent, Scene& scene);
 
     std::filesystem::path assetRoot_;
