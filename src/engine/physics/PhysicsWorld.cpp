@@ -457,6 +457,13 @@ void PhysicsWorld::Simulate(float dt) {
     lastDt_ = dt;
     SyncTransforms();
     for (std::size_t i = 0; i < rigidbodies_.size(); ++i) ApplySettings(*rigidbodies_[i], dt);
+    // Box2D looks for new pairs at the end of a step, so contacts dropped by
+    // our own changes above (type changes, rebuilt fixtures, teleports) would
+    // come back one step late and show as an exit and an enter. Finding the
+    // pairs now lets this step's Collide restore them. The manager is only
+    // reachable as const, but FindNewContacts is what Step runs itself when
+    // the world is unlocked.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     FinishMoves();
     WriteBack();
