@@ -28,7 +28,7 @@
 // Everything is checked before anything is built: a missing file, malformed
 // JSON, an unknown key, component or setting, a value of the wrong kind or out
 // of range all come back as errors naming the file and the field, and nothing
-// is created. Nothing here throws.
+// is created. Nothing here throws. Main thread only.
 
 #include <filesystem>
 #include <functional>
