@@ -1,4 +1,5 @@
 // Sweeps and overlap queries straight over a b2World (no engine objects).
+#include "engine/physics/FixtureTag.h"
 #include "engine/physics/ShapeQueries.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ namespace {
 class QueryWorld : public ::testing::Test {
 protected:
     b2World world{b2Vec2(0.f, 0.f)};
-    std::uintptr_t nextId = 1;
+    std::uint64_t nextId = 1;
 
-    b2Fixture* Box(b2Vec2 centre, b2Vec2 half, float angleRad = 0.f, std::uint16_t category = 1,
+    b2Fixture* Box(b2Vec2 centre, b2Vec2 half, float angleRad = 0.f, int layer = 0,
                    bool sensor = false) {
         b2BodyDef bd;
         bd.position = centre;
@@ -23,22 +24,21 @@ protected:
         b2Body* body = world.CreateBody(&bd);
         b2PolygonShape shape;
         shape.SetAsBox(half.x, half.y);
-        return Attach(body, shape, category, sensor);
+        return Attach(body, shape, layer, sensor);
     }
-    b2Fixture* Circle(b2Vec2 centre, float radius, std::uint16_t category = 1, bool sensor = false) {
+    b2Fixture* Circle(b2Vec2 centre, float radius, int layer = 0, bool sensor = false) {
         b2BodyDef bd;
         bd.position = centre;
         b2Body* body = world.CreateBody(&bd);
         b2CircleShape shape;
         shape.m_radius = radius;
-        return Attach(body, shape, category, sensor);
+        return Attach(body, shape, layer, sensor);
     }
-    b2Fixture* Attach(b2Body* body, const b2Shape& shape, std::uint16_t category, bool sensor) {
+    b2Fixture* Attach(b2Body* body, const b2Shape& shape, int layer, bool sensor) {
         b2FixtureDef fd;
         fd.shape = &shape;
         fd.isSensor = sensor;
-        fd.filter.categoryBits = category;
-        fd.userData.pointer = nextId++;
+        fd.userData.pointer = fixture_tag::Make(nextId++, layer);
         return body->CreateFixture(&fd);
     }
     static b2Vec2 Unit(float x, float y) {
@@ -118,9 +118,9 @@ TEST_F(QueryWorld, SweepStartingInsideAShapeReportsItFirstAtDistanceZero) {
 }
 
 TEST_F(QueryWorld, MaskAndSensorFlagFilterSweepsAndOverlaps) {
-    b2Fixture* scenery = Box({2.f, 0.f}, {0.2f, 1.f}, 0.f, 1u << 3);
-    b2Fixture* ballLayer = Box({1.f, 0.f}, {0.2f, 1.f}, 0.f, 1u << 5);
-    b2Fixture* sensor = Box({1.5f, 0.f}, {0.2f, 1.f}, 0.f, 1u << 3, true);
+    b2Fixture* scenery = Box({2.f, 0.f}, {0.2f, 1.f}, 0.f, 3);
+    b2Fixture* ballLayer = Box({1.f, 0.f}, {0.2f, 1.f}, 0.f, 5);
+    b2Fixture* sensor = Box({1.5f, 0.f}, {0.2f, 1.f}, 0.f, 3, true);
 
     auto sceneryOnly = CircleCast(world, {0.f, 0.f}, 0.1f, {1.f, 0.f}, 5.f, 1u << 3, false);
     ASSERT_EQ(sceneryOnly.size(), 1u);
@@ -131,8 +131,14 @@ TEST_F(QueryWorld, MaskAndSensorFlagFilterSweepsAndOverlaps) {
     EXPECT_EQ(withSensors[0].fixture, sensor);
     EXPECT_EQ(withSensors[1].fixture, scenery);
 
+    // Layers above 15 work too (Box2D's own category bits stop at 16).
+    b2Fixture* high = Box({3.f, 0.f}, {0.2f, 1.f}, 0.f, 20);
+    auto highOnly = CircleCast(world, {0.f, 0.f}, 0.1f, {1.f, 0.f}, 5.f, 1u << 20, true);
+    ASSERT_EQ(highOnly.size(), 1u);
+    EXPECT_EQ(highOnly[0].fixture, high);
+
     auto everything = CircleCast(world, {0.f, 0.f}, 0.1f, {1.f, 0.f}, 5.f, 0xFFFFFFFFu, true);
-    ASSERT_EQ(everything.size(), 3u);
+    ASSERT_EQ(everything.size(), 4u);
     EXPECT_EQ(everything[0].fixture, ballLayer);
 
     b2CircleShape probe;
