@@ -13,7 +13,12 @@ namespace engine {
 
 namespace {
 
-Engine* g_current = nullptr;
+// Engines alive, oldest first; Current() is the newest. A test that builds a
+// second engine and drops it hands Current() back to the first.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 
 std::shared_ptr<Clock> ChooseClock(const EngineConfig& config) {
     if (config.clock) return config.clock;
@@ -31,22 +36,27 @@ Engine::Engine(EngineConfig config)
     scenes_ = std::make_unique<SceneManager>(*this);
     capTo60_ = !clock_->IsVirtual();
     if (config_.seed) Random::Shared().Seed(*config_.seed);
-    g_current = this;
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     shuttingDown_ = true;
-    Engine* previous = g_current;
-    g_current = this;  // components' OnDestroy may still ask for the engine
+    // Current() stays this engine while components' OnDestroy run.
+    auto& live = LiveEngines();
+    std::erase(live, this);
+    live.push_back(this);
     while (scenes_->activeScene().objectCount() > 0) DestroyAllIn(scenes_->activeScene());
     while (scenes_->persistentScene().objectCount() > 0) DestroyAllIn(scenes_->persistentScene());
     routines_.Clear();
     scenes_.reset();
     while (!systems_.empty()) systems_.pop_back();  // last added first
-    g_current = previous == this ? nullptr : previous;
+    std::erase(LiveEngines(), this);
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    auto& live = LiveEngines();
+    return live.empty() ? nullptr : live.back();
+}
 
 void Engine::RegisterComponent(Component* component) { components_.push_back(component); }
 

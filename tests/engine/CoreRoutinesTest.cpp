@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "CoreTestSupport.h"
@@ -59,7 +60,9 @@ TEST_F(RoutinesTest, DestroyingTheOwnerStopsItsRoutinesAtOnce) {
     // Destroyed in Update: the routine phase of the same frame must skip it.
     struct Killer : engine::Component {
         engine::GameObject* target = nullptr;
-        void Update() override { target->Destroy(); }
+        void Update() override {
+            if (target) std::exchange(target, nullptr)->Destroy();
+        }
     };
     Create("killer")->AddComponent<Killer>()->target = obj;
     RunFrames(3);
