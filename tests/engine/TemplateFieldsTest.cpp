@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "TemplateTestTypes.h"
 #include "engine/data/FieldList.h"
 
 using namespace engine;
+using namespace template_test;
 
 namespace {
-
-enum class Hue { PINK, RED, BLUE };
-
-std::optional<Hue> ParseHue(std::string_view s) {
-    if (s == "PINK") return Hue::PINK;
-    if (s == "RED") return Hue::RED;
-    if (s == "BLUE") return Hue::BLUE;
-    return std::nullopt;
-}
-std::string ToString(Hue h) { return h == Hue::PINK ? "PINK" : h == Hue::RED ? "RED" : "BLUE"; }
 
 struct Pouch {
     int gold = 0;
@@ -22,15 +14,6 @@ struct Pouch {
     static void DeclareFields(FieldList<Pouch>& f) {
         f.Add("gold", &Pouch::gold).Min(0);
         f.Add("diamonds", &Pouch::diamonds).Min(0);
-    }
-};
-
-struct Pin {
-    int index = 0;
-    Hue hue = Hue::PINK;
-    static void DeclareFields(FieldList<Pin>& f) {
-        f.Add("index", &Pin::index).Min(0);
-        f.Add("hue", &Pin::hue, ParseHue);
     }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TemplateTestTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -7,26 +8,9 @@
 #include "engine/data/Templates.h"
 
 using namespace engine;
+using namespace template_test;
 
 namespace {
-
-enum class Hue { PINK, RED, BLUE };
-std::optional<Hue> ParseHue(std::string_view s) {
-    if (s == "PINK") return Hue::PINK;
-    if (s == "RED") return Hue::RED;
-    if (s == "BLUE") return Hue::BLUE;
-    return std::nullopt;
-}
-std::string ToString(Hue h) { return h == Hue::PINK ? "PINK" : h == Hue::RED ? "RED" : "BLUE"; }
-
-struct Pin {
-    int index = 0;
-    Hue hue = Hue::PINK;
-    static void DeclareFields(FieldList<Pin>& f) {
-        f.Add("index", &Pin::index).Min(0);
-        f.Add("hue", &Pin::hue, ParseHue);
-    }
-};
 
 class TestSpinner : public Component {
 public:
