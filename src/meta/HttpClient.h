@@ -1,0 +1,90 @@
+#pragma once
+
+// Web requests for the game: an interface the game code asks (so tests and
+// other platforms can answer differently) and its desktop implementation on
+// libcurl.
+//
+// A request never blocks the caller. Its completion is queued and delivered
+// only by Poll(), which the owner calls on the main thread once per frame;
+// so callbacks always run on the main thread, between frames' work.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace morvessa {
+
+struct HttpResponse {
+    // Transfer done and a 2xx status.
+    bool ok = false;
+    long status = 0;  // 0 when no HTTP answer arrived
+    std::string body;
+    // Why it failed, for logs ("Couldn't connect to server", "HTTP 503"...).
+    std::string error;
+};
+
+class WebRequest {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    virtual ~WebRequest() = default;
+    // Starts an HTTP(S) GET; `done` runs from a later Poll().
+    virtual void Get(const std::string& url, int timeoutSeconds, Callback done) = 0;
+    // Runs the callbacks of finished requests, in the order they finished.
+    virtual void Poll() = 0;
+    // Requests started and not yet delivered by Poll.
+    virtual std::size_t pending() const = 0;
+};
+
+// libcurl, one easy handle per request on its own worker thread.
+// Peer and host verification stay on; caFile replaces the system's trusted
+// certificates (a test server with its own self-signed certificate).
+// Only http and https URLs are fetched; redirects are not followed; a reply
+// body over kMaxBody bytes fails the request.
+//
+// Destruction cancels transfers in flight (they stop within a moment) and
+// joins their threads; their callbacks are dropped.
+class CurlWebRequest : public WebRequest {
+public:
+    static constexpr std::size_t kMaxBody = 64 * 1024;
+
+    CurlWebRequest();
+    ~CurlWebRequest() override;
+
+    void Get(const std::string& url, int timeoutSeconds, Callback done) override;
+    void Poll() override;
+    std::size_t pending() const override;
+
+    // PEM bundle of trusted certificates; empty uses the system's.
+    std::string caFile;
+
+private:
+    struct Finished {
+        Callback done;
+        HttpResponse response;
+    };
+    struct Shared {
+        std::mutex mutex;
+        std::vector<Finished> finished;
+        std::atomic<bool> cancelled{false};
+    };
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
+    static HttpResponse Fetch(const std::string& url, int timeoutSeconds, const std::string& caFile,
+                              const std::atomic<bool>& cancelled);
+    void ReapWorkers();
+
+    std::shared_ptr<Shared> shared_;
+    std::vector<Worker> workers_;
+    std::size_t pending_ = 0;
+};
+
+}  // namespace morvessa

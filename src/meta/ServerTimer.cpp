@@ -1,0 +1,246 @@
+#include "meta/ServerTimer.h"
+
+#include <chrono>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Singleton.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SettingsStore.h"
+#include "level/GlobalState.h"
+#include "meta/HttpClient.h"
+#include "util/LogUtil.h"
+
+namespace morvessa {
+
+namespace {
+
+struct Config {
+    std::optional<std::string> urlOverride;
+    std::function<std::string()> settingSource;
+    std::shared_ptr<WebRequest> request;
+    std::function<double()> realtime;
+    // Bumped by ResetForTests so answers to older requests are ignored.
+    int generation = 0;
+};
+
+Config& Cfg() {
+    static Config config;
+    return config;
+}
+
+double SteadySeconds() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string TrimmedUrl(std::string url) {
+    const auto notSpace = [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
+    while (!url.empty() && !notSpace(url.back())) url.pop_back();
+    std::size_t first = 0;
+    while (first < url.size() && !notSpace(url[first])) ++first;
+    url.erase(0, first);
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+// The endpoint sends exactly "yyyy-MM-ddTHH:mm:ss"; tolerate the line break
+// or UTC marker a proxy or another server build might add.
+std::optional<DateTime> ParseReply(std::string body) {
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r' || body.back() == ' ')) body.pop_back();
+    std::size_t first = 0;
+    while (first < body.size() && (body[first] == ' ' || body[first] == '\n' || body[first] == '\r')) ++first;
+    body.erase(0, first);
+    if (!body.empty() && body.back() == 'Z') body.pop_back();
+    if (body.empty()) return std::nullopt;  // an empty text would read as the unset date
+    return DateTime::Parse(body);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// configuration
+// ---------------------------------------------------------------------------
+
+void ServerTimer::SetServerUrlOverride(std::optional<std::string> url) { Cfg().urlOverride = std::move(url); }
+
+void ServerTimer::SetSettingSource(std::function<std::string()> readServerUrl) {
+    Cfg().settingSource = std::move(readServerUrl);
+}
+
+std::string ServerTimer::ServerUrl() {
+    Config& cfg = Cfg();
+    if (cfg.urlOverride) return TrimmedUrl(*cfg.urlOverride);
+    if (cfg.settingSource) return TrimmedUrl(cfg.settingSource());
+    if (engine::Engine* e = engine::Engine::Current())
+        if (engine::Platform* platform = e->platform()) return TrimmedUrl(platform->settings().GetString(kSettingKey));
+    return {};
+}
+
+std::string ServerTimer::URL() {
+    const std::string base = ServerUrl();
+    return base.empty() ? std::string() : base + kDatePath;
+}
+
+void ServerTimer::SetWebRequest(std::shared_ptr<WebRequest> request) { Cfg().request = std::move(request); }
+
+WebRequest& ServerTimer::webRequest() {
+    Config& cfg = Cfg();
+    if (!cfg.request) cfg.request = std::make_shared<CurlWebRequest>();
+    return *cfg.request;
+}
+
+void ServerTimer::SetRealtimeSource(std::function<double()> secondsSinceStart) {
+    Cfg().realtime = std::move(secondsSinceStart);
+}
+
+double ServerTimer::Realtime() {
+    Config& cfg = Cfg();
+    if (cfg.realtime) return cfg.realtime();
+    if (engine::Engine* e = engine::Engine::Current()) return e->time().realtimeSinceStartup();
+    return SteadySeconds();
+}
+
+void ServerTimer::ResetForTests() {
+    Config& cfg = Cfg();
+    ++cfg.generation;
+    cfg.urlOverride.reset();
+    cfg.settingSource = nullptr;
+    cfg.request.reset();
+    cfg.realtime = nullptr;
+    serverTime = DateTime();
+    elapsedRealTimeSinceStart = 0.0;
+    isTimeAvailable = false;
+    isQueringService = false;
+    isStalled = false;
+    cbList.clear();
+}
+
+// ---------------------------------------------------------------------------
+// reading the time
+// ---------------------------------------------------------------------------
+
+DateTime ServerTimer::GetServerTime() {
+    if (!isTimeAvailable) return DateTime();
+    return serverTime.AddSeconds(Realtime() - elapsedRealTimeSinceStart);
+}
+
+ServerTimer::TimeSpan ServerTimer::TimeTo(DateTime time) {
+    const std::int64_t micros = time.Micros() - GetServerTime().Micros();
+    return TimeSpan(micros > 0 ? micros : 0);
+}
+
+bool ServerTimer::IsTimeAvailable() { return isTimeAvailable; }
+
+bool ServerTimer::IsStalled() {
+    // Worked out from the reply's arrival rather than by a timer, so it is
+    // right even when no component runs and exact on a virtual clock.
+    isStalled = isTimeAvailable && Realtime() - elapsedRealTimeSinceStart < stalledTime;
+    return isStalled;
+}
+
+// ---------------------------------------------------------------------------
+// queries
+// ---------------------------------------------------------------------------
+
+void ServerTimer::GetSoftTime(DateCallback callback) {
+    Query(false, [callback = std::move(callback)](bool ok) {
+        if (callback) callback(GetServerTime(), ok);
+    });
+}
+
+void ServerTimer::GetHardTime(DateCallback callback) {
+    Query(true, [callback = std::move(callback)](bool ok) {
+        if (callback) callback(GetServerTime(), ok);
+    });
+}
+
+void ServerTimer::GetSoftTimeTo(DateTime time, SpanCallback callback) {
+    Query(false, [time, callback = std::move(callback)](bool ok) {
+        if (callback) callback(TimeTo(time), ok);
+    });
+}
+
+void ServerTimer::GetHardTimeTo(DateTime time, SpanCallback callback) {
+    Query(true, [time, callback = std::move(callback)](bool ok) {
+        if (callback) callback(TimeTo(time), ok);
+    });
+}
+
+void ServerTimer::Query(bool hard, std::function<void(bool)> done) {
+    if (hard ? IsStalled() : isTimeAvailable) {
+        done(true);
+        return;
+    }
+    if (isQueringService) {
+        cbList.push_back(std::move(done));
+        return;
+    }
+    SendRequest(std::move(done));
+}
+
+void ServerTimer::SendRequest(std::function<void(bool)> done) {
+    if (IsStalled()) {
+        done(true);
+        return;
+    }
+    const std::string url = URL();
+    if (url.empty()) {
+        LogUtil::Error("Request Server Time error: no endpoint (set --server or the \"serverUrl\" setting)");
+        done(false);
+        return;
+    }
+
+    isQueringService = true;
+    cbList.clear();
+    cbList.push_back(std::move(done));  // the sender is answered first
+    const int generation = Cfg().generation;
+    webRequest().Get(url, GlobalState::timeOut, [generation](const HttpResponse& response) {
+        if (generation != Cfg().generation) return;  // a reset came in between
+        isQueringService = false;
+        if (!response.ok) {
+            LogUtil::Error("Request Server Time error: " + response.error);
+            Report(false);
+            return;
+        }
+        const std::optional<DateTime> date = ParseReply(response.body);
+        if (!date) {
+            // A reply that is not a date is no better than no reply.
+            LogUtil::Error("Request Server Time error: not a date: \"" + response.body.substr(0, 64) + "\"");
+            Report(false);
+            return;
+        }
+        serverTime = *date;
+        elapsedRealTimeSinceStart = Realtime();
+        isTimeAvailable = true;
+        isStalled = true;
+        Report(true);
+    });
+}
+
+void ServerTimer::Report(bool success) {
+    // Taken out first: a callback may start a new query, which must get a
+    // list of its own.
+    std::vector<std::function<void(bool)>> waiting;
+    waiting.swap(cbList);
+    for (auto& cb : waiting)
+        if (cb) cb(success);
+}
+
+void ServerTimer::PollRequests() {
+    if (Cfg().request) Cfg().request->Poll();
+}
+
+// ---------------------------------------------------------------------------
+// component
+// ---------------------------------------------------------------------------
+
+void ServerTimer::Awake() { engine::ClaimInstance(this, instance); }
+
+void ServerTimer::Update() {
+    if (instance == this) PollRequests();
+}
+
+void ServerTimer::OnDestroy() { engine::ReleaseInstance(this, instance); }
+
+}  // namespace morvessa
