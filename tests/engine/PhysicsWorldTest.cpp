@@ -389,4 +389,56 @@ TEST_F(PhysicsWorldTest, ForceForOneStepEqualsImpulseOfForceTimesStep) {
     EXPECT_NEAR(a->GetComponent<Rigidbody2D>()->velocity().x, 0.5f, 1e-5f);
 }
 
+TEST_F(PhysicsWorldTest, TeleportingASleepingBodyWakesItAndItFallsAgain) {
+    GameObject* floor = StaticBox("Floor", {0.f, -1.f}, {10.f, 1.f});
+    GameObject* ball = Ball("Ball", {0.f, 0.f}, 0.25f);
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    auto* log = floor->AddComponent<ContactLog>();
+    RunSteps(100);
+    ASSERT_FALSE(rb->IsAwake());
+
+    ball->transform().SetPosition({1.f, 2.f});
+    RunSteps(1);
+    EXPECT_TRUE(rb->IsAwake());
+    EXPECT_LT(ball->transform().position().y, 2.f);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"CollisionEnter:Ball", "CollisionExit:Ball"}));
+    RunSteps(100);
+    EXPECT_NEAR(ball->transform().position().x, 1.f, 1e-3f);
+    EXPECT_NEAR(ball->transform().position().y, -0.25f, 0.02f);
+    EXPECT_EQ(Count(*log, "CollisionEnter:Ball"), 2);
+}
+
+TEST_F(PhysicsWorldTest, BodyAddedAfterItsColliderTakesItOver) {
+    StaticBox("Floor", {0.f, -1.f}, {10.f, 1.f});
+    GameObject* crate = Create("Crate");
+    crate->transform().localPosition = {0.f, 2.f};
+    auto* box = crate->AddComponent<BoxCollider2D>();
+    box->size = {0.5f, 0.5f};
+    ASSERT_EQ(box->attachedRigidbody(), nullptr);
+    ASSERT_EQ(physics->bodyCount(), 2u);
+
+    auto* rb = crate->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    EXPECT_EQ(physics->bodyCount(), 2u);  // the collider's standalone body is gone
+    RunSteps(100);
+    EXPECT_NEAR(crate->transform().position().y, -0.25f, 0.02f);
+}
+
+TEST_F(PhysicsWorldTest, UnsimulatedBodyLeavesItsOverlapsAndQueries) {
+    GameObject* zone = StaticBox("Zone", {0.f, 0.f}, {2.f, 2.f}, true);
+    GameObject* ball = Ball("Ball", {0.5f, 0.f}, 0.2f, 0.f);
+    auto* log = zone->AddComponent<ContactLog>();
+    RunSteps(2);
+    ASSERT_EQ(log->events, std::vector<std::string>{"TriggerEnter:Ball"});
+
+    ball->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    EXPECT_TRUE(physics->OverlapCircleAll({0.5f, 0.f}, 0.05f, PhysicsLayers::kAllLayers).size() == 1u);
+    RunSteps(1);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"TriggerEnter:Ball", "TriggerExit:Ball"}));
+
+    ball->GetComponent<Rigidbody2D>()->SetSimulated(true);
+    RunSteps(1);
+    EXPECT_EQ(Count(*log, "TriggerEnter:Ball"), 2);
+}
+
 }  // namespace
