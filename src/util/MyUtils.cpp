@@ -5,7 +5,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/GameObject.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace morvessa {
 
@@ -67,6 +69,10 @@ engine::Vec2 MyUtils::Clamp2D(engine::Vec2 position, float minX, float maxX, flo
     position.x = std::max(minX, std::min(position.x, maxX));
     position.y = std::max(minY, std::min(position.y, maxY));
     return position;
+}
+
+void MyUtils::ColorizeParticles(engine::GameObject& particles, engine::Color color) {
+    if (auto* system = particles.GetComponent<engine::ParticleSystem>()) system->startColor = color;
 }
 
 engine::SpriteRef MyUtils::GetSingleSprite(std::string_view route) {

@@ -14,6 +14,7 @@
 #include "util/DateTime.h"
 
 namespace engine {
+class GameObject;
 class UrlOpener;
 }
 
@@ -79,6 +80,8 @@ public:
     static engine::Color ChangeAlpha(engine::Color color, float alpha);
     static engine::Vec2 Clamp2D(engine::Vec2 position, float minX, float maxX, float minY, float maxY);
     static float InvertNormalized(float num) { return 1.f - num; }
+    // Start color of the particle system on `particles`; no system, no change.
+    static void ColorizeParticles(engine::GameObject& particles, engine::Color color);
 
     // ---- sprites ----------------------------------------------------------
     // Routes are those under the game's "Sprites/" resources, without that prefix
