@@ -33,6 +33,11 @@ public:
     // Time since the running infinite-lives period started; none without one.
     // A period found over is reset in the inventory and saved.
     static std::optional<TimeSpan> GetInfiniteLivesTimePassed();
+    // An infinite-lives period is stored (in either time source). Unlike the
+    // inventory's HasInfiniteLives, a period bought while the date endpoint
+    // was down (device start only) counts even when the life countdown has a
+    // server start, so such a purchase is never lost.
+    static bool HasInfiniteLives();
     // Whole refill intervals in `seconds`.
     static int GetLivesWon(float seconds);
 
