@@ -23,9 +23,19 @@ std::shared_ptr<spdlog::logger> MakeLogger() {
 
 }  // namespace
 
+// Code that calls spdlog::info() and friends directly goes through the same
+// logger: it becomes spdlog's default as soon as this file is part of the
+// program, so it is quiet in tests too.
+namespace {
+[[maybe_unused]] const bool gInstalledAsDefault = (Log::Logger(), true);
+}  // namespace
+
 spdlog::logger& Log::Logger() {
     std::lock_guard lock(gMutex);
-    if (!gLogger) gLogger = MakeLogger();
+    if (!gLogger) {
+        gLogger = MakeLogger();
+        spdlog::set_default_logger(gLogger);
+    }
     return *gLogger;
 }
 
@@ -50,6 +60,7 @@ void Log::Setup(const LogOptions& options) {
         std::lock_guard lock(gMutex);
         gLogger = logger;
     }
+    spdlog::set_default_logger(logger);
     if (!fileProblem.empty()) logger->warn("log file {} not opened: {}", options.filePath, fileProblem);
 }
 

@@ -4,7 +4,8 @@
 //
 // Until Setup is called the logger is silent, so unit tests stay quiet; set
 // MORVESSA_LOG=debug|info|warn|error in the environment to hear them anyway.
-// The app calls Setup once at start.
+// The app calls Setup once at start. The logger is also spdlog's default, so
+// plain spdlog::info() calls share its sinks and level.
 
 #include <memory>
 #include <string>
