@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "level/Enumerations.h"
+
+namespace morvessa {
+
+// What the level controller reads of one horn.
+struct HornReport {
+    HornType type = HornType::NORMAL;
+    // Balls the horn broke in its flight.
+    int ballsBroken = 0;
+};
+
+// A horn left the launcher / a horn ended (stopped, died or left the field).
+// Horns raise these; the level controller and the star score follow them.
+class LevelHornEvents {
+public:
+    LevelHornEvents() = delete;
+
+    static inline engine::Event<const HornReport&> OnHornSpawned;
+    static inline engine::Event<const HornReport&> OnHornDestroyed;
+};
+
+}  // namespace morvessa
