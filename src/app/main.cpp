@@ -1,1 +1,57 @@
-int main() { return 0; }
+// morvessa: the game, its headless runs and its support tools.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/Commands.h"
+
+int main(int argc, char** argv) {
+    using morvessa::AppOptions;
+    CLI::App cli{"Morvessa: aim, bounce and break the colored balls."};
+    cli.require_subcommand(0, 1);
+    cli.fallthrough();
+
+    AppOptions options;
+    std::uint32_t seed = 0;
+    std::string language;
+    int level = 0;
+    cli.add_option("--seed", seed, "Seed for the shared random source (reproducible runs)");
+    cli.add_option("--data-dir", options.dataDir, "Folder for the saved record and settings");
+    cli.add_option("--lang", language, "Language of the texts")->check(CLI::IsMember({"en", "es"}));
+    cli.add_option("--server", options.serverUrl, "Base URL of the game's server (date endpoint)");
+    cli.add_option("--level", level, "Level the level scene loads");
+    cli.add_flag("--headless", options.headless, "Run without a window (dummy video and audio)");
+    cli.add_option("--scene", options.firstScene, "Scene to start with")->capture_default_str();
+
+    std::string shotOut;
+    int shotFrames = 60;
+    std::string shotScene;
+    CLI::App* shot = cli.add_subcommand("screenshot", "Render frames off screen and write a portrait PNG");
+    shot->add_option("--out", shotOut, "PNG file to write")->required();
+    shot->add_option("--frames", shotFrames, "Frames to run first (virtual clock)")->capture_default_str();
+    shot->add_option("--scene", shotScene, "Scene to show");
+    shot->add_option("--level", level, "Level the level scene loads");
+
+    double demoSeconds = 10.0;
+    CLI::App* demo = cli.add_subcommand("demo", "Headless demo: the start-up scene and what follows");
+    demo->add_option("--seconds", demoSeconds, "Virtual seconds to run")->capture_default_str();
+
+    CLI::App* save = cli.add_subcommand("save", "The player's saved record");
+    save->require_subcommand(1);
+    CLI::App* saveShow = save->add_subcommand("show", "Print the current record as indented JSON");
+    CLI::App* savePath = save->add_subcommand("path", "Print where the record is kept");
+
+    CLI11_PARSE(cli, argc, argv);
+
+    if (cli.count("--seed")) options.seed = seed;
+    if (!language.empty()) options.language = language;
+    if (cli.count("--level") || shot->count("--level")) options.level = level;
+    if (options.level) options.firstScene = "player1";
+
+    if (*shot) return morvessa::RunScreenshot(options, shotOut, shotFrames, shotScene.empty() && options.level ? "player1" : shotScene);
+    if (*demo) return morvessa::RunDemo(options, demoSeconds);
+    if (*saveShow) return morvessa::RunSaveShow(options);
+    if (*savePath) return morvessa::RunSavePath(options);
+    return morvessa::RunGame(options);
+}

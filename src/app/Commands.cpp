@@ -1,0 +1,113 @@
+#include "app/Commands.h"
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "app/GameApp.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "level/GlobalState.h"
+#include <nlohmann/json.hpp>
+
+#include "persistence/JsonHelper.h"
+#include "persistence/SaveData.h"
+#include "persistence/SaveManager.h"
+#include "ui/LocalizationManager.h"
+
+namespace morvessa {
+
+namespace fs = std::filesystem;
+
+int RunGame(const AppOptions& options) {
+    GameApp app(options);
+    app.LoadScene(options.firstScene);
+    return app.RunWindow();
+}
+
+int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene) {
+    options.headless = true;
+    // A screenshot shows a scene; it never writes the player's record.
+    if (options.dataDir.empty()) options.persist = false;
+    GameApp app(options);
+    if (options.level) GlobalState::levelID = *options.level;
+    LocalizationManager::LoadDeviceTexts();
+    app.LoadScene(scene.empty() ? options.firstScene : scene);
+    app.RunFrames(std::max(frames, 1));
+    if (!app.SaveScreenshot(out)) {
+        std::cerr << "screenshot: could not write " << out << "\n";
+        return 1;
+    }
+    std::cout << "screenshot: wrote " << out << "\n";
+    return 0;
+}
+
+int RunDemo(AppOptions options, double seconds) {
+    options.headless = true;
+    GameApp app(options);
+    engine::Engine& eng = app.engine();
+    std::string current;
+    auto describe = [&](const std::string& scene) {
+        engine::Scene& active = eng.scenes().activeScene();
+        std::size_t objects = active.rootObjects().size();
+        std::cout << "demo: t=" << std::fixed << eng.time().realtimeSinceStartup() << "s scene \"" << scene
+                  << "\" (" << objects << " root objects)";
+        if (scene == "start") {
+            std::cout << ": loading texts, server time and the saved record";
+        } else {
+            std::cout << ": texts " << (LocalizationManager::IsReady() ? "ready" : "missing") << " ("
+                      << LocalizationManager::Count() << " entries)";
+            if (SaveManager::saveData) {
+                std::cout << ", record loaded: gold " << SaveManager::saveData->gold << ", lives "
+                          << SaveManager::saveData->lives;
+            }
+        }
+        std::cout << "\n";
+    };
+    app.LoadScene("start");
+    const int frames = static_cast<int>(std::ceil(seconds * 60.0));
+    app.RunFrames(frames, [&](int) {
+        const std::string& name = eng.scenes().activeScene().name();
+        if (name != current) {
+            current = name;
+            describe(name);
+        }
+    });
+    fs::path shot = fs::path(eng.platform()->dataDir()) / "demo-screenshot.png";
+    if (!app.SaveScreenshot(shot.string())) {
+        std::cerr << "demo: could not write the screenshot " << shot << "\n";
+        return 1;
+    }
+    std::cout << "demo: ran " << frames << " frames; screenshot at " << shot.string() << "\n";
+    return 0;
+}
+
+int RunSavePath(AppOptions options) {
+    fs::path dir = options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir() : fs::path(options.dataDir);
+    SaveManager::SetDataPath(dir);
+    std::cout << SaveManager::LocalFilePath().string() << "\n";
+    return 0;
+}
+
+int RunSaveShow(AppOptions options) {
+    fs::path dir = options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir() : fs::path(options.dataDir);
+    SaveManager::SetDataPath(dir);
+    std::optional<SaveData> record = SaveManager::LoadLocalData();
+    if (!record) {
+        std::cerr << "save: no readable record at " << SaveManager::LocalFilePath().string() << "\n";
+        return 1;
+    }
+    // The decoded cloud text: exactly what the cloud save would carry.
+    std::string json = JsonHelper::FromBase64(SaveData::Encode(*record));
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(json, nullptr, false);
+    if (parsed.is_discarded()) {
+        std::cerr << "save: the record could not be shown\n";
+        return 1;
+    }
+    std::cout << parsed.dump(2) << "\n";
+    return 0;
+}
+
+}  // namespace morvessa

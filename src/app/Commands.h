@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace morvessa {
+
+// The executable's sub-commands. Each returns the process exit code.
+int RunGame(const AppOptions& options);
+int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene);
+// The no-display fallback of `make run`: the start-up scene and what follows
+// it for a few seconds of virtual time, one line per scene, and a screenshot.
+int RunDemo(AppOptions options, double seconds);
+int RunSaveShow(AppOptions options);
+int RunSavePath(AppOptions options);
+
+}  // namespace morvessa

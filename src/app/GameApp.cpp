@@ -1,0 +1,160 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/audio/Audio.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/EngineComponents.h"
+#include "engine/data/Templates.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIRaycast.h"
+#include "persistence/LocalStorage.h"
+#include "persistence/SaveManager.h"
+#include "level/EventManager.h"
+#include "ui/LocalizationManager.h"
+#include "ui/LocalizedImage.h"
+#include "ui/LocalizedText.h"
+#include "util/MyUtils.h"
+
+namespace morvessa {
+
+namespace fs = std::filesystem;
+
+std::string FindAssetDir() {
+    if (const char* env = std::getenv("MORVESSA_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& candidate : {exe.parent_path() / "../share/morvessa/assets",
+                                          exe.parent_path() / "assets"}) {
+            if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+        }
+    }
+#ifdef MORVESSA_ASSET_DIR
+    return MORVESSA_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
+    if (options_.assetDir.empty()) options_.assetDir = FindAssetDir();
+    if (options_.headless) {
+        // Before any SDL subsystem starts: no window, no sound device.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    SetUpEngine();
+    SetUpServices();
+    RegisterScenes(*this);
+}
+
+GameApp::~GameApp() {
+    // Pending saves reach the disk before the process ends.
+    SaveManager::Flush();
+    engine_.reset();
+}
+
+namespace {
+
+// The game's components that templates may name.
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<LocalizedImage>("LocalizedImage");
+    registry.Register<EventManager>("EventManager", nullptr);
+}
+
+}  // namespace
+
+void GameApp::SetUpEngine() {
+    engine::LogOptions log;
+    if (const char* level = std::getenv("MORVESSA_LOG"); level && *level) log.level = level;
+    engine::Log::Setup(log);
+
+    engine::EngineConfig config;
+    config.headless = options_.headless;
+    config.windowWidth = options_.windowWidth;
+    config.windowHeight = options_.windowHeight;
+    config.assetDir = options_.assetDir;
+    config.dataDir = options_.dataDir;
+    config.seed = options_.seed;
+    engine_ = std::make_unique<engine::Engine>(config);
+    if (options_.seed) engine::Random::Shared().Seed(*options_.seed);
+
+    auto* input = engine_->AddSystem(std::make_unique<engine::Input>());
+    engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
+    templates_ = engine_->AddSystem(std::make_unique<engine::Templates>(options_.assetDir));
+    engine::RegisterEngineComponents(templates_->registry());
+    RegisterGameComponents(templates_->registry());
+    engine_->AddSystem(std::make_unique<engine::Audio>(true));
+
+    engine::RendererConfig rc;
+    rc.headless = options_.headless;
+    rc.width = options_.windowWidth;
+    rc.height = options_.windowHeight;
+    renderer_ = engine_->AddSystem(std::make_unique<engine::Renderer>(rc));
+    if (!options_.headless && renderer_->headless()) {
+        engine::Log::Warn("no window could be opened; drawing off screen");
+    }
+    engine_->SetFramePacing(true);
+
+    engine::Engine* eng = engine_.get();
+    engine::Renderer* renderer = renderer_;
+    input->SetUIHitTest([eng](engine::Vec2 p) { return engine::UIRaycast::Raycast(*eng, p); });
+    input->SetScreenToWorld([renderer](engine::Vec2 p) { return renderer->ScreenToWorld(p); });
+    input->SetScreenSize({static_cast<float>(renderer->screenWidth()), static_cast<float>(renderer->screenHeight())});
+}
+
+void GameApp::SetUpServices() {
+    platform_ = std::make_shared<engine::DesktopPlatform>(options_.assetDir,
+                                                          options_.persist ? options_.dataDir : std::string());
+    engine_->SetPlatform(platform_);
+    MyUtils::SetUrlOpener(&platform_->urlOpener());
+
+    LocalizationManager::SetAssetDir(options_.assetDir);
+    if (options_.language) LocalizationManager::SetLanguageOverride(*options_.language);
+
+    engine::Engine* eng = engine_.get();
+    SaveManager::SetRealtimeSource([eng] { return eng->time().realtimeSinceStartup(); });
+    if (options_.persist) {
+        SaveManager::SetDataPath(platform_->dataDir());
+        LocalStorage::Init(platform_->settings());
+    }
+}
+
+void GameApp::LoadScene(const std::string& scene) {
+    const std::string& name = scene.empty() ? options_.firstScene : scene;
+    if (!engine_->scenes().LoadScene(name)) {
+        engine::Log::Error("unknown scene \"{}\"", name);
+    }
+}
+
+void GameApp::RunFrames(int frames, const std::function<void(int)>& afterFrame) {
+    for (int i = 0; i < frames && !engine_->quitRequested(); ++i) {
+        engine_->RunFrame();
+        if (afterFrame) afterFrame(i);
+    }
+}
+
+int GameApp::RunWindow() {
+    engine_->Run();
+    return 0;
+}
+
+bool GameApp::SaveScreenshot(const std::string& path) {
+    if (!renderer_) return false;
+    renderer_->DrawFrame(*engine_);
+    return renderer_->SavePng(path);
+}
+
+}  // namespace morvessa

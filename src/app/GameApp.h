@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace engine {
+class DesktopPlatform;
+class Engine;
+class Renderer;
+class Templates;
+}  // namespace engine
+
+namespace morvessa {
+
+// Builds the engine with every system the game uses, wires the game's
+// services to it (texts, saves, settings, templates) and registers the scenes.
+// One GameApp per process run; window, headless runs and tests share it.
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    engine::Renderer* renderer() const { return renderer_; }
+    engine::Templates& templates() const { return *templates_; }
+    const AppOptions& options() const { return options_; }
+
+    // Loads `scene` (the options' first scene when empty) and runs frames:
+    // the window until it is closed, headless until `frames` have run.
+    int RunWindow();
+    void RunFrames(int frames, const std::function<void(int frame)>& afterFrame = {});
+    void LoadScene(const std::string& scene);
+
+    // Draws the current state and writes a PNG.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    void SetUpEngine();
+    void SetUpServices();
+
+    AppOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<engine::DesktopPlatform> platform_;
+    engine::Renderer* renderer_ = nullptr;
+    engine::Templates* templates_ = nullptr;
+};
+
+// Where the assets are: MORVESSA_ASSETS, else next to the executable
+// (../share/morvessa/assets or ./assets), else the source tree's folder.
+std::string FindAssetDir();
+
+}  // namespace morvessa

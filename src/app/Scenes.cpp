@@ -1,0 +1,137 @@
+#include "app/Scenes.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/StartupController.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "level/EventManager.h"
+#include "level/GlobalState.h"
+#include "meta/InventoryModel.h"
+#include "meta/LevelModel.h"
+#include "ui/LocalizationManager.h"
+#include "ui/UiBuilder.h"
+
+namespace morvessa {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+namespace ui = UiBuilder;
+
+std::function<void(engine::Scene&)>& LevelSceneBuilder() {
+    static std::function<void(engine::Scene&)> builder;
+    return builder;
+}
+
+std::string Text(const char* key) { return LocalizationManager::GetLocalizedValue(key); }
+
+void BuildStartScene(engine::Scene& scene) {
+    AddSceneBasics(scene);
+    engine::GameObject* canvas = ui::CreateCanvas(scene, "LoadingCanvas");
+    ui::CreateImage(canvas, "Background", ui::kCenter, {}, {1080.f, 1920.f}, Color::FromBytes(37, 67, 103));
+    ui::CreateText(canvas, "Title", "Morvessa", 150.f, ui::kCenter, {0.f, 250.f}, {1000.f, 220.f},
+                   Color::FromBytes(172, 255, 252))
+        ->bold = true;
+    engine::UIImage* barBack =
+        ui::CreateImage(canvas, "ProgressBack", ui::kCenter, {0.f, -250.f}, {700.f, 40.f}, Color{0.f, 0.f, 0.f, 0.4f});
+    engine::UIImage* barFill = ui::CreateImage(barBack->gameObject(), "ProgressFill", ui::kCenter, {}, {700.f, 40.f},
+                                               Color::FromBytes(149, 207, 36));
+    barFill->fillAmount = 0.f;
+    engine::UIText* status =
+        ui::CreateText(canvas, "Status", Text("loading"), 50.f, ui::kCenter, {0.f, -330.f}, {900.f, 80.f});
+
+    engine::GameObject* loader = scene.CreateObject("Loader");
+    auto* controller = loader->AddComponent<StartupController>();
+    controller->progressFill = barFill;
+    controller->statusText = status;
+}
+
+// Glossy balls tumbling onto a floor behind the menu: a small, live use of
+// sprites, bodies and contacts.
+void AddFallingBalls(engine::Scene& scene) {
+    engine::GameObject* floor = scene.CreateObject("Floor");
+    floor->tag = "BouncyWall";
+    floor->transform().SetPosition({0.f, -5.6f});
+    floor->AddComponent<engine::BoxCollider2D>()->size = {6.75f, 0.4f};
+    for (float x : {-3.575f, 3.575f}) {
+        engine::GameObject* wall = scene.CreateObject("Wall");
+        wall->transform().SetPosition({x, 0.f});
+        wall->AddComponent<engine::BoxCollider2D>()->size = {0.4f, 12.f};
+    }
+    static const char* kBalls[] = {"ball_pink", "ball_red", "ball_yellow", "ball_green", "ball_blue"};
+    auto& random = engine::Random::Shared();
+    for (int i = 0; i < 14; ++i) {
+        engine::GameObject* ball = scene.CreateObject("Ball");
+        ball->tag = "Ball";
+        ball->transform().SetPosition({random.Range(-2.8f, 2.8f), 2.f + i * 0.6f});
+        auto* sprite = ball->AddComponent<engine::SpriteRenderer>();
+        sprite->SetSprite("player_sprites", kBalls[random.Range(0, 5)]);
+        sprite->size = {0.6f, 0.6f};
+        ball->AddComponent<engine::Rigidbody2D>();
+        auto* collider = ball->AddComponent<engine::CircleCollider2D>();
+        collider->radius = 0.3f;
+        collider->bounciness = 0.3f;
+    }
+}
+
+void BuildMainScene(engine::Scene& scene) {
+    AddSceneBasics(scene);
+    AddFallingBalls(scene);
+    engine::GameObject* canvas = ui::CreateCanvas(scene, "MainCanvas");
+    ui::CreateText(canvas, "Title", "Morvessa", 140.f, ui::kTop, {0.f, -200.f}, {1000.f, 200.f},
+                   Color::FromBytes(172, 255, 252))
+        ->bold = true;
+    ui::CreateImage(canvas, "GoldIcon", ui::kTopLeft, {40.f, -40.f}, {80.f, 80.f}, Color{}, "UI/ui_icons", "ui_gold");
+    ui::CreateText(canvas, "Gold", std::to_string(InventoryModel::GetGold()), 60.f, ui::kTopLeft, {140.f, -40.f},
+                   {300.f, 80.f}, Color{}, engine::TextAlignment::MiddleLeft);
+    ui::CreateText(canvas, "Lives", Text("lives") + ": " + std::to_string(InventoryModel::GetLives()), 60.f,
+                   ui::kTopRight, {-40.f, -40.f}, {400.f, 80.f}, Color{}, engine::TextAlignment::MiddleRight);
+
+    engine::Engine* eng = &scene.engine();
+    ui::CreateButton(canvas, "PlayButton", Text("play"), ui::kCenter, {0.f, 150.f}, {560.f, 170.f},
+                     [eng] {
+                         GlobalState::levelID = std::max(LevelModel::GetLastUnlocked(), GlobalState::firstLevel);
+                         if (eng->scenes().IsRegistered("player1")) eng->scenes().LoadScene("player1");
+                     },
+                     Color::FromBytes(149, 207, 36));
+}
+
+}  // namespace
+
+void SetLevelSceneBuilder(std::function<void(engine::Scene&)> builder) { LevelSceneBuilder() = std::move(builder); }
+
+void AddSceneBasics(engine::Scene& scene) {
+    engine::GameObject* camera = scene.CreateObject("Main Camera");
+    camera->AddComponent<engine::Camera>();
+    engine::GameObject* bus = scene.CreateObject("EventManager");
+    bus->AddComponent<EventManager>();
+}
+
+void RegisterScenes(GameApp& app) {
+    engine::SceneManager& scenes = app.engine().scenes();
+    scenes.Register("start", BuildStartScene);
+    scenes.Register("main", BuildMainScene);
+    scenes.Register("player1", [](engine::Scene& scene) {
+        if (LevelSceneBuilder()) {
+            LevelSceneBuilder()(scene);
+        } else {
+            AddSceneBasics(scene);
+        }
+    });
+}
+
+}  // namespace morvessa

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace morvessa {
+
+class GameApp;
+
+// Registers every scene the game has: "start" (loading), "main", "map" and
+// "player1" (a level).
+void RegisterScenes(GameApp& app);
+
+// A scene builder that later code can replace (the level scene is registered
+// by the level play code when it is linked in).
+void SetLevelSceneBuilder(std::function<void(engine::Scene&)> builder);
+
+// Objects every scene needs: the main camera and the named-event bus.
+void AddSceneBasics(engine::Scene& scene);
+
+}  // namespace morvessa

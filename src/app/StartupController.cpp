@@ -1,0 +1,53 @@
+#include "app/StartupController.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "level/GlobalState.h"
+#include "ui/LocalizationManager.h"
+
+namespace morvessa {
+
+void StartupController::Start() {
+    LoadManager::Steps steps;
+    steps.waitForTexts = [](std::function<void()> done) {
+        if (LocalizationManager::IsReady()) {
+            done();
+            return;
+        }
+        // One-shot: the listener removes itself when the texts arrive.
+        auto id = std::make_shared<engine::ListenerId>();
+        *id = LocalizationManager::OnLocalizexTextLoaded.Add([done, id] {
+            LocalizationManager::OnLocalizexTextLoaded.Remove(*id);
+            done();
+        });
+        LocalizationManager::LoadDeviceTexts();
+    };
+    engine::Engine* eng = &engine();
+    steps.goTo = [eng](const StartupDecision& decision) {
+        engine::Log::Info("start-up done: going to \"{}\"", decision.scene);
+        eng->scenes().LoadScene(decision.scene);
+    };
+    loadManager_ = std::make_unique<LoadManager>(std::move(steps));
+    loadManager_->progressBar = [this](float share) {
+        progress_ += share;
+        if (progressFill) progressFill->fillAmount = progress_;
+    };
+    loadManager_->Start();
+}
+
+void StartupController::Update() {
+    if (!loadManager_) return;
+    loadManager_->Update(time().unscaledDeltaTime());
+    if (statusText) {
+        statusText->text = LocalizationManager::GetLocalizedValue(loadManager_->finished() ? "loading_done" : "loading");
+    }
+}
+
+void StartupController::OnDisable() {
+    if (loadManager_) loadManager_->OnDisable();
+}
+
+}  // namespace morvessa
