@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/render/SpriteSheets.h"
+#include "level/Enumerations.h"
+
+namespace morvessa {
+
+// One item of an egg or of a daily gift: a count, or minutes of infinite lives.
+struct EggContent {
+    EggContentType type = EggContentType::GOLD;
+    std::int32_t amount = 0;
+
+    EggContent() = default;
+    EggContent(EggContentType type, std::int32_t amount) : type(type), amount(amount) {}
+
+    // Infinite lives go through the lives manager, which plugs itself in here
+    // (LifeManager::SetInfiniteLives). Unset: logged and not granted.
+    static inline std::function<void(std::chrono::minutes)> setInfiniteLives;
+
+    // Grants the item to the inventory (no save).
+    void GiveContent() const;
+    engine::SpriteRef GetSprite() const;
+
+    bool operator==(const EggContent&) const = default;
+
+    // "[type: GOLD, amount: 25]"
+    std::string ToString() const;
+};
+
+}  // namespace morvessa
