@@ -131,3 +131,8 @@ private:
 void Destroy(GameObject* obj);
 
 }  // namespace engine
+
+// Nearly every user of an object also reaches its scene
+// (obj->scene().CreateObject(...)); Scene.h includes this file first, so
+// including it here after GameObject is complete is safe in either order.
+#include "engine/Scene.h"
