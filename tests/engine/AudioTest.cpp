@@ -154,6 +154,21 @@ TEST_F(AudioState, PauseAllFreezesEverythingWithoutChangingIsPlaying) {
     EXPECT_FALSE(s->isPlaying());  // the click ran out once resumed
 }
 
+TEST_F(AudioState, AppPauseIsKeptApartFromPauseAll) {
+    AudioSource* s = Source("music_main", true);
+    s->Play();
+    engine.SetPaused(true);
+    EXPECT_TRUE(audio->appPaused());
+    Frames(3);
+    EXPECT_FLOAT_EQ(s->playbackTime(), 0.f);
+    audio->PauseAll(true);  // sound switched off meanwhile
+    engine.SetPaused(false);
+    EXPECT_FALSE(audio->appPaused());
+    EXPECT_TRUE(audio->allPaused());
+    Frames(3);
+    EXPECT_FLOAT_EQ(s->playbackTime(), 0.f);
+}
+
 TEST_F(AudioState, PlaybackFollowsRealTimeNotGameTime) {
     AudioSource* s = Source("music_battle", true);
     s->Play();

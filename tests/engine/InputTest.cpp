@@ -3,9 +3,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/input/Input.h"
 namespace {
 
@@ -392,6 +397,88 @@ TEST_F(InputSdlEvents, EscapeKeyIsBack) {
         EXPECT_EQ(input.backPressed(), c.back) << SDL_GetKeyName(c.sym);
         EXPECT_EQ(input.KeyDown(c.sym), c.repeat == 0) << SDL_GetKeyName(c.sym);
     }
+}
+
+// The input as an engine system: SDL events of the app's life.
+class InputOnEngine : public InputSdlEvents {
+protected:
+    InputOnEngine() { engineInput = engine.AddSystem(std::make_unique<engine::Input>()); }
+    static void PushWindow(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        SDL_PushEvent(&e);
+    }
+    static void Push(SDL_EventType type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+
+    engine::Engine engine;
+    engine::Input* engineInput = nullptr;
+};
+
+TEST_F(InputOnEngine, QuitRequestEndsTheRun) {
+    Push(SDL_QUIT);
+    engine.RunFrame();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(InputOnEngine, FocusMinimizeAndBackgroundPauseUntilAllAreOver) {
+    struct Step {
+        const char* what;
+        std::function<void()> push;
+        bool paused;
+    };
+    const Step steps[] = {
+        {"focus lost", [] { PushWindow(SDL_WINDOWEVENT_FOCUS_LOST); }, true},
+        {"minimized", [] { PushWindow(SDL_WINDOWEVENT_MINIMIZED); }, true},
+        {"focus back, still minimized", [] { PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); }, true},
+        {"restored", [] { PushWindow(SDL_WINDOWEVENT_RESTORED); }, false},
+        {"to background", [] { Push(SDL_APP_WILLENTERBACKGROUND); }, true},
+        {"to foreground", [] { Push(SDL_APP_DIDENTERFOREGROUND); }, false},
+    };
+    for (const auto& step : steps) {
+        step.push();
+        engine.RunFrame();
+        EXPECT_EQ(engine.paused(), step.paused) << step.what;
+    }
+}
+
+TEST_F(InputOnEngine, InjectedTapReachesListenersDuringTheFrame) {
+    RecordingHandler handler("h", log);
+    engineInput->AddPointerHandler(&handler);
+    engineInput->InjectPointerDown({10, 10});
+    engineInput->InjectPointerUp({10, 10});
+    engine.RunFrame();
+    EXPECT_EQ(log, (Log{"h:down", "h:up", "h:click"}));
+    engineInput->RemovePointerHandler(&handler);
+}
+
+TEST_F(InputOnEngine, PressedButtonWhoseObjectDiesHearsNothingMore) {
+    engine::GameObject* obj = engine.scenes().activeScene().CreateObject("button");
+    FakeTarget button("button", log);
+    RecordingHandler handler("field", log);
+    engineInput->AddPointerHandler(&handler);
+    engineInput->SetUIHitTest([&](Vec2) {
+        engine::UIRaycastHit hit;
+        hit.element = reinterpret_cast<engine::UIElement*>(&button);  // only its non-null-ness counts
+        hit.gameObject = obj;
+        hit.target = &button;
+        hit.targetObject = obj;
+        return hit;
+    });
+    engineInput->InjectPointerDown({10, 10});
+    engine.RunFrame();
+    obj->Destroy();
+    engine.RunFrame();
+    engineInput->InjectPointerMove({12, 12});
+    engineInput->InjectPointerUp({12, 12});
+    engine.RunFrame();
+    EXPECT_EQ(log, (Log{"button:down"}));
+    EXPECT_TRUE(engineInput->pointerUp());
+    engineInput->RemovePointerHandler(&handler);
 }
 
 }  // namespace

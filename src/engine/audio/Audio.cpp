@@ -114,13 +114,23 @@ void Audio::SetMasterVolume(float volume) {
 void Audio::PauseAll(bool paused) {
     if (paused == allPaused_) return;
     allPaused_ = paused;
+    ApplyPause();
+}
+
+void Audio::OnApplicationPause(Engine&, bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    ApplyPause();
+}
+
+void Audio::ApplyPause() {
     for (AudioSource* s : sources_) {
-        if (s->channel_ >= 0) PauseChannel(s->channel_, paused || s->paused_);
+        if (s->channel_ >= 0) PauseChannel(s->channel_, halted() || s->paused_);
     }
 }
 
 void Audio::Advance(float realSeconds) {
-    if (allPaused_ || realSeconds <= 0.f) return;
+    if (halted() || realSeconds <= 0.f) return;
     // Collect first: stopping a source edits nothing here, but keep the walk
     // independent of what Stop might do in the future.
     std::vector<AudioSource*> finished;
@@ -197,7 +207,7 @@ int Audio::StartChannel(AudioSource& source) {
     if (Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0) < 0) return -1;
     channelInUse_[static_cast<std::size_t>(channel)] = true;
     Mix_Volume(channel, 0);
-    if (allPaused_ || source.paused_) Mix_Pause(channel);
+    if (halted() || source.paused_) Mix_Pause(channel);
     return channel;
 }
 

@@ -52,6 +52,10 @@ public:
 
     // EngineSystem
     void EndFrame(Engine& engine) override;
+    // The app going to the background silences everything too, apart from
+    // PauseAll: coming back must not unpause sound the player switched off.
+    void OnApplicationPause(Engine& engine, bool paused) override;
+    bool appPaused() const { return appPaused_; }
 
     // Sources currently registered (live AudioSource components).
     std::size_t sourceCount() const { return sources_.size(); }
@@ -69,6 +73,8 @@ private:
     void HaltChannel(int channel);
     void PauseChannel(int channel, bool paused);
     void ApplyVolume(const AudioSource& source);
+    bool halted() const { return allPaused_ || appPaused_; }
+    void ApplyPause();
     Mix_Chunk* ChunkFor(const std::string& clip, float pitch);
     bool OpenDevice();
     void CloseDevice();
@@ -81,6 +87,7 @@ private:
 
     float masterVolume_ = 1.f;
     bool allPaused_ = false;
+    bool appPaused_ = false;
 
     std::unordered_set<AudioSource*> sources_;
     std::vector<bool> channelInUse_;

@@ -76,7 +76,7 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (!playing_ || !paused_) return;
     paused_ = false;
-    if (audio_ && channel_ >= 0) audio_->PauseChannel(channel_, audio_->allPaused());
+    if (audio_ && channel_ >= 0) audio_->PauseChannel(channel_, audio_->halted());
 }
 
 }  // namespace engine
