@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CoreTestSupport.h"
@@ -175,6 +176,34 @@ TEST_F(LifecycleTest, ResumeDoesNotSimulateTheTimeAway) {
     engine->SetPaused(false);
     RunFrames(1);
     EXPECT_EQ(time().unscaledDeltaTimeMicros(), engine::VirtualClock::kFrameMicros);
+}
+
+TEST_F(LifecycleTest, DeactivatedBeforeItsUpdateGetsNoUpdateThatFrame) {
+    struct Switcher : engine::Component {
+        engine::GameObject* target = nullptr;
+        void Update() override {
+            if (target) std::exchange(target, nullptr)->SetActive(false);
+        }
+    };
+    auto* switcher = Create("switcher")->AddComponent<Switcher>();
+    engine::GameObject* target = Create("target");
+    target->AddComponent<Recorder>(log, "t");
+    switcher->target = target;
+    log.clear();
+    RunFrames(1);
+    // Started in the Start walk, switched off before its Update came.
+    EXPECT_EQ(log, (Log{"t:Start", "t:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, ShutdownDeliversTheLastMomentsInEveryScene) {
+    Create("level")->AddComponent<Recorder>(log, "level");
+    engine::GameObject* kept = Create("kept");
+    kept->AddComponent<Recorder>(log, "kept");
+    engine->scenes().DontDestroyOnLoad(kept);
+    RunFrames(1);
+    log.clear();
+    engine.reset();
+    EXPECT_EQ(log, (Log{"level:OnDisable", "level:OnDestroy", "kept:OnDisable", "kept:OnDestroy"}));
 }
 
 }  // namespace
