@@ -79,6 +79,8 @@ public:
     static void QuerySoftTime(const ServerTimeCallback& callback);
     // The rewarded ad's reward event; listened to while the roulette is shown.
     static inline engine::Event<>* adRewardedEvent = nullptr;
+    // Starts a rewarded ad when the ad button is pressed (the ads layer).
+    static inline std::function<void()> showRewardedAd;
     // Analytics of a spin: the prize's name.
     static inline std::function<void(const std::string& prizeName)> reportSpin;
     // Shows the won prize over the roulette (the screen's prize display).
@@ -117,6 +119,8 @@ public:
     void OnAdRewarded();
     void Hide();
 
+    // Binds the buttons: spin -> FirstSpin, ad -> showRewardedAd, close -> Hide.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

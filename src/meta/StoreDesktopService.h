@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,11 @@ public:
     // A catalog given directly (tests, tools).
     void Initialize(ProductCatalog catalog);
 
+    StoreDesktopService() = default;
+    ~StoreDesktopService() override;
+    StoreDesktopService(const StoreDesktopService&) = delete;
+    StoreDesktopService& operator=(const StoreDesktopService&) = delete;
+
     bool IsInitialized() const override { return initialized_; }
     const ProductCatalog& catalog() const override { return catalog_; }
     void Purchase(const std::string& productId) override;
@@ -52,6 +58,8 @@ private:
     std::optional<StoreProduct> pending_;
     StorePurchaseDialog* dialog_ = nullptr;
     std::string lastError_;
+    // The dialog's answer may come after this service is gone (tests, quit).
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace morvessa

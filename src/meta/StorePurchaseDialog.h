@@ -38,6 +38,8 @@ public:
                                      ChoiceHandler onChoice);
     // Runs the handler once and removes the dialog.
     void Choose(Choice choice);
+    // Removes the dialog without answering (the purchase ended elsewhere).
+    void Dismiss();
 
     void OnDestroy() override;
 
