@@ -12,6 +12,10 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
 namespace {
 
 using engine::Vec2;
@@ -479,6 +483,40 @@ TEST_F(InputOnEngine, PressedButtonWhoseObjectDiesHearsNothingMore) {
     EXPECT_EQ(log, (Log{"button:down"}));
     EXPECT_TRUE(engineInput->pointerUp());
     engineInput->RemovePointerHandler(&handler);
+}
+
+// Unwired, the input asks the engine's own UI hit testing.
+TEST(InputWithRealUI, ButtonOnACanvasTakesTheTapBeforeThePlayfield) {
+    engine::Engine engine;
+    auto* input = engine.AddSystem(std::make_unique<engine::Input>());
+    engine::Scene& scene = engine.scenes().activeScene();
+    engine::GameObject* canvasObj = scene.CreateObject("Canvas");
+    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+    engine::GameObject* buttonObj = scene.CreateObject("Button", canvasObj);
+    buttonObj->AddComponent<engine::UIImage>();
+    auto* rt = buttonObj->GetComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+    rt->anchoredPosition = {0.f, 0.f};
+    rt->sizeDelta = {200.f, 200.f};
+    int clicks = 0;
+    buttonObj->AddComponent<engine::UIButton>()->onClick.Add([&] { ++clicks; });
+    canvas->UpdateLayout(engine::Rect{0, 0, 540, 960});
+
+    Log log;
+    RecordingHandler field("field", log);
+    input->AddPointerHandler(&field);
+    input->InjectPointerDown({270, 480});
+    input->InjectPointerUp({270, 480});
+    engine.RunFrame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(log.empty());
+
+    input->InjectPointerDown({20, 20});
+    input->InjectPointerUp({20, 20});
+    engine.RunFrame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log, (Log{"field:down", "field:up", "field:click"}));
+    input->RemovePointerHandler(&field);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -42,11 +43,11 @@ void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             queue_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
-                              {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+                              MouseToScreen(e.button.x, e.button.y)});
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            queue_.push_back({Kind::PointerMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+            queue_.push_back({Kind::PointerMove, MouseToScreen(e.motion.x, e.motion.y)});
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -120,6 +121,12 @@ void Input::UpdatePaused(Engine* engine) {
 }
 
 void Input::ProcessEvents(Engine* engine) {
+    engine_ = engine;
+    if (!screenSizeFixed_ && engine) {
+        if (Renderer* r = engine->renderer()) {
+            screenSize_ = {static_cast<float>(r->screenWidth()), static_cast<float>(r->screenHeight())};
+        }
+    }
     pointerDown_ = false;
     pointerUp_ = false;
     backPressed_ = false;
@@ -175,9 +182,27 @@ bool Input::IsPressingPointer(const InputEvent& event) const {
     return event.fromTouch == pressFromTouch_ && (!event.fromTouch || event.finger == finger_);
 }
 
-UIRaycastHit Input::HitTest(Vec2 screen) const { return uiHitTest_ ? uiHitTest_(screen) : UIRaycastHit{}; }
+UIRaycastHit Input::HitTest(Vec2 screen) const {
+    if (uiHitTest_) return uiHitTest_(screen);
+    return engine_ ? UIRaycast::Raycast(*engine_, screen) : UIRaycastHit{};
+}
 
-Vec2 Input::ToWorld(Vec2 screen) const { return screenToWorld_ ? screenToWorld_(screen) : screen; }
+Vec2 Input::ToWorld(Vec2 screen) const {
+    if (screenToWorld_) return screenToWorld_(screen);
+    if (engine_) {
+        if (Renderer* r = engine_->renderer()) return r->ScreenToWorld(screen);
+    }
+    return screen;
+}
+
+Vec2 Input::MouseToScreen(int x, int y) const {
+    const Vec2 window{static_cast<float>(x), static_cast<float>(y)};
+    if (windowToScreen_) return windowToScreen_(window);
+    if (engine_) {
+        if (Renderer* r = engine_->renderer()) return r->WindowToScreen(window);
+    }
+    return window;
+}
 
 PointerEventData Input::MakePlayfieldEvent(Vec2 screen) const {
     PointerEventData data;

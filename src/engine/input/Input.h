@@ -30,11 +30,15 @@ namespace engine {
 // press to the button.
 class Input : public EngineSystem {
 public:
-    // Topmost UI element under a screen point. Wired to UIRaycast by whoever
-    // builds the engine; without one the whole screen is playfield.
+    // Topmost UI element under a screen point. Unset, the input asks
+    // UIRaycast on the engine it runs in (no engine: the whole screen is playfield).
     using UIHitTest = std::function<UIRaycastHit(Vec2 screenPoint)>;
-    // Screen pixels to world units (the main camera). Identity when unset.
+    // Screen pixels to world units. Unset: the engine's Renderer (main
+    // camera) when there is one, else identity.
     using ScreenToWorld = std::function<Vec2(Vec2 screenPoint)>;
+    // SDL mouse coordinates (window points) to screen pixels. Unset: the
+    // engine's Renderer when there is one, else identity.
+    using WindowToScreen = std::function<Vec2(Vec2 windowPoint)>;
 
     Input();
     ~Input() override;
@@ -44,9 +48,13 @@ public:
 
     void SetUIHitTest(UIHitTest hitTest) { uiHitTest_ = std::move(hitTest); }
     void SetScreenToWorld(ScreenToWorld toWorld) { screenToWorld_ = std::move(toWorld); }
-    // Size of the logical screen in pixels: touch coordinates arrive normalized
-    // to it (SDL maps them to the renderer's logical viewport).
-    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+    void SetWindowToScreen(WindowToScreen toScreen) { windowToScreen_ = std::move(toScreen); }
+    // Size of the screen in pixels: touch coordinates arrive normalized to the
+    // window. Follows the engine's Renderer each frame unless set here.
+    void SetScreenSize(Vec2 size) {
+        screenSize_ = size;
+        screenSizeFixed_ = true;
+    }
     Vec2 screenSize() const { return screenSize_; }
 
     // Playfield listeners. A handler must remove itself before it dies
@@ -109,6 +117,7 @@ private:
     void UpdatePaused(Engine* engine);
     UIRaycastHit HitTest(Vec2 screen) const;
     Vec2 ToWorld(Vec2 screen) const;
+    Vec2 MouseToScreen(int x, int y) const;
     PointerEventData MakePlayfieldEvent(Vec2 screen) const;
     UIPointerEvent MakeUIEvent(Vec2 screen) const;
     template <class F>
@@ -117,7 +126,10 @@ private:
 
     UIHitTest uiHitTest_;
     ScreenToWorld screenToWorld_;
+    WindowToScreen windowToScreen_;
     Vec2 screenSize_{540.f, 960.f};
+    bool screenSizeFixed_ = false;
+    Engine* engine_ = nullptr;  // the engine of the frame being processed
 
     std::vector<IPointerHandler*> handlers_;
     std::deque<InputEvent> queue_;
