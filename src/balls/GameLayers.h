@@ -1,0 +1,38 @@
+#pragma once
+
+namespace morvessa {
+
+// The game's physics layers, named in one place. Templates name layers by
+// these texts, and the aim line sweeps "Scenary" and "DynamicScenary".
+class GameLayers {
+public:
+    GameLayers() = delete;
+
+    static constexpr const char* DEFAULT = "Default";
+    static constexpr const char* BALL = "Ball";
+    static constexpr const char* SCENARY = "Scenary";
+    static constexpr const char* DYNAMIC_SCENARY = "DynamicScenary";
+    static constexpr const char* HORN = "Horn";
+    static constexpr const char* GIFT = "Gift";
+    static constexpr const char* TRIGGER = "Trigger";
+    // The glow ring around a colored ball; it only ever looks at balls.
+    static constexpr const char* GLOW = "Glow";
+
+    static constexpr int kBall = 8;
+    static constexpr int kScenary = 9;
+    static constexpr int kDynamicScenary = 10;
+    static constexpr int kHorn = 11;
+    static constexpr int kGift = 12;
+    static constexpr int kTrigger = 13;
+    static constexpr int kGlow = 14;
+};
+
+// Names the layers and sets which of them collide. Safe to call again (tests,
+// restart): it resets the physics layer table first.
+//  - a glow touches balls only (so contacts are balls, never walls or horns);
+//  - a flying gift touches trigger zones only (it passes over the balls);
+//  - trigger zones ignore walls and each other;
+//  - horns do not hit each other.
+void DefineGameLayers();
+
+}  // namespace morvessa
