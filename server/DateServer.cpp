@@ -4,6 +4,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 namespace morvessa::server {
@@ -33,6 +35,13 @@ DateServer::DateServer(Options options) : options_(std::move(options)) {
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server_->set_read_timeout(options_.readTimeoutSeconds > 0 ? options_.readTimeoutSeconds : 5, 0);
     server_->set_write_timeout(5, 0);
+    // The library's default also sets SO_REUSEPORT, which lets a second
+    // server bind the same port and silently take half the connections.
+    // Keep SO_REUSEADDR only (quick restarts), so a taken port is an error.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // Only small requests are expected; refuse big bodies before reading them.
     server_->set_payload_max_length(64 * 1024);
     AddDateRoute();
