@@ -60,6 +60,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
+    LocalStorage::OnSettingsChange.RemoveAll(this);
     // Pending saves reach the disk before the process ends.
     SaveManager::Flush();
     engine_.reset();

@@ -22,6 +22,8 @@
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "ui/LocalizationManager.h"
+#include "persistence/LocalStorage.h"
+#include "ui/SoundController.h"
 #include "ui/UiBuilder.h"
 
 namespace morvessa {
@@ -39,8 +41,21 @@ std::function<void(engine::Scene&)>& LevelSceneBuilder() {
 
 std::string Text(const char* key) { return LocalizationManager::GetLocalizedValue(key); }
 
+// Services that live for the whole run: the first instance of each is kept
+// across scene changes, later ones remove themselves.
+void AddServices(engine::Scene& scene) {
+    engine::GameObject* texts = scene.CreateObject("LocalizationManager");
+    texts->AddComponent<LocalizationManager>();
+    engine::GameObject* music = scene.CreateObject("SoundController");
+    auto* sound = music->AddComponent<SoundController>();
+    sound->soundActive = [] {
+        return !LocalStorage::IsInitialized() || LocalStorage::GetSetting(SettingType::SOUND);
+    };
+}
+
 void BuildStartScene(engine::Scene& scene) {
     AddSceneBasics(scene);
+    AddServices(scene);
     engine::GameObject* canvas = ui::CreateCanvas(scene, "LoadingCanvas");
     ui::CreateImage(canvas, "Background", ui::kCenter, {}, {1080.f, 1920.f}, Color::FromBytes(37, 67, 103));
     ui::CreateText(canvas, "Title", "Morvessa", 150.f, ui::kCenter, {0.f, 250.f}, {1000.f, 220.f},
@@ -124,6 +139,18 @@ void AddSceneBasics(engine::Scene& scene) {
 void RegisterScenes(GameApp& app) {
     engine::SceneManager& scenes = app.engine().scenes();
     scenes.Register("start", BuildStartScene);
+    // Until the navigation has its own transitions, every scene change tells
+    // the music which scene comes next.
+    static std::string previousScene;
+    scenes.onSceneLoaded.Add([](const std::string& scene) {
+        if (SoundController::instance) SoundController::instance->ChangedScene(previousScene, scene);
+        previousScene = scene;
+    });
+    LocalStorage::OnSettingsChange.Add(
+        [](SettingType setting) {
+            if (SoundController::instance) SoundController::instance->SettingsChanged(setting);
+        },
+        &app);
     scenes.Register("main", BuildMainScene);
     scenes.Register("player1", [](engine::Scene& scene) {
         if (LevelSceneBuilder()) {
