@@ -1,0 +1,34 @@
+#include "level/StarScoreManager.h"
+
+#include <string>
+
+#include "level/GlobalState.h"
+#include "level/LevelComponents.h"
+#include "util/LogUtil.h"
+
+namespace morvessa {
+
+StarScoreManager* StarScoreManager::instance() { return FindLevelComponent(instance_); }
+
+void StarScoreManager::AddScore(std::int32_t points) {
+    score += points;
+    LogUtil::Log("Add points: " + std::to_string(points));
+}
+
+void StarScoreManager::HornDestroyed(std::int32_t ballsBroken, bool turboHorn) {
+    if (ballsBroken <= 0) {
+        multiplier = 1;
+        return;
+    }
+    if (turboHorn) AddScore(ballsBroken * GlobalState::turboStarScore);
+    else AddScore(ballsBroken * GlobalState::ballStarScore * multiplier);
+    ++multiplier;
+}
+
+void StarScoreManager::Exploded(std::int32_t ballsBroken) { AddScore(ballsBroken * GlobalState::explosionStarScore); }
+
+void StarScoreManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+}  // namespace morvessa
