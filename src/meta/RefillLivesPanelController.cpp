@@ -1,6 +1,7 @@
 #include "meta/RefillLivesPanelController.h"
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/FieldList.h"
@@ -39,9 +40,17 @@ void RefillLivesPanelController::Awake() {
     if (button == nullptr && !buttonPath.empty())
         if (engine::Transform* t = self.Find(buttonPath)) button = t->gameObject().GetComponent<engine::UIButton>();
     if (shopPanel == nullptr && !shopPanelPath.empty()) {
-        // The shop usually sits beside the panel, not inside it.
+        // The shop usually sits beside the panel (or at the top of the
+        // scene), not inside it.
         engine::Transform* t = self.Find(shopPanelPath);
         if (t == nullptr && self.parent() != nullptr) t = self.parent()->Find(shopPanelPath);
+        if (t == nullptr) {
+            for (engine::GameObject* root : gameObject()->scene().rootObjects()) {
+                if (root->name == shopPanelPath) t = &root->transform();
+                else t = root->transform().Find(shopPanelPath);
+                if (t != nullptr) break;
+            }
+        }
         if (t != nullptr) shopPanel = &t->gameObject();
         else LogUtil::Error("RefillLivesPanelController: no shop panel at " + shopPanelPath);
     }

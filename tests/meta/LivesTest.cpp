@@ -19,99 +19,15 @@
 namespace morvessa {
 namespace {
 
-namespace fs = std::filesystem;
+using livestest::At;
+using livestest::Text;
 using Inv = InventoryModel;
 using std::chrono::minutes;
 using std::chrono::seconds;
 
-DateTime At(int hour, int minute, int second = 0) { return DateTime::FromParts(2024, 1, 1, hour, minute, second); }
-std::string Text(DateTime d) { return d.ToString(); }
-
-// A run of the game on the virtual clock: the device's wall clock is the
-// engine clock (UTC+0), the date endpoint is answered by hand, the record is
-// saved into a temporary folder.
-class LivesTest : public coretest::CoreTest {
+class LivesTest : public livestest::LivesFixture {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("lives-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        SaveManager::ResetForTests();
-        SaveManager::SetDataPath(dir);
-        ServerTimer::ResetForTests();
-        requests = std::make_shared<livestest::FakeWebRequest>();
-        ServerTimer::SetWebRequest(requests);
-        ServerTimer::SetServerUrlOverride("https://time.example.test");
-        LifeRepository::usingServerTime = false;
-        Inv::deviceNow = [this] { return DateTime::FromUnixMicros(clock->WallUtcMicros()); };
-        LifeManager::services() = {};
-        LifeManager::services().reportLifeLost = [this](bool has, bool inf) { lossReports.push_back({has, inf}); };
-        LifeManager::services().scheduleLivesRefilledNotification = [this](DateTime when) {
-            notifications.push_back(when);
-        };
-        LifeManager::OnLifeGiven.Add([this] { ++livesGiven; }, this);
-        LifeManager::OnInfiniteLivesActive.Add([this](bool a) { infiniteReports.push_back(a); }, this);
-    }
-    void TearDown() override {
-        LifeManager::OnLifeGiven.RemoveAll(this);
-        LifeManager::OnInfiniteLivesActive.RemoveAll(this);
-        engine.reset();
-        LoadManager::OnGameInitiated.Clear();
-        SaveManager::ResetForTests();
-        ServerTimer::ResetForTests();
-        LifeManager::services() = {};
-        Inv::deviceNow = nullptr;
-        Inv::LoadFrom(SaveData());
-        fs::remove_all(dir);
-    }
-
-    void SetDevice(DateTime now) { clock->SetWallUtcMicros(now.ToUnixMicros()); }
-
-    // The record the game starts with.
-    void Begin(const SaveData& record) {
-        SaveManager::saveData = std::make_shared<SaveData>(record);
-        Inv::Reset();
-    }
-    // The lives and date services, as the start-up scene creates them.
-    LifeManager* Spawn() {
-        Create("ServerTimer")->AddComponent<ServerTimer>();
-        return Create("Lives")->AddComponent<LifeManager>();
-    }
-    // The date endpoint answers `serverNow` to the start-up's hard query.
-    void AnswerServer(DateTime serverNow) {
-        ServerTimer::GetHardTime(nullptr);
-        requests->AnswerDate(Text(serverNow));
-        ServerTimer::PollRequests();
-        ASSERT_TRUE(ServerTimer::IsTimeAvailable());
-    }
-    void Initiate() {
-        LoadManager::OnGameInitiated.Raise();
-        RunFrames(1);
-    }
-    // `s` seconds of real time pass within one frame.
-    void Wait(double s) {
-        clock->Advance(static_cast<std::int64_t>(s * 1e6) - engine::VirtualClock::kFrameMicros);
-        RunFrames(1);
-    }
-    // The record as saved by the last WriteInventory.
-    const SaveData& Saved() { return *SaveManager::saveData; }
-    // The record on disk, as the next run would read it.
-    SaveData OnDisk() {
-        SaveManager::Flush();
-        auto local = SaveManager::LoadLocalData();
-        EXPECT_TRUE(local.has_value());
-        return local.value_or(SaveData());
-    }
-
     void ClosedGameCase(bool serverAnswers);
-
-    fs::path dir;
-    std::shared_ptr<livestest::FakeWebRequest> requests;
-    std::vector<std::pair<bool, bool>> lossReports;
-    std::vector<DateTime> notifications;
-    std::vector<bool> infiniteReports;
-    int livesGiven = 0;
 };
 
 TEST_F(LivesTest, GetLivesWonCountsWholeIntervals) {

@@ -4,6 +4,8 @@
 // hand, a log capture, and a bounded wait for real network answers.
 
 #include <chrono>
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -14,13 +16,23 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/CoreTestSupport.h"
 #include "meta/HttpClient.h"
+#include "meta/InventoryModel.h"
+#include "meta/LifeManager.h"
+#include "meta/LifeRepository.h"
+#include "meta/ServerTimer.h"
+#include "persistence/LoadManager.h"
+#include "persistence/SaveData.h"
+#include "persistence/SaveManager.h"
 
 namespace livestest {
 
+using namespace morvessa;
+
 // Records every Get; the test answers them (delivered at the next Poll, as
 // the real requester does).
-class FakeWebRequest : public morvessa::WebRequest {
+class FakeWebRequest : public WebRequest {
 public:
     struct Sent {
         std::string url;
@@ -40,7 +52,7 @@ public:
     std::size_t pending() const override { return waiting.size() + answered.size(); }
 
     // Answers the oldest unanswered request (it runs at the next Poll).
-    void Answer(morvessa::HttpResponse response) {
+    void Answer(HttpResponse response) {
         ASSERT_FALSE(waiting.empty()) << "no request to answer";
         answered.emplace_back(waiting.front(), std::move(response));
         waiting.erase(waiting.begin());
@@ -50,7 +62,7 @@ public:
 
     std::vector<Sent> sent;
     std::vector<std::size_t> waiting;
-    std::vector<std::pair<std::size_t, morvessa::HttpResponse>> answered;
+    std::vector<std::pair<std::size_t, HttpResponse>> answered;
 };
 
 // Everything logged while alive, one "level|text" line each.
@@ -82,5 +94,96 @@ inline bool PollUntil(const std::function<void()>& poll, const std::function<boo
     }
     return true;
 }
+
+inline DateTime At(int hour, int minute, int second = 0) {
+    return DateTime::FromParts(2024, 1, 1, hour, minute, second);
+}
+inline std::string Text(DateTime d) { return d.ToString(); }
+
+// A run of the game on the virtual clock: the device's wall clock is the
+// engine clock (UTC+0), the date endpoint is answered by hand, the record is
+// saved into a temporary folder.
+class LivesFixture : public coretest::CoreTest {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("lives-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SaveManager::ResetForTests();
+        SaveManager::SetDataPath(dir);
+        ServerTimer::ResetForTests();
+        requests = std::make_shared<livestest::FakeWebRequest>();
+        ServerTimer::SetWebRequest(requests);
+        ServerTimer::SetServerUrlOverride("https://time.example.test");
+        LifeRepository::usingServerTime = false;
+        InventoryModel::deviceNow = [this] { return DateTime::FromUnixMicros(clock->WallUtcMicros()); };
+        LifeManager::services() = {};
+        LifeManager::services().reportLifeLost = [this](bool has, bool inf) { lossReports.push_back({has, inf}); };
+        LifeManager::services().scheduleLivesRefilledNotification = [this](DateTime when) {
+            notifications.push_back(when);
+        };
+        LifeManager::OnLifeGiven.Add([this] { ++livesGiven; }, this);
+        LifeManager::OnInfiniteLivesActive.Add([this](bool a) { infiniteReports.push_back(a); }, this);
+    }
+    void TearDown() override {
+        LifeManager::OnLifeGiven.RemoveAll(this);
+        LifeManager::OnInfiniteLivesActive.RemoveAll(this);
+        engine.reset();
+        LoadManager::OnGameInitiated.Clear();
+        SaveManager::ResetForTests();
+        ServerTimer::ResetForTests();
+        LifeManager::services() = {};
+        InventoryModel::deviceNow = nullptr;
+        InventoryModel::LoadFrom(SaveData());
+        std::filesystem::remove_all(dir);
+    }
+
+    void SetDevice(DateTime now) { clock->SetWallUtcMicros(now.ToUnixMicros()); }
+
+    // The record the game starts with.
+    void Begin(const SaveData& record) {
+        SaveManager::saveData = std::make_shared<SaveData>(record);
+        InventoryModel::Reset();
+    }
+    // The lives and date services, as the start-up scene creates them.
+    LifeManager* Spawn() {
+        Create("ServerTimer")->AddComponent<ServerTimer>();
+        return Create("Lives")->AddComponent<LifeManager>();
+    }
+    // The date endpoint answers `serverNow` to the start-up's hard query.
+    void AnswerServer(DateTime serverNow) {
+        ServerTimer::GetHardTime(nullptr);
+        requests->AnswerDate(Text(serverNow));
+        ServerTimer::PollRequests();
+        ASSERT_TRUE(ServerTimer::IsTimeAvailable());
+    }
+    void Initiate() {
+        LoadManager::OnGameInitiated.Raise();
+        RunFrames(1);
+    }
+    // `s` seconds of real time pass within one frame.
+    void Wait(double s) {
+        clock->Advance(static_cast<std::int64_t>(s * 1e6) - engine::VirtualClock::kFrameMicros);
+        RunFrames(1);
+    }
+    // The record as saved by the last WriteInventory.
+    const SaveData& Saved() { return *SaveManager::saveData; }
+    // The record on disk, as the next run would read it.
+    SaveData OnDisk() {
+        SaveManager::Flush();
+        auto local = SaveManager::LoadLocalData();
+        EXPECT_TRUE(local.has_value());
+        return local.value_or(SaveData());
+    }
+
+    std::filesystem::path dir;
+    std::shared_ptr<livestest::FakeWebRequest> requests;
+    std::vector<std::pair<bool, bool>> lossReports;
+    std::vector<DateTime> notifications;
+    std::vector<bool> infiniteReports;
+    int livesGiven = 0;
+};
 
 }  // namespace livestest
