@@ -63,13 +63,16 @@ public:
     // preview's own place, scaling from `endScale` to its own.
     void AnimateSwitch(engine::Vec2 rotationCenter, engine::Vec2 endPosition, float endScale);
     void Refresh();
+    // Takes the resting place and the slide target once (first frame, or the
+    // first call that needs them, whichever comes first).
+    void ReadPlaces();
 
 private:
-    void ReadPlaces();
     void ResetPlace();
 
     bool placesRead_ = false;
     bool listening_ = false;
+    engine::RoutineHandle switchAnimation_;
 };
 
 }  // namespace morvessa

@@ -150,6 +150,10 @@ public:
     std::string TemplateFor(HornType type) const;
     // Launcher position of the shot's horn.
     engine::Vec2 LauncherPosition() const;
+    // How the horn at the head of the queue would leave toward `touchPosition`.
+    HornLaunch PrepareLaunch(const HornPtr& horn, engine::Vec2 touchPosition) const;
+    // Launch speed by type, world units per second.
+    static float GetVelocity(HornType type);
 
     // The launcher with its queue previews, switch control, horn counter,
     // charge bar and color-blind hint, at `position` (world) in `scene`. The
