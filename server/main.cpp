@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
         std::cerr << "morvessa-server: " << error << "\n";
         return 1;
     }
-    std::cout << "Listening on " << server.url() << std::endl;
+    std::cout << "Listening on " << server.url();
+    if (options.bind == "0.0.0.0" || options.bind == "::") std::cout << " (all interfaces)";
+    std::cout << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);
