@@ -127,6 +127,9 @@ public:
     // map (one screen) / main screen (two) without one.
     static void NavigateBack(int screens);
 
+    GameController();
+    ~GameController() override;
+
     // ---- moments ----
     void Awake() override;
     void OnEnable() override;

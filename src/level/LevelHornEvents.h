@@ -1,7 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Event.h"
 #include "level/Enumerations.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace morvessa {
 
@@ -20,6 +26,11 @@ public:
 
     static inline engine::Event<const HornReport&> OnHornSpawned;
     static inline engine::Event<const HornReport&> OnHornDestroyed;
+
+    // How to read a horn object still in flight (the horns set it); unset,
+    // a plain horn that broke nothing.
+    static inline std::function<HornReport(engine::GameObject&)> reportOf;
+    static HornReport ReportOf(engine::GameObject& horn) { return reportOf ? reportOf(horn) : HornReport{}; }
 };
 
 }  // namespace morvessa

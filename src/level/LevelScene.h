@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class ComponentRegistry;
+class Scene;
+}  // namespace engine
+
+namespace morvessa {
+
+class GameController;
+class IGameOverPanel;
+class ILevelHornQueue;
+class ILevelInput;
+
+// How one level scene is put together. The defaults are the game's own
+// scene; test scenes swap pieces out.
+struct LevelSceneOptions {
+    // Template to load instead of the catalog's entry for GlobalState::levelID.
+    std::string levelTemplate;
+    // Build the launcher with its horn queue (off: `hornQueue` is used).
+    bool buildLauncher = true;
+    ILevelHornQueue* hornQueue = nullptr;
+    ILevelInput* input = nullptr;
+    IGameOverPanel* gameOverPanel = nullptr;
+};
+
+// The "player1" scene: camera, event bus, ball registry, star score, the
+// playfield background, the launcher, the HUD (score panel, timer, goal
+// panel, exit dialog) and the level controller, which loads the level of
+// GlobalState::levelID at its first frame.
+void BuildLevelScene(engine::Scene& scene);
+GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& options);
+
+// Template components of level play that live outside the catalog's data
+// (the exit override of a level template).
+void RegisterLevelSceneComponents(engine::ComponentRegistry& registry);
+
+}  // namespace morvessa
