@@ -10,7 +10,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/UIImage.h"
 #include "engine/platform/Log.h"
-#include "horns/HornSpawnerController.h"
 #include "level/EventManager.h"
 #include "level/ExitDialog.h"
 #include "level/ExitOverrider.h"
@@ -60,6 +59,11 @@ void AddBackground(engine::Scene& scene) {
 
 }  // namespace
 
+LauncherBuilder& LevelSceneLauncher() {
+    static LauncherBuilder builder;
+    return builder;
+}
+
 void RegisterLevelSceneComponents(engine::ComponentRegistry& registry) {
     registry.Register<ExitOverrider>("ExitOverrider");
 }
@@ -92,8 +96,8 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     ui::CreateImage(canvas, "TopBar", ui::kTop, {0.f, 0.f}, {1080.f, 190.f}, Color{0.f, 0.f, 0.f, 0.35f});
 
     ILevelHornQueue* hornQueue = options.hornQueue;
-    if (!hornQueue && options.buildLauncher)
-        hornQueue = HornSpawnerController::BuildLauncher(scene, kLauncherWorld, canvas);
+    if (!hornQueue && options.buildLauncher && LevelSceneLauncher())
+        hornQueue = LevelSceneLauncher()(scene, kLauncherWorld, canvas);
 
     ScorePanelController* scorePanel = ScorePanelController::Create(canvas);
     TimerController* timer = TimerController::Create(canvas);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/Math.h"
 
 namespace engine {
 class ComponentRegistry;
+class GameObject;
 class Scene;
 }  // namespace engine
 
@@ -32,6 +36,13 @@ struct LevelSceneOptions {
 // GlobalState::levelID at its first frame.
 void BuildLevelScene(engine::Scene& scene);
 GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& options);
+
+// Builds the launcher with its horn queue at `position` (world), its counter
+// on `hudCanvas`. The horn queue's code installs it (the scene has no horn
+// queue without it).
+using LauncherBuilder =
+    std::function<ILevelHornQueue*(engine::Scene& scene, engine::Vec2 position, engine::GameObject* hudCanvas)>;
+LauncherBuilder& LevelSceneLauncher();
 
 // Template components of level play that live outside the catalog's data
 // (the exit override of a level template).
