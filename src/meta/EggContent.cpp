@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "meta/InventoryModel.h"
+#include "meta/LifeManager.h"
 #include "ui/SpriteProvider.h"
-#include "util/LogUtil.h"
 
 namespace morvessa {
 
@@ -18,7 +18,7 @@ void EggContent::GiveContent() const {
         case EggContentType::CONSUMABLE_AIM: InventoryModel::AddConsumable(ConsumableType::AIM, amount); break;
         case EggContentType::INFINITE_LIVES:
             if (setInfiniteLives) setInfiniteLives(std::chrono::minutes(amount));
-            else LogUtil::Error("EggContent: no lives manager to grant infinite lives");
+            else LifeManager::SetInfiniteLives(std::chrono::minutes(amount));
             break;
     }
 }

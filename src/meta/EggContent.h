@@ -18,8 +18,8 @@ struct EggContent {
     EggContent() = default;
     EggContent(EggContentType type, std::int32_t amount) : type(type), amount(amount) {}
 
-    // Infinite lives go through the lives manager, which plugs itself in here
-    // (LifeManager::SetInfiniteLives). Unset: logged and not granted.
+    // Where infinite lives go; unset means LifeManager::SetInfiniteLives.
+    // Tests put their own here.
     static inline std::function<void(std::chrono::minutes)> setInfiniteLives;
 
     // Grants the item to the inventory (no save).

@@ -2,6 +2,7 @@
 
 #include "level/GlobalState.h"
 #include "meta/InventoryModel.h"
+#include "meta/LifeManager.h"
 #include "persistence/SaveManager.h"
 #include "ui/LocalizationManager.h"
 #include "util/LogUtil.h"
@@ -17,7 +18,10 @@ const std::map<std::string, std::string> PurchaseManager::productSprites{
 };
 
 bool PurchaseManager::AddToInventory(const PurchasePayout& payout) {
-    const bool known = payout.Apply(setInfiniteLives);
+    const PurchasePayout::InfiniteLivesSink lives =
+        setInfiniteLives ? setInfiniteLives
+                         : PurchasePayout::InfiniteLivesSink([](std::chrono::minutes m) { LifeManager::SetInfiniteLives(m); });
+    const bool known = payout.Apply(lives);
     if (!known) LogUtil::Log("PurchaseManager: ignored payout " + payout.ToString());
     return known;
 }

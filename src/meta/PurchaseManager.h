@@ -21,7 +21,7 @@ public:
     static const std::map<std::string, std::string> productSprites;
     static constexpr const char* kShopIconsSheet = "UI/shop_icons";
 
-    // Infinite lives go through the lives manager (LifeManager::SetInfiniteLives).
+    // Where infinite lives go; unset means LifeManager::SetInfiniteLives.
     static inline PurchasePayout::InfiniteLivesSink setInfiniteLives;
     // Shows a short message (the toast); unset: logged only.
     static inline std::function<void(const std::string& text, float seconds)> showToast;

@@ -11,6 +11,7 @@
 #include "engine/ui/UIText.h"
 #include "level/GlobalState.h"
 #include "meta/InventoryModel.h"
+#include "meta/ServerTimer.h"
 #include "persistence/SaveManager.h"
 #include "util/BehaviourExtensions.h"
 #include "util/EaseUtil.h"
@@ -34,7 +35,7 @@ std::string RouletteController::PrizeName(Prize prize) {
 
 void RouletteController::QuerySoftTime(const ServerTimeCallback& callback) {
     if (getSoftTime) getSoftTime(callback);
-    else callback(DateTime(), false);
+    else ServerTimer::GetSoftTime(callback);
 }
 
 std::int32_t RouletteController::CalcGold(float multiplier) {

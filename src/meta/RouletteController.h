@@ -71,9 +71,8 @@ public:
     static inline engine::Event<bool> OnRouletteClosed;
 
     // ---- platform hooks ----
-    // The soft server-time query (ServerTimer::GetSoftTime): calls back with
-    // the server's UTC now and whether it answered. Unset: never answers
-    // with server time.
+    // The soft server-time query: calls back with the server's UTC now and
+    // whether it answered. Unset means ServerTimer::GetSoftTime.
     using ServerTimeCallback = std::function<void(DateTime serverNow, bool success)>;
     static inline std::function<void(ServerTimeCallback)> getSoftTime;
     static void QuerySoftTime(const ServerTimeCallback& callback);
