@@ -76,7 +76,8 @@ engine::ValueIO<std::optional<GiftData>> GiftIO() {
 template <class T>
 void BaseBallFields(FieldList<T>& f) {
     f.Add("scale", &BallBaseController::scale).Min(0.f);
-    f.Add("type", &BallBaseController::type, ParseBallType);
+    // "type" names the component in a template entry, so the ball kind is "ballType".
+    f.Add("ballType", &BallBaseController::type, ParseBallType);
     f.Add("inmune", &BallBaseController::inmune);
     f.Add("animationTime", &BallBaseController::animationTime).Min(0.f);
 }

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/data/Templates.h"
@@ -48,6 +49,11 @@ void BallSpawnerController::OnEnable() {
 void BallSpawnerController::OnDisable() {
     if (!listening_) return;
     listening_ = false;
+    // When the scene goes down the bus may already be on its way out; asking
+    // the bus to forget us then would make it look itself up again and keep a
+    // pointer to the dying object. Its listeners go with it anyway.
+    auto* bus = gameObject()->scene().FindObjectOfType<EventManager>();
+    if (!bus || bus->gameObject()->IsDestroyed()) return;
     EventManager::StopListening(EventManager::STOP_TIME, this);
     EventManager::StopListening(EventManager::RESUME_TIME, this);
 }
