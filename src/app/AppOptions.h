@@ -21,6 +21,8 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string firstScene = "start";
+    // Tools print their own results; the game window logs what it does.
+    std::string logLevel = "info";
 };
 
 }  // namespace morvessa

@@ -29,6 +29,7 @@ int RunGame(const AppOptions& options) {
 
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene) {
     options.headless = true;
+    options.logLevel = "warn";
     // A screenshot shows a scene; it never writes the player's record.
     if (options.dataDir.empty()) options.persist = false;
     GameApp app(options);
@@ -46,6 +47,7 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
 
 int RunDemo(AppOptions options, double seconds) {
     options.headless = true;
+    options.logLevel = "warn";
     GameApp app(options);
     engine::Engine& eng = app.engine();
     std::string current;

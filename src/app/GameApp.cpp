@@ -20,7 +20,13 @@
 #include "engine/ui/UIRaycast.h"
 #include "persistence/LocalStorage.h"
 #include "persistence/SaveManager.h"
+#include "balls/BallComponents.h"
+#include "balls/GameLayers.h"
 #include "level/EventManager.h"
+#include "meta/ServerTimer.h"
+#include "meta/StoreDesktopService.h"
+#include "level/LevelComponents.h"
+#include "level/LevelScene.h"
 #include "ui/LocalizationManager.h"
 #include "ui/LocalizedImage.h"
 #include "ui/LocalizedText.h"
@@ -73,12 +79,16 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LocalizedText>("LocalizedText");
     registry.Register<LocalizedImage>("LocalizedImage");
     registry.Register<EventManager>("EventManager", nullptr);
+    RegisterBallComponents(registry);
+    RegisterLevelComponents(registry);
+    RegisterLevelSceneComponents(registry);
 }
 
 }  // namespace
 
 void GameApp::SetUpEngine() {
     engine::LogOptions log;
+    log.level = options_.logLevel;
     if (const char* level = std::getenv("MORVESSA_LOG"); level && *level) log.level = level;
     engine::Log::Setup(log);
 
@@ -94,6 +104,7 @@ void GameApp::SetUpEngine() {
 
     auto* input = engine_->AddSystem(std::make_unique<engine::Input>());
     engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
+    DefineGameLayers();
     templates_ = engine_->AddSystem(std::make_unique<engine::Templates>(options_.assetDir));
     engine::RegisterEngineComponents(templates_->registry());
     RegisterGameComponents(templates_->registry());
@@ -122,6 +133,14 @@ void GameApp::SetUpServices() {
     engine_->SetPlatform(platform_);
     MyUtils::SetUrlOpener(&platform_->urlOpener());
 
+    if (!options_.serverUrl.empty()) ServerTimer::SetServerUrlOverride(options_.serverUrl);
+
+    // The desktop build sells through a test store that says so on every purchase.
+    auto store = std::make_shared<StoreDesktopService>();
+    if (!store->Initialize(fs::path(options_.assetDir) / "products.json")) {
+        engine::Log::Warn("store catalog could not be read; the shop stays closed");
+    }
+    StoreService::SetCurrent(store);
     LocalizationManager::SetAssetDir(options_.assetDir);
     if (options_.language) LocalizationManager::SetLanguageOverride(*options_.language);
 

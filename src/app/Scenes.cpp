@@ -19,8 +19,11 @@
 #include "engine/ui/UIText.h"
 #include "level/EventManager.h"
 #include "level/GlobalState.h"
+#include "level/LevelScene.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
+#include "meta/LifeManager.h"
+#include "meta/ServerTimer.h"
 #include "ui/LocalizationManager.h"
 #include "persistence/LocalStorage.h"
 #include "ui/SoundController.h"
@@ -46,6 +49,8 @@ std::string Text(const char* key) { return LocalizationManager::GetLocalizedValu
 void AddServices(engine::Scene& scene) {
     engine::GameObject* texts = scene.CreateObject("LocalizationManager");
     texts->AddComponent<LocalizationManager>();
+    scene.CreateObject("ServerTimer")->AddComponent<ServerTimer>();
+    scene.CreateObject("LifeManager")->AddComponent<LifeManager>();
     engine::GameObject* music = scene.CreateObject("SoundController");
     auto* sound = music->AddComponent<SoundController>();
     sound->soundActive = [] {
@@ -138,6 +143,7 @@ void AddSceneBasics(engine::Scene& scene) {
 
 void RegisterScenes(GameApp& app) {
     engine::SceneManager& scenes = app.engine().scenes();
+    SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); });
     scenes.Register("start", BuildStartScene);
     // Until the navigation has its own transitions, every scene change tells
     // the music which scene comes next.

@@ -6,6 +6,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "level/GlobalState.h"
+#include "meta/ServerTimer.h"
 #include "ui/LocalizationManager.h"
 
 namespace morvessa {
@@ -24,6 +25,9 @@ void StartupController::Start() {
             done();
         });
         LocalizationManager::LoadDeviceTexts();
+    };
+    steps.queryServerTime = [](std::function<void(std::string)> done) {
+        ServerTimer::GetHardTime([done](DateTime time, bool) { done(time.ToString()); });
     };
     engine::Engine* eng = &engine();
     steps.goTo = [eng](const StartupDecision& decision) {
