@@ -1,14 +1,21 @@
 #include "balls/BallSpawnerManager.h"
 
 #include "balls/BallSpawnerController.h"
+#include "level/IGameOverPanel.h"
 
 namespace morvessa {
 
 void BallSpawnerManager::OnEnable() {
     BallSpawnerController::OnChangeColors.Add([this] { colorsChanged = true; }, this);
+    // Added after the level controller subscribed, so its continue handler
+    // (which may clear balls) runs before the emitters reopen.
+    IGameOverPanel::OnContinueGame.Add([this](ContinueData) { OnContinueGame(); }, this);
 }
 
-void BallSpawnerManager::OnDisable() { BallSpawnerController::OnChangeColors.RemoveAll(this); }
+void BallSpawnerManager::OnDisable() {
+    BallSpawnerController::OnChangeColors.RemoveAll(this);
+    IGameOverPanel::OnContinueGame.RemoveAll(this);
+}
 
 void BallSpawnerManager::Update() {
     if (!colorsChanged) return;

@@ -35,8 +35,8 @@ public:
     BallSpawnerController* Get(int index) const;
     void SetSpawners(std::vector<BallSpawnerController*> spawners) { ballSpawners = std::move(spawners); }
 
-    // The game-over panel's continue: every emitter reopens. The level
-    // controller's own continue handler must run first (it clears balls).
+    // The game-over panel's continue (followed while enabled): every emitter
+    // reopens. The level controller's own continue handler runs first.
     void OnContinueGame();
 };
 

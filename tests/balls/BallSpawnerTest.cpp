@@ -4,6 +4,7 @@
 #include "balls/BallSpawnerController.h"
 #include "balls/BallSpawnerManager.h"
 #include "engine/Transform.h"
+#include "level/IGameOverPanel.h"
 
 using namespace morvessa;
 using balltest::BallTest;
@@ -170,7 +171,7 @@ TEST_F(BallSpawnerTest, ContinueReopensAndBurstsTheExtraBallsAtOnce) {
     EXPECT_FALSE(manager->HasBalls());
 
     const std::size_t before = births.size();
-    manager->OnContinueGame();
+    IGameOverPanel::OnContinueGame.Raise(ContinueData{5, 15});
     EXPECT_FALSE(e->HasFinished());
     EXPECT_EQ(e->maxBalls, 8);
     EXPECT_EQ(births.size(), before + 1);  // the burst's first ball comes at once
