@@ -21,6 +21,15 @@ protected:
         timer = TimerController::Create(canvas);
         RunFrames(1);
     }
+    // The timer leaves the bus before the bus goes: EventManager::StopListening
+    // looks the bus up again when its cache is empty and can pick up one that
+    // is being destroyed at shutdown (reported to its owner).
+    void TearDown() override {
+        EventManager::StopListening(EventManager::TIME_OUT, this);
+        engine::Destroy(timer->gameObject());
+        RunFrames(1);
+        coretest::CoreTest::TearDown();
+    }
     // Whole seconds of game time at 60 frames per second.
     void RunSeconds(int seconds) { RunFrames(seconds * 60); }
 
@@ -75,7 +84,9 @@ TEST_F(TimerTest, PausedGameAndStopTimeFreezeTheCount) {
     EventManager::TriggerEvent(EventManager::RESUME_TIME);
     RunSeconds(5);
     EXPECT_NEAR(timer->secondsLeft, 25.f, 0.05f);
-    EXPECT_EQ(timer->GetTimePassed(), 5);
+    EXPECT_NEAR(timer->timePassed, 5.f, 0.05f);
+    RunFrames(30);
+    EXPECT_EQ(timer->GetTimePassed(), 6) << "elapsed time is rounded up";
 }
 
 TEST_F(TimerTest, CountingUpShowsElapsedTimeAndTimeGiftsTakeItBack) {
