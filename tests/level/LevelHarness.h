@@ -41,6 +41,7 @@
 #include "meta/MissionManager.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
+#include "ui/LocalizationManager.h"
 
 namespace leveltest {
 
@@ -95,6 +96,8 @@ struct LevelHarness {
     FakeInput input;
     FakeGameOverPanel gameOverPanel;
     GameController* controller = nullptr;
+    // Navigation requests (screens back), in order.
+    std::vector<int> backScreens;
 
     // `levelTemplate`: a file of tests/level/levels without ".json", or a
     // resource path of the game's assets ("Prefabs/Levels/Level_001").
@@ -119,6 +122,10 @@ struct LevelHarness {
         MissionManager::Reset();
         GlobalState::ResetCarriedValues();
         GlobalState::levelID = levelID;
+        // Texts unloaded: every message reads as its key.
+        LocalizationManager::Reset();
+        GameController::hooks() = GameController::Hooks{};
+        GameController::hooks().back = [this](int screens) { backScreens.push_back(screens); };
 
         engine::EngineConfig config;
         config.headless = true;
@@ -151,6 +158,7 @@ struct LevelHarness {
 
     ~LevelHarness() {
         engine.reset();
+        GameController::hooks() = GameController::Hooks{};
         SaveManager::ResetForTests();
         InventoryModel::LoadFrom(SaveData());
         LevelModel::Reset();

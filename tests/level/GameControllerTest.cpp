@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "balls/BallSpawnerManager.h"
+#include "balls/GiftController.h"
+#include "level/ExitDialog.h"
+#include "level/ExitOverrider.h"
+#include "level/Level.h"
+#include "level/MyTags.h"
+#include "level/LevelHarness.h"
+#include "level/StarScoreManager.h"
+#include "meta/LifeManager.h"
+#include "meta/PrizeManager.h"
+#include "meta/PrizePanel.h"
+#include "meta/RecordPanel.h"
+#include "meta/TimeRecord.h"
+
+namespace {
+
+using namespace leveltest;
+
+// Frame in which the last of `count` balls was reported broken.
+struct BrokenWatch {
+    engine::Engine& engine;
+    int broken = 0;
+    std::int64_t lastFrame = -1;
+    explicit BrokenWatch(engine::Engine& e) : engine(e) {
+        ColoredBallController::OnBallBroken.Add(
+            [this](ColoredBallController*) {
+                ++broken;
+                lastFrame = engine.time().frameCount();
+            },
+            this);
+    }
+    ~BrokenWatch() { ColoredBallController::OnBallBroken.RemoveAll(this); }
+};
+
+TEST(GameControllerTest, EmptyFieldLevelIsWonInTheFrameAfterItsLastUsefulBall) {
+    LevelHarness h("EmptyField", 8);
+    ASSERT_TRUE(h.StartPlay());
+    auto balls = h.Balls();
+    ASSERT_EQ(balls.size(), 3u);
+
+    LevelHarness::Break(balls[0]);
+    LevelHarness::Break(balls[1]);
+    h.RunSeconds(0.5f);
+    EXPECT_EQ(h.controller->gameState, GameState::PLAYING);
+    EXPECT_EQ(h.controller->scoreManager->GetScore(GoalType::ANY_BADGE), 1);
+
+    // Its emitter could still release balls (first burst 30 s away).
+    ASSERT_TRUE(h.controller->ballSpawner->HasBalls());
+    BrokenWatch watch(*h.engine);
+    LevelHarness::Break(balls[2]);
+    for (int i = 0; i < 60 && watch.broken == 0; ++i) h.RunFrames(1);
+    ASSERT_EQ(watch.broken, 1);
+    EXPECT_EQ(h.controller->gameState, GameState::PLAYING) << "the check runs in the next frame";
+    h.RunFrames(1);
+    EXPECT_EQ(h.controller->gameState, GameState::FINISHED);
+    EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::SUCCESS);
+    EXPECT_FALSE(h.controller->gameOver);
+    EXPECT_EQ(h.controller->scoreManager->GetScore(GoalType::ANY_BADGE), 0);
+}
+
+TEST(GameControllerTest, ScoreLevelFilledByTheLastHornsChainIsWonNotLost) {
+    LevelHarness h("ScoreChain", 2);
+    ASSERT_TRUE(h.StartPlay());
+    ASSERT_EQ(h.horns.max, 1);
+    auto yellows = h.Balls(BallColor::YELLOW);
+    ASSERT_EQ(yellows.size(), 3u);
+
+    std::optional<double> wonAt;
+    GameController::OnGameComplete.Add([&] { wonAt = h.time().time(); }, &wonAt);
+
+    h.HornLaunched();
+    // The horn's chain: one ball every 0.04 s.
+    for (std::size_t i = 0; i < yellows.size(); ++i)
+        yellows[i]->Die(true, static_cast<float>(i) * GlobalState::simultaneousBallBreakElapsed);
+    const double hornEnd = h.time().time();
+    h.HornEnded(3);  // the verdict is due 3 x 0.04 + 0.5 s later
+    h.RunSeconds(1.5f);
+    GameController::OnGameComplete.RemoveAll(&wonAt);
+
+    ASSERT_TRUE(wonAt.has_value());
+    EXPECT_LT(*wonAt - hornEnd, 3 * GlobalState::simultaneousBallBreakElapsed + 0.5);
+    EXPECT_EQ(h.controller->gameState, GameState::FINISHED);
+    EXPECT_FALSE(h.controller->gameOver);
+    EXPECT_EQ(h.gameOverPanel.shown, 0);
+    EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::SUCCESS);
+    EXPECT_TRUE(LevelModel::IsComplete(2));
+}
+
+TEST(GameControllerTest, OutOfHornsVerdictWaitsForTheLastHornsChain) {
+    for (int ballsBroken : {0, 5}) {
+        SCOPED_TRACE(ballsBroken);
+        LevelHarness h("ScoreChain", 2);
+        ASSERT_TRUE(h.StartPlay());
+        const float wait = GlobalState::simultaneousBallBreakElapsed * static_cast<float>(ballsBroken) + 0.5f;
+        h.HornLaunched();
+        h.HornEnded(ballsBroken);
+        h.RunSeconds(wait - 0.05f);
+        EXPECT_EQ(h.controller->gameState, GameState::PLAYING);
+        h.RunSeconds(0.1f);
+        EXPECT_EQ(h.controller->gameState, GameState::FINISHED);
+        EXPECT_TRUE(h.controller->gameOver);
+        EXPECT_EQ(h.gameOverPanel.reason, "game_over_horns");
+        EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::FAIL);
+        EXPECT_TRUE(h.input.isPaused);
+        EXPECT_EQ(h.time().timeScale(), 0.f);
+    }
+}
+
+TEST(GameControllerTest, AHornStillInFlightHoldsTheVerdict) {
+    LevelHarness h("ScoreChain", 2);
+    h.horns.max = 2;
+    ASSERT_TRUE(h.StartPlay());
+    h.HornLaunched();
+    h.HornLaunched();
+    engine::GameObject* flying = h.scene().CreateObject("Horn");
+    flying->tag = MyTags::HORN;
+    h.HornEnded(0);  // the first horn; the second still flies
+    h.RunSeconds(1.f);
+    EXPECT_EQ(h.controller->gameState, GameState::PLAYING);
+    flying->Destroy();
+    h.RunFrames(1);
+    h.HornEnded(0);
+    h.RunSeconds(0.6f);
+    EXPECT_TRUE(h.controller->gameOver);
+}
+
+TEST(GameControllerTest, TimeOutWinsWithTheGoalsFilledAndLosesWithout) {
+    struct Case {
+        const char* level;
+        bool won;
+    };
+    for (const Case& c : {Case{"TimedFilled", true}, Case{"TimedGoal", false}}) {
+        SCOPED_TRACE(c.level);
+        LevelHarness h(c.level, 26);
+        ASSERT_TRUE(h.StartPlay());
+        h.RunSeconds(1.5f);
+        EXPECT_EQ(h.controller->gameState, GameState::PLAYING);
+        h.RunSeconds(1.f);
+        EXPECT_EQ(h.controller->gameState, GameState::FINISHED);
+        EXPECT_EQ(h.controller->gameOver, !c.won);
+        if (!c.won) {
+            EXPECT_EQ(h.gameOverPanel.reason, "game_over_timeout");
+        }
+    }
+}
+
+TEST(GameControllerTest, EmptyFieldWithoutTheGoalsIsLost) {
+    LevelHarness h("TimedGoal", 26);
+    ASSERT_TRUE(h.StartPlay());
+    // The yellow goes without its gift; the pink breaks for nothing.
+    h.Balls(BallColor::YELLOW).at(0)->Die(false);
+    LevelHarness::Break(h.Balls(BallColor::PINK).at(0));
+    h.RunSeconds(0.5f);
+    EXPECT_TRUE(h.controller->gameOver);
+    EXPECT_EQ(h.gameOverPanel.reason, "game_over_score");
+}
+
+TEST(GameControllerTest, WinPaysTheHornBonusAndShowsThePrizePanelInRealTime) {
+    LevelHarness h("ScoreChain", 2);
+    h.horns.max = 4;
+    ASSERT_TRUE(h.StartPlay());
+    h.HornLaunched();  // three left
+    for (BallController* ball : h.Balls(BallColor::YELLOW)) LevelHarness::Break(ball);
+    h.RunSeconds(0.6f);
+    ASSERT_EQ(h.controller->gameState, GameState::FINISHED);
+    EXPECT_EQ(h.scene().FindObjectOfType<PrizePanel>(), nullptr);
+    h.RunSeconds(1.f);
+    EXPECT_EQ(h.time().timeScale(), 0.f);
+    EXPECT_NE(h.scene().FindObjectOfType<PrizePanel>(), nullptr);
+    ASSERT_NE(StarScoreManager::instance(), nullptr);
+    EXPECT_EQ(StarScoreManager::instance()->GetScore(), 6 * GlobalState::hornStarScore);
+
+    // Nothing collected and no reward: straight out to the map.
+    h.controller->CollectReward();
+    EXPECT_EQ(h.backScreens, std::vector<int>{1});
+    EXPECT_FALSE(InventoryModel::IsCurrentlyPlaying());
+}
+
+TEST(GameControllerTest, DoublingByAdPaysTwiceAndLeavesWithoutTheExitOverride) {
+    LevelHarness h("ScoreChain", 2);
+    ASSERT_TRUE(h.StartPlay());
+    for (BallController* ball : h.Balls(BallColor::YELLOW)) LevelHarness::Break(ball);
+    h.RunSeconds(0.6f);
+    ASSERT_EQ(h.controller->gameState, GameState::FINISHED);
+    bool overridden = false;
+    GameController::OverrideExit([&] { overridden = true; });
+    h.controller->prizeManager->pouch = CurrencyPouch(10, 1);
+    h.controller->level->rewardPouch = CurrencyPouch(20, 0);
+    const int gold = InventoryModel::GetGold();
+    const int diamonds = InventoryModel::GetDiamonds();
+
+    h.controller->AdRewarded();
+    EXPECT_EQ(InventoryModel::GetGold(), gold + 2 * 10 + 2 * 20);
+    EXPECT_EQ(InventoryModel::GetDiamonds(), diamonds + 2);
+    EXPECT_TRUE(h.backScreens.empty()) << "leaves 2 s later";
+    h.RunSeconds(2.1f);
+    EXPECT_EQ(h.backScreens, std::vector<int>{1});
+    EXPECT_FALSE(overridden);
+}
+
+TEST(GameControllerTest, ExitDialogPausesOnlyWhilePlayingAndCostsALifeOnceAHornEnded) {
+    LevelHarness h("ScoreChain", 2);
+    engine::GameObject* livesObject = h.scene().CreateObject("Lives");
+    livesObject->AddComponent<LifeManager>();
+    auto* input = h.engine->GetSystem<engine::Input>();
+
+    input->InjectBack();  // the goal panel is up
+    h.RunFrames(1);
+    EXPECT_EQ(h.controller->gameState, GameState::STARTING);
+    EXPECT_FALSE(h.controller->exitDialog->isOpen());
+
+    ASSERT_TRUE(h.StartPlay());
+    input->InjectBack();
+    h.RunFrames(1);
+    EXPECT_EQ(h.controller->gameState, GameState::PAUSED);
+    EXPECT_EQ(h.time().timeScale(), 0.f);
+    EXPECT_EQ(h.controller->exitDialog->message(), "exit_level_not_started");
+    h.controller->exitDialog->No();
+    EXPECT_EQ(h.controller->gameState, GameState::PLAYING);
+    EXPECT_EQ(h.time().timeScale(), 1.f);
+
+    h.HornLaunched();
+    h.HornEnded(0);
+    EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::FAIL);
+    EXPECT_TRUE(InventoryModel::IsCurrentlyPlaying());
+    input->InjectBack();
+    h.RunFrames(1);
+    EXPECT_EQ(h.controller->exitDialog->message(), "exit_level_started");
+    const int lives = InventoryModel::GetLives();
+    h.controller->exitDialog->Yes();
+    EXPECT_EQ(InventoryModel::GetLives(), lives - 1);
+    EXPECT_EQ(h.backScreens, std::vector<int>{1});
+    EXPECT_FALSE(InventoryModel::IsCurrentlyPlaying());
+}
+
+TEST(GameControllerTest, ContinueResumesPlayAndClearsTheRemovalAreaWithoutGifts) {
+    LevelHarness h("ScoreChain", 2);
+    ASSERT_TRUE(h.StartPlay());
+    GameController::OnGameOverAlert("important_lost");
+    ASSERT_TRUE(h.controller->gameOver);
+    EXPECT_EQ(h.gameOverPanel.reason, "important_lost");
+
+    IGameOverPanel::OnContinueGame.Raise(ContinueData{5, 15});
+    EXPECT_FALSE(h.controller->gameOver);
+    EXPECT_EQ(h.controller->gameState, GameState::PLAYING);
+    EXPECT_EQ(h.controller->continuedTimes, 1);
+    EXPECT_EQ(h.time().timeScale(), 1.f);
+    EXPECT_FALSE(h.input.isPaused);
+    h.RunSeconds(0.5f);
+    // The pink ball lay in the lower area; the yellow ones on the shelf stay.
+    EXPECT_TRUE(h.Balls(BallColor::PINK).empty());
+    EXPECT_EQ(h.Balls(BallColor::YELLOW).size(), 3u);
+    for (GiftController* gift : h.scene().FindObjectsOfType<GiftController>()) EXPECT_FALSE(gift->isDetached);
+    EXPECT_EQ(h.controller->scoreManager->GetScore(GoalType::YELLOW_BADGE), 0);
+}
+
+TEST(GameControllerTest, TimeTrialEndsWithItsElapsedTimeAsANewRecord) {
+    LevelHarness h("TimeTrial", Level::INFINITE_TIME);
+    h.RunFrames(1);
+    ASSERT_EQ(h.controller->gameState, GameState::PLAYING) << "no goal panel in the trials";
+    h.RunSeconds(2.5f);
+    GameController::OnGameOverAlert("game_over_overflow");
+    EXPECT_EQ(h.gameOverPanel.shown, 0);
+    const auto& record = dynamic_cast<const TimeRecord&>(InventoryModel::GetRecord(RecordType::TIME));
+    EXPECT_EQ(record.seconds, 3);
+    EXPECT_NE(h.scene().FindObjectOfType<RecordPanel>(), nullptr);
+}
+
+TEST(GameControllerTest, DeveloperKeysWorkOnlyWhileDebugging) {
+    for (bool debugging : {false, true}) {
+        SCOPED_TRACE(debugging);
+        LevelHarness h("ScoreChain", 2);
+        ASSERT_TRUE(h.StartPlay());
+        GlobalState::debugging = debugging;
+        h.engine->GetSystem<engine::Input>()->InjectKey(SDLK_w);
+        h.RunFrames(1);
+        GlobalState::debugging = false;
+        EXPECT_EQ(h.controller->gameState, debugging ? GameState::FINISHED : GameState::PLAYING);
+    }
+}
+
+TEST(GameControllerTest, MissingLevelTemplateLeavesTheLevelUnstarted) {
+    LevelHarness h("NoSuchLevel", 2);
+    h.RunFrames(2);
+    EXPECT_EQ(h.controller->level, nullptr);
+    EXPECT_NE(h.controller->loadError.find("NoSuchLevel"), std::string::npos);
+    EXPECT_EQ(h.controller->gameState, GameState::STARTING);
+}
+
+TEST(ExitOverriderTest, OnlyAFirstVisitGoesBackToTheMainScreen) {
+    struct Case {
+        ExitCondition condition;
+        bool repeating;
+        bool overrides;
+    };
+    for (const Case& c : {Case{ExitCondition::FIRST_TIME, false, true}, Case{ExitCondition::FIRST_TIME, true, false},
+                          Case{ExitCondition::ALWAYS, false, false}, Case{ExitCondition::ALWAYS, true, false}}) {
+        ExitOverrider overrider;
+        overrider.condition = c.condition;
+        EXPECT_EQ(overrider.Overrides(c.repeating), c.overrides) << ToString(c.condition) << " " << c.repeating;
+    }
+}
+
+TEST(ExitOverriderTest, TheFirstLevelLeavesForTheMainScreenOnItsFirstVisit) {
+    LevelHarness h("Prefabs/Levels/Level_001", 1);
+    ASSERT_NE(h.controller->level, nullptr) << h.controller->loadError;
+    ASSERT_TRUE(h.controller->overrideExit);
+    h.controller->Exit();
+    EXPECT_EQ(h.backScreens, std::vector<int>{2});
+}
+
+}  // namespace
