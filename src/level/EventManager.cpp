@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 
 namespace morvessa {
@@ -10,7 +11,12 @@ namespace morvessa {
 EventManager* EventManager::Find() {
     engine::Engine* engine = engine::Engine::Current();
     if (engine == nullptr) return nullptr;
-    return engine->scenes().FindObjectOfType<EventManager>();
+    // A bus whose scene is being torn down is not a bus any more: caching it
+    // would leave a dangling pointer once its object is freed.
+    for (EventManager* bus : engine->scenes().FindObjectsOfType<EventManager>()) {
+        if (!bus->gameObject()->IsDestroyed()) return bus;
+    }
+    return nullptr;
 }
 
 EventManager* EventManager::instance() {
@@ -37,7 +43,6 @@ void EventManager::StopListening(std::string_view eventName, const void* owner) 
     // gone before its listeners are disabled.
     EventManager* bus = cachedInstance_ != nullptr ? cachedInstance_ : Find();
     if (bus == nullptr) return;
-    cachedInstance_ = bus;
     auto it = bus->eventDictionary.find(std::string(eventName));
     if (it == bus->eventDictionary.end()) return;
     it->second.RemoveOne(owner);

@@ -60,8 +60,16 @@ const std::vector<World>& LevelModel::worlds() {
     return table;
 }
 
+// The record the model was last built for. A model built before the saved
+// record loaded (or for an earlier record) would otherwise stand on a new
+// player's progress and be written over the real one at the next save.
+static const SaveData*& BuiltFor() {
+    static const SaveData* record = nullptr;
+    return record;
+}
+
 LevelModel& LevelModel::Instance() {
-    if (!Singleton()) Reset();
+    if (!Singleton() || (SaveManager::saveData && BuiltFor() != SaveManager::saveData.get())) Reset();
     return *Singleton();
 }
 
@@ -77,6 +85,7 @@ void LevelModel::Reset() {
 }
 
 void LevelModel::Reset(const std::vector<LevelData>& saved) {
+    BuiltFor() = SaveManager::saveData.get();
     auto model = std::make_unique<LevelModel>();
     const auto& ids = order();
     model->levels.reserve(ids.size());
