@@ -13,8 +13,19 @@
 #include "engine/data/Templates.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "level/HornTypeExtensions.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UIText.h"
+#include "horns/ColorblindPreviewController.h"
+#include "horns/HornPreviewController.h"
 #include "horns/HornSwitcherController.h"
+#include "horns/NumHornsController.h"
 #include "powers/RechargerController.h"
+#include "ui/UiBuilder.h"
 #include "util/LogUtil.h"
 
 namespace morvessa {
@@ -252,6 +263,134 @@ void HornSpawnerController::HornSwitch() {
 
 bool HornSpawnerController::CurrentIsBouncy() const {
     return !nextHorns.empty() && nextHorns.front() && nextHorns.front()->type == HornType::LASER;
+}
+
+// ---- the launcher as the level scene shows it -------------------------------
+
+namespace {
+
+constexpr int kQueueSortingOrder = 30;
+// Canvas units (1080 x 1920 reference) per world unit (12 units tall board).
+constexpr float kCanvasPerWorld = 1920.f / 12.f;
+
+engine::SpriteRenderer* AddSprite(engine::GameObject* obj, engine::SpriteRef sprite, engine::Color color, int order) {
+    auto* r = obj->AddComponent<engine::SpriteRenderer>(std::move(sprite));
+    r->color = color;
+    r->sortingOrder = order;
+    return r;
+}
+
+// A world point as an offset from the canvas centre.
+engine::Vec2 CanvasOffset(engine::Vec2 world) {
+    engine::Vec2 cameraPos{};
+    if (engine::Camera* cam = engine::Camera::main()) cameraPos = cam->transform().position();
+    return (world - cameraPos) * kCanvasPerWorld;
+}
+
+HornPreviewController* AddPreview(engine::Scene& scene, engine::GameObject* parent, const char* name,
+                                  std::int32_t offset, engine::Vec2 position, float scale) {
+    engine::GameObject* obj = scene.CreateObject(name, parent);
+    obj->transform().SetPosition(position);
+    obj->transform().localScale = {scale, scale};
+    AddSprite(obj, engine::SpriteSheets::Get("horns", "blue"), {1.f, 1.f, 1.f, 0.f}, kQueueSortingOrder - offset);
+    auto* preview = obj->AddComponent<HornPreviewController>();
+    preview->offset = offset;
+    return preview;
+}
+
+// A soft halo behind the current horn while it is a turbo horn.
+engine::GameObject* AddTurboGlow(engine::Scene& scene, engine::GameObject* parent, const char* name,
+                                 const char* sprite, engine::Color tint) {
+    engine::GameObject* glow = scene.CreateObject(name, parent);
+    glow->transform().localScale = {1.35f, 1.35f};
+    AddSprite(glow, engine::SpriteSheets::Get("horns", sprite), tint, kQueueSortingOrder - 5);
+    glow->SetActive(false);
+    return glow;
+}
+
+}  // namespace
+
+HornSpawnerController* HornSpawnerController::BuildLauncher(engine::Scene& scene, engine::Vec2 position,
+                                                            engine::GameObject* hudCanvas) {
+    engine::GameObject* launcher = scene.CreateObject("Launcher");
+    launcher->transform().SetPosition(position);
+    // The queue wakes with its parts wired.
+    launcher->SetActive(false);
+    auto* queue = launcher->AddComponent<HornSpawnerController>();
+
+    engine::GameObject* places = scene.CreateObject("HornQueue", launcher);
+    HornPreviewController* p0 = AddPreview(scene, places, "Current", 0, position, 1.f);
+    HornPreviewController* p1 = AddPreview(scene, places, "Next", 1, position + engine::Vec2{0.95f, -0.3f}, 0.7f);
+    HornPreviewController* p2 =
+        AddPreview(scene, places, "AfterNext", 2, position + engine::Vec2{1.6f, -0.5f}, 0.5f);
+    p1->moveTo = &p0->transform();
+    p2->moveTo = &p1->transform();
+    p2->isLast = true;
+    p0->lightningParticle =
+        AddTurboGlow(scene, p0->gameObject(), "LightningGlow", "lightning", {1.f, 0.95f, 0.4f, 0.45f});
+    p0->laserParticle = AddTurboGlow(scene, p0->gameObject(), "LaserGlow", "laser", {1.f, 0.3f, 0.3f, 0.45f});
+    p0->debacleParticle = AddTurboGlow(scene, p0->gameObject(), "DebacleGlow", "debacle", {0.5f, 0.8f, 1.f, 0.45f});
+
+    // The switch control: a disc between the current and the next horn.
+    const engine::Vec2 switchPos = position + engine::Vec2{0.55f, -0.75f};
+    engine::GameObject* control = scene.CreateObject("HornSwitch", places);
+    control->transform().SetPosition(switchPos);
+    control->transform().localScale = {0.45f, 0.45f};
+    AddSprite(control, engine::SpriteSheets::Get("player_sprites", "ball_white"), {0.55f, 0.75f, 1.f, 0.9f},
+              kQueueSortingOrder - 3);
+    auto* switcher = control->AddComponent<HornSwitcherController>();
+    switcher->preview1 = p0;
+    switcher->preview2 = p1;
+
+    // The color-blind hint: a bubble above the current horn.
+    engine::GameObject* bubble = scene.CreateObject("ColorblindHint", places);
+    bubble->transform().SetPosition(position + engine::Vec2{-0.75f, 0.9f});
+    bubble->transform().localScale = {0.55f, 0.55f};
+    auto* hint = bubble->AddComponent<ColorblindPreviewController>();
+    hint->dialog = AddSprite(bubble, engine::SpriteSheets::Get("player_sprites", "ball_white"),
+                             {1.f, 1.f, 1.f, 0.95f}, kQueueSortingOrder + 1);
+    engine::GameObject* symbol = scene.CreateObject("Symbol", bubble);
+    symbol->transform().localScale = {0.7f, 0.7f};
+    hint->gift = AddSprite(symbol, engine::SpriteSheets::Get("player_sprites", "score_blue"), {1.f, 1.f, 1.f, 1.f},
+                           kQueueSortingOrder + 2);
+
+    // HUD parts by the launcher: the tap area of the switch, the counter and
+    // the charge bar.
+    engine::GameObject* canvas = hudCanvas ? hudCanvas : UiBuilder::CreateCanvas(scene, "LauncherHud", 5);
+    engine::GameObject* hud = UiBuilder::CreateRect(canvas, "LauncherHud", UiBuilder::kCenter, CanvasOffset(position),
+                                                    {1.f, 1.f});
+    const engine::Vec2 switchOffset = (switchPos - position) * kCanvasPerWorld;
+    engine::UIButton* tap = UiBuilder::CreateButton(hud, "SwitchTap", "", UiBuilder::kCenter, switchOffset,
+                                                    {150.f, 150.f}, [switcher] { switcher->Switch(); },
+                                                    {1.f, 1.f, 1.f, 0.f});
+    (void)tap;
+
+    engine::UIText* counter = UiBuilder::CreateText(hud, "NumHorns", "0", 64.f, UiBuilder::kCenter,
+                                                    {-190.f, -70.f}, {180.f, 90.f});
+    counter->bold = true;
+    counter->gameObject()->AddComponent<NumHornsController>()->text = counter;
+
+    engine::UIImage* back = UiBuilder::CreateImage(hud, "ChargeBar", UiBuilder::kCenter, {0.f, -130.f},
+                                                   {260.f, 26.f}, {0.f, 0.f, 0.f, 0.45f});
+    engine::UIImage* fill = UiBuilder::CreateImage(back->gameObject(), "Fill", UiBuilder::kCenter, {0.f, 0.f},
+                                                   {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+    auto* fillRect = fill->gameObject()->GetComponent<engine::RectTransform>();
+    fillRect->anchorMin = {0.f, 0.f};
+    fillRect->anchorMax = {1.f, 1.f};
+    fillRect->pivot = {0.f, 0.5f};
+    fillRect->sizeDelta = {0.f, 0.f};
+    fillRect->anchoredPosition = {0.f, 0.f};
+    auto* slider = back->gameObject()->AddComponent<engine::UISlider>();
+    slider->interactable = false;
+    slider->fillRect = fillRect;
+    slider->SetValue(1.f, false);
+    auto* bar = back->gameObject()->AddComponent<RechargerController>();
+    bar->slider = slider;
+    bar->fill = fill;
+    queue->rechargerController = bar;
+
+    launcher->SetActive(true);
+    return queue;
 }
 
 }  // namespace morvessa
