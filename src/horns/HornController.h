@@ -110,7 +110,9 @@ public:
     engine::Rigidbody2D* rb = nullptr;
     engine::CircleCollider2D* circleCollider = nullptr;
     HornNeedleController* needle = nullptr;
-    std::vector<engine::Collider2D*> collisionBalls;
+    // Ball colliders touched since the last physics step, by collider id (a
+    // ball may be freed before the step that handles it).
+    std::vector<std::uint64_t> collisionBalls;
     std::int32_t bounces = 0;
     bool hasCollided = false;
     std::int32_t sameColorCurrentInteractions = 0;
