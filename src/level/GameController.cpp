@@ -590,11 +590,13 @@ void GameController::ShowInfiniteRecord() {
     RecordPanel::FinishTrial(*record, [this] { Exit(); });
 }
 
-void GameController::OnContinueGame(const ContinueData& /*data*/) {
+void GameController::OnContinueGame(const ContinueData& data) {
     gameOver = false;
     gameState = GameState::PLAYING;
     ++continuedTimes;
     time().SetTimeScale(1.f);
+    // The timer takes its seconds here: it does not follow the panel itself.
+    if (timer) timer->OnContinueGame(data.seconds);
     // The emitter manager reopens them in its own handler, after this one.
     FinishEmitters();
     ResumeInput();

@@ -13,7 +13,11 @@
 #include "level/EventManager.h"
 #include "level/ExitDialog.h"
 #include "level/ExitOverrider.h"
+#include "horns/HornSpawnerController.h"
 #include "level/GameController.h"
+#include "level/GameOverPanelController.h"
+#include "level/LevelHornEvents.h"
+#include "meta/MissionDataDeposit.h"
 #include "level/GoalMainPanelController.h"
 #include "level/MyTags.h"
 #include "level/ScorePanelController.h"
@@ -57,10 +61,27 @@ void AddBackground(engine::Scene& scene) {
     }
 }
 
+// The star score follows every horn that ends (a streak of useful horns
+// earns more per ball).
+class StarScoreHornListener : public engine::Component {
+public:
+    void OnEnable() override {
+        LevelHornEvents::OnHornDestroyed.Add(
+            [](const HornReport& horn) {
+                if (StarScoreManager* stars = StarScoreManager::instance())
+                    stars->HornDestroyed(horn.ballsBroken, MissionDataDeposit::IsTurboShot(horn.type));
+            },
+            this);
+    }
+    void OnDisable() override { LevelHornEvents::OnHornDestroyed.RemoveAll(this); }
+};
+
 }  // namespace
 
 LauncherBuilder& LevelSceneLauncher() {
-    static LauncherBuilder builder;
+    static LauncherBuilder builder = [](engine::Scene& scene, Vec2 position, engine::GameObject* hudCanvas) {
+        return static_cast<ILevelHornQueue*>(HornSpawnerController::BuildLauncher(scene, position, hudCanvas));
+    };
     return builder;
 }
 
@@ -77,7 +98,9 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     scene.CreateObject("EventManager")->AddComponent<EventManager>();
     // Before anything that makes balls, so every ball gets registered.
     scene.CreateObject("BallManager")->AddComponent<BallManager>();
-    scene.CreateObject("StarScoreManager")->AddComponent<StarScoreManager>();
+    engine::GameObject* starScore = scene.CreateObject("StarScoreManager");
+    starScore->AddComponent<StarScoreManager>();
+    starScore->AddComponent<StarScoreHornListener>();
 
     AddBackground(scene);
 
@@ -108,6 +131,8 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
                                                     {420.f, 420.f}, Color{}, "UI/ui_icons", "ui_score");
     completeMark->gameObject()->SetActive(false);
 
+    IGameOverPanel* gameOverPanel = options.gameOverPanel;
+    if (!gameOverPanel) gameOverPanel = GameOverPanelController::Build(*canvas);
     ExitDialog* exitDialog = ExitDialog::Build(*canvas);
 
     engine::GameObject* controllerObject = scene.CreateObject("GameController");
@@ -115,7 +140,7 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     controller->levelTemplateOverride = options.levelTemplate;
     controller->hornSpawner = hornQueue;
     controller->clickDetector = options.input;
-    controller->gameOverPanel = options.gameOverPanel;
+    controller->gameOverPanel = gameOverPanel;
     controller->scorePanel = scorePanel;
     controller->timer = timer;
     controller->goalPanel = goalPanel;

@@ -12,6 +12,7 @@
 #include "level/MyTags.h"
 #include "level/LevelHarness.h"
 #include "level/StarScoreManager.h"
+#include "level/TimerController.h"
 #include "meta/LifeManager.h"
 #include "meta/PrizeManager.h"
 #include "meta/PrizePanel.h"
@@ -313,6 +314,30 @@ TEST(ExitOverriderTest, TheFirstLevelLeavesForTheMainScreenOnItsFirstVisit) {
     ASSERT_TRUE(h.controller->overrideExit);
     h.controller->Exit();
     EXPECT_EQ(h.backScreens, std::vector<int>{2});
+}
+
+}  // namespace
+
+namespace {
+
+using namespace leveltest;
+
+TEST(GameControllerTest, ContinueAfterATimeOutRestartsTheCountDownWithTheGrantedSeconds) {
+    LevelHarness h("TimedGoal", 26);
+    ASSERT_TRUE(h.StartPlay());
+    h.RunSeconds(2.5f);
+    ASSERT_EQ(h.gameOverPanel.reason, "game_over_timeout");
+    h.gameOverPanel.reason.clear();
+    // Keep the balls, or the emptied field would end the level first.
+    h.controller->level->removeBallsOnContinue = false;
+    IGameOverPanel::OnContinueGame.Raise(ContinueData{5, 15});
+    EXPECT_TRUE(h.controller->timer->active);
+    EXPECT_FLOAT_EQ(h.controller->timer->secondsLeft, 15.f);
+    h.RunSeconds(10.f);
+    EXPECT_EQ(h.controller->gameState, GameState::PLAYING);
+    h.RunSeconds(5.5f);
+    EXPECT_TRUE(h.controller->gameOver);
+    EXPECT_EQ(h.gameOverPanel.reason, "game_over_timeout");
 }
 
 }  // namespace
