@@ -262,13 +262,14 @@ void GameOverPanelController::ChooseOffer() {
     SetText(continuePrice, std::to_string(amount.amount));
     SetText(continueText, Localized("retry", "Retry"));
     // The bought retry is the continue button alone: it leaves the offer's
-    // group (which goes away) for the group's parent, where the layout now
-    // places it. Done once; a second Show finds it moved already.
+    // group (which goes away) for the group's place in the group's parent. Done once; a second Show finds it moved already.
     GameObject* button = ObjectOf(continueButton);
     GameObject* group = ParentObject(button);
     GameObject* outer = ParentObject(group);
     if (button != nullptr && group != nullptr && outer != nullptr && group == continuePanel) {
+        const int place = SiblingIndex(*group);
         button->transform().SetParent(&outer->transform(), false);
+        SetSiblingIndex(*button, place);  // where the group stood: above the give-up button
         group->SetActive(false);
         MatchBottomPaddingToTop(outer);
     }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -315,6 +316,11 @@ TEST_F(ContinuePanelTest, WithoutCanContinueTheButtonSellsARetry) {
     EXPECT_EQ(panel->continueButton->transform().parent(), &box->transform()) << "moved out of the offer group";
     EXPECT_FALSE(Shown(panel->continuePanel));
     EXPECT_TRUE(Shown(panel->continueButton));
+    const auto& column_kids = box->transform().children();
+    const auto at = [&](engine::Component* c) {
+        return std::find(column_kids.begin(), column_kids.end(), &c->transform()) - column_kids.begin();
+    };
+    EXPECT_LT(at(panel->continueButton), at(panel->giveUpButton)) << "the bought retry stays above the give-up";
     EXPECT_TRUE(Shown(panel->giveUpButton));
     EXPECT_FALSE(Shown(panel->retryButton));
     auto* column = box->GetComponent<engine::VerticalLayout>();
