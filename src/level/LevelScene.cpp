@@ -85,6 +85,11 @@ LauncherBuilder& LevelSceneLauncher() {
     return builder;
 }
 
+std::vector<LevelScenePart>& LevelSceneParts() {
+    static std::vector<LevelScenePart> parts;
+    return parts;
+}
+
 void RegisterLevelSceneComponents(engine::ComponentRegistry& registry) {
     registry.Register<ExitOverrider>("ExitOverrider");
 }
@@ -149,6 +154,10 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     // The lower part of the board, where a continue makes room.
     controller->removeAreaCenter = {0.f, -3.5f};
     controller->removeAreaSize = {6.75f, 5.f};
+    for (const LevelScenePart& part : LevelSceneParts())
+        if (part) part(scene, *controller);
+    // Test scenes bring their own input.
+    if (options.input) controller->clickDetector = options.input;
     return controller;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -43,6 +44,12 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
 using LauncherBuilder =
     std::function<ILevelHornQueue*(engine::Scene& scene, engine::Vec2 position, engine::GameObject* hudCanvas)>;
 LauncherBuilder& LevelSceneLauncher();
+
+// More parts of the level scene (shot input, the hero at the launcher...),
+// added by the code that owns them. Each runs once the controller exists and
+// may fill its settings (e.g. `clickDetector`).
+using LevelScenePart = std::function<void(engine::Scene& scene, GameController& controller)>;
+std::vector<LevelScenePart>& LevelSceneParts();
 
 // Template components of level play that live outside the catalog's data
 // (the exit override of a level template).
