@@ -1,6 +1,5 @@
 #include "level/ExitOverrider.h"
 
-#include "engine/data/FieldList.h"
 #include "level/GameController.h"
 
 namespace morvessa {
@@ -27,11 +26,6 @@ std::string ToString(ExitAction value) {
 std::optional<ExitAction> ParseExitAction(std::string_view text) {
     if (text == "GOTO_MAIN") return ExitAction::GOTO_MAIN;
     return std::nullopt;
-}
-
-void ExitOverrider::DeclareFields(engine::FieldList<ExitOverrider>& fields) {
-    fields.Add("condition", &ExitOverrider::condition, ParseExitCondition);
-    fields.Add("action", &ExitOverrider::action, ParseExitAction);
 }
 
 bool ExitOverrider::Overrides(bool repeatingLevel) const {

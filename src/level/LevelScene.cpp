@@ -90,6 +90,12 @@ std::vector<LevelScenePart>& LevelSceneParts() {
     return parts;
 }
 
+// Kept next to its registration, the only place the settings are read.
+void ExitOverrider::DeclareFields(engine::FieldList<ExitOverrider>& fields) {
+    fields.Add("condition", &ExitOverrider::condition, ParseExitCondition);
+    fields.Add("action", &ExitOverrider::action, ParseExitAction);
+}
+
 void RegisterLevelSceneComponents(engine::ComponentRegistry& registry) {
     registry.Register<ExitOverrider>("ExitOverrider");
 }
