@@ -341,3 +341,47 @@ TEST(GameControllerTest, ContinueAfterATimeOutRestartsTheCountDownWithTheGranted
 }
 
 }  // namespace
+
+namespace {
+
+using namespace leveltest;
+
+TEST(GameControllerTest, RepeatedLevelPaysOnlyWhatWasCollectedAndShowsAnEmptyReward) {
+    LevelHarness h("ScoreChain", 2);
+    ASSERT_TRUE(h.StartPlay());
+    h.controller->repeatingLevel = true;
+    h.controller->level->rewardPouch = CurrencyPouch(20, 3);
+    for (BallController* ball : h.Balls(BallColor::YELLOW)) LevelHarness::Break(ball);
+    h.RunSeconds(0.6f);
+    ASSERT_EQ(h.controller->gameState, GameState::FINISHED);
+    h.controller->prizeManager->pouch = CurrencyPouch(10, 0);
+    h.RunSeconds(1.f);
+    PrizePanel* panel = h.scene().FindObjectOfType<PrizePanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->rewardPouch.IsEmpty());
+    const int gold = InventoryModel::GetGold();
+    const int diamonds = InventoryModel::GetDiamonds();
+    h.controller->CollectReward();
+    EXPECT_EQ(InventoryModel::GetGold(), gold + 10);
+    EXPECT_EQ(InventoryModel::GetDiamonds(), diamonds);
+    EXPECT_TRUE(h.backScreens.empty()) << "the exit waits 2 s";
+    h.RunSeconds(2.1f);
+    EXPECT_EQ(h.backScreens, std::vector<int>{1});
+}
+
+TEST(GameControllerTest, AHornCountedAfterAFirstHornWinKeepsTheVisitASuccess) {
+    LevelHarness h("ScoreChain", 2);
+    ASSERT_TRUE(h.StartPlay());
+    h.HornLaunched();
+    engine::GameObject* flying = h.scene().CreateObject("Horn");
+    flying->tag = MyTags::HORN;
+    for (BallController* ball : h.Balls(BallColor::YELLOW)) LevelHarness::Break(ball);
+    h.RunSeconds(0.6f);
+    ASSERT_EQ(GlobalState::lastPlayState, LastPlayState::SUCCESS);
+    // 1.3 s after the win the horns still flying are counted as ended.
+    h.RunSeconds(1.f);
+    EXPECT_TRUE(h.controller->levelStarted);
+    EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::SUCCESS);
+}
+
+}  // namespace
