@@ -9,7 +9,10 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/data/Templates.h"
+#include "engine/platform/Log.h"
 #include "level/GlobalState.h"
+#include "level/LevelChecker.h"
 #include <nlohmann/json.hpp>
 
 #include "persistence/JsonHelper.h"
@@ -84,6 +87,14 @@ int RunDemo(AppOptions options, double seconds) {
     }
     std::cout << "demo: ran " << frames << " frames; screenshot at " << shot.string() << "\n";
     return 0;
+}
+
+int RunCheckLevels(AppOptions options) {
+    if (options.assetDir.empty()) options.assetDir = FindAssetDir();
+    engine::LogOptions log;
+    log.level = "off";
+    engine::Log::Setup(log);
+    return CheckLevels(options.assetDir, std::cout, [](engine::Templates& templates) { SetUpTemplates(templates); });
 }
 
 int RunSavePath(AppOptions options) {

@@ -13,6 +13,7 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
 // it for a few seconds of virtual time, one line per scene, and a screenshot.
 int RunDemo(AppOptions options, double seconds);
 int RunSaveShow(AppOptions options);
+int RunCheckLevels(AppOptions options);
 int RunSavePath(AppOptions options);
 
 }  // namespace morvessa

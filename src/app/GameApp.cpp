@@ -72,9 +72,12 @@ GameApp::~GameApp() {
     engine_.reset();
 }
 
-namespace {
+void SetUpTemplates(engine::Templates& templates) {
+    DefineGameLayers();
+    engine::RegisterEngineComponents(templates.registry());
+    RegisterGameComponents(templates.registry());
+}
 
-// The game's components that templates may name.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LocalizedText>("LocalizedText");
     registry.Register<LocalizedImage>("LocalizedImage");
@@ -83,8 +86,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterLevelComponents(registry);
     RegisterLevelSceneComponents(registry);
 }
-
-}  // namespace
 
 void GameApp::SetUpEngine() {
     engine::LogOptions log;
@@ -104,10 +105,8 @@ void GameApp::SetUpEngine() {
 
     auto* input = engine_->AddSystem(std::make_unique<engine::Input>());
     engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
-    DefineGameLayers();
     templates_ = engine_->AddSystem(std::make_unique<engine::Templates>(options_.assetDir));
-    engine::RegisterEngineComponents(templates_->registry());
-    RegisterGameComponents(templates_->registry());
+    SetUpTemplates(*templates_);
     engine_->AddSystem(std::make_unique<engine::Audio>(true));
 
     engine::RendererConfig rc;

@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 
 namespace engine {
+class ComponentRegistry;
 class DesktopPlatform;
 class Engine;
 class Renderer;
@@ -49,6 +50,11 @@ private:
     engine::Renderer* renderer_ = nullptr;
     engine::Templates* templates_ = nullptr;
 };
+
+// Defines the physics layers and registers every component templates may
+// name (engine and game), so level and object templates can be read.
+void SetUpTemplates(engine::Templates& templates);
+void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 // Where the assets are: MORVESSA_ASSETS, else next to the executable
 // (../share/morvessa/assets or ./assets), else the source tree's folder.

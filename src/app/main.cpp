@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     CLI::App* demo = cli.add_subcommand("demo", "Headless demo: the start-up scene and what follows");
     demo->add_option("--seconds", demoSeconds, "Virtual seconds to run")->capture_default_str();
 
+    CLI::App* checkLevels = cli.add_subcommand("check-levels", "Validate every level template the catalog names");
+
     CLI::App* save = cli.add_subcommand("save", "The player's saved record");
     save->require_subcommand(1);
     CLI::App* saveShow = save->add_subcommand("show", "Print the current record as indented JSON");
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
 
     if (*shot) return morvessa::RunScreenshot(options, shotOut, shotFrames, shotScene.empty() && options.level ? "player1" : shotScene);
     if (*demo) return morvessa::RunDemo(options, demoSeconds);
+    if (*checkLevels) return morvessa::RunCheckLevels(options);
     if (*saveShow) return morvessa::RunSaveShow(options);
     if (*savePath) return morvessa::RunSavePath(options);
     return morvessa::RunGame(options);

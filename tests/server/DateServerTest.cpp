@@ -18,6 +18,15 @@
 namespace morvessa::server {
 namespace {
 
+// Spelled out step by step: g++ 12 warns falsely (-Warray-bounds) about the
+// one-line concatenation of a macro string.
+std::string ServerProgram() {
+    std::string program(MORVESSA_BINARY_DIR);
+    program.append("/morvessa-server");
+    return program;
+}
+
+
 constexpr std::int64_t kSecond = 1000000;
 
 TEST(DateServerFormat, UtcPatternAtTheEdges) {
@@ -119,7 +128,7 @@ TEST(DateServer, HttpsThatCannotStartNeverFallsBackToHttp) {
 // ---------------------------------------------------------------------------
 
 TEST(MorvessaServerProgram, ServesUntilSigterm) {
-    const std::string program = std::string(MORVESSA_BINARY_DIR) + "/morvessa-server";
+    const std::string program = ServerProgram();
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "build morvessa-server first";
 
     int out[2];
@@ -158,7 +167,7 @@ TEST(MorvessaServerProgram, ServesUntilSigterm) {
 }
 
 TEST(MorvessaServerProgram, RefusesACertWithoutItsKey) {
-    const std::string program = std::string(MORVESSA_BINARY_DIR) + "/morvessa-server";
+    const std::string program = ServerProgram();
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "build morvessa-server first";
     const std::string cert = ::testing::TempDir() + "/lonely-cert.pem";
     { std::FILE* f = std::fopen(cert.c_str(), "w"); std::fputs("x", f); std::fclose(f); }
