@@ -22,6 +22,7 @@
 #include "persistence/SaveManager.h"
 #include "balls/BallComponents.h"
 #include "balls/GameLayers.h"
+#include "horns/HornComponents.h"
 #include "level/EventManager.h"
 #include "meta/ServerTimer.h"
 #include "meta/StoreDesktopService.h"
@@ -74,6 +75,7 @@ GameApp::~GameApp() {
 
 void SetUpTemplates(engine::Templates& templates) {
     DefineGameLayers();
+    InstallHornHooks();
     engine::RegisterEngineComponents(templates.registry());
     RegisterGameComponents(templates.registry());
 }
@@ -83,6 +85,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LocalizedImage>("LocalizedImage");
     registry.Register<EventManager>("EventManager", nullptr);
     RegisterBallComponents(registry);
+    RegisterHornComponents(registry);
     RegisterLevelComponents(registry);
     RegisterLevelSceneComponents(registry);
 }
