@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 
 #include "app/Scenes.h"
@@ -71,6 +72,11 @@ GameApp::~GameApp() {
     // Pending saves reach the disk before the process ends.
     SaveManager::Flush();
     engine_.reset();
+    platform_.reset();
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratchDir_, ec);
+    }
 }
 
 void SetUpTemplates(engine::Templates& templates) {
@@ -130,8 +136,17 @@ void GameApp::SetUpEngine() {
 }
 
 void GameApp::SetUpServices() {
-    platform_ = std::make_shared<engine::DesktopPlatform>(options_.assetDir,
-                                                          options_.persist ? options_.dataDir : std::string());
+    fs::path dataDir = options_.dataDir;
+    if (!options_.persist) {
+        // A private scratch folder, removed at exit: the player's own data
+        // folder is never touched by a run that must not persist.
+        std::string pattern = (fs::temp_directory_path() / "morvessa-scratch-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            scratchDir_ = pattern;
+            dataDir = pattern;
+        }
+    }
+    platform_ = std::make_shared<engine::DesktopPlatform>(options_.assetDir, dataDir);
     engine_->SetPlatform(platform_);
     MyUtils::SetUrlOpener(&platform_->urlOpener());
 
@@ -151,6 +166,10 @@ void GameApp::SetUpServices() {
     if (options_.persist) {
         SaveManager::SetDataPath(platform_->dataDir());
         LocalStorage::Init(platform_->settings());
+    } else {
+        // Tools without a data folder play a fresh record kept in memory.
+        SaveManager::SetDataPath({});
+        SaveManager::NewGame("no data folder: a fresh record in memory");
     }
 }
 

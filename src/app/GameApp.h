@@ -49,6 +49,7 @@ private:
     std::shared_ptr<engine::DesktopPlatform> platform_;
     engine::Renderer* renderer_ = nullptr;
     engine::Templates* templates_ = nullptr;
+    std::string scratchDir_;  // data folder of a run that must not persist
 };
 
 // Defines the physics layers and registers every component templates may

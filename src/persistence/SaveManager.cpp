@@ -187,6 +187,7 @@ void KeepAside(const fs::path& file, std::string_view why) {
 void SaveManager::SetDataPath(const fs::path& folder) {
     Writer().Flush();  // never switch folders under a write in progress
     Cfg().dataPath = folder;
+    if (folder.empty()) return;  // in memory only: nothing to read, nothing to write
     std::error_code ec;
     fs::create_directories(folder, ec);
     // A write killed between creating and renaming its temporary file leaves it behind.
@@ -225,7 +226,9 @@ void SaveManager::Save() {
     // Serialize here, on the main thread: the writer only ever sees bytes, so
     // it cannot read a record the game is changing.
     std::vector<std::uint8_t> bytes = SaveData::ToBytes(*saveData);
-    Writer().Submit(LocalFilePath(), std::string(bytes.begin(), bytes.end()));
+    // Without a data folder (headless tools playing a fresh record) the
+    // record lives in memory only; never fall back to the working directory.
+    if (!dataPath().empty()) Writer().Submit(LocalFilePath(), std::string(bytes.begin(), bytes.end()));
 
     CloudData cloud = CloudData::FromPlayedTime(saveData->playedTime, SaveData::Encode(*saveData));
     cloudSave().Save(cloud, [](CloudSaveStatus status) {
@@ -279,6 +282,7 @@ void SaveManager::WriteAll() {
 // ---------------------------------------------------------------------------
 
 std::optional<SaveData> SaveManager::LoadLocalData() {
+    if (dataPath().empty()) return std::nullopt;
     const fs::path file = LocalFilePath();
     std::error_code ec;
     if (!fs::exists(file, ec)) return std::nullopt;
