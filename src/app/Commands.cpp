@@ -8,6 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/data/Templates.h"
 #include "engine/platform/Log.h"
@@ -30,7 +33,8 @@ int RunGame(const AppOptions& options) {
     return app.RunWindow();
 }
 
-int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene) {
+int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
+                  std::optional<ScreenshotAim> aim) {
     options.headless = true;
     options.logLevel = "warn";
     // A screenshot shows a scene; it never writes the player's record.
@@ -39,7 +43,23 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     if (options.level) GlobalState::levelID = *options.level;
     LocalizationManager::LoadDeviceTexts();
     app.LoadScene(scene.empty() ? options.firstScene : scene);
-    app.RunFrames(std::max(frames, 1));
+    frames = std::max(frames, 1);
+    if (aim) {
+        // Press at the point for the last few frames, as a finger would, and
+        // keep holding it while the picture is taken.
+        const int pressFrame = std::max(0, frames - 12);
+        app.RunFrames(pressFrame);
+        if (engine::Renderer* renderer = app.renderer()) {
+            engine::Vec2 world{aim->x, aim->y};
+            engine::Vec2 screen = engine::Camera::main() ? engine::Camera::main()->WorldToScreen(world) : world;
+            app.engine().input().InjectPointerDown(screen);
+            app.engine().input().InjectPointerMove(screen);
+            (void)renderer;
+        }
+        app.RunFrames(frames - pressFrame);
+    } else {
+        app.RunFrames(frames);
+    }
     if (!app.SaveScreenshot(out)) {
         std::cerr << "screenshot: could not write " << out << "\n";
         return 1;

@@ -24,6 +24,7 @@
 #include "balls/BallComponents.h"
 #include "balls/GameLayers.h"
 #include "horns/HornComponents.h"
+#include "horns/LevelShotInput.h"
 #include "level/EventManager.h"
 #include "meta/ServerTimer.h"
 #include "meta/StoreDesktopService.h"
@@ -82,6 +83,7 @@ GameApp::~GameApp() {
 void SetUpTemplates(engine::Templates& templates) {
     DefineGameLayers();
     InstallHornHooks();
+    InstallLevelShotInput();
     engine::RegisterEngineComponents(templates.registry());
     RegisterGameComponents(templates.registry());
 }

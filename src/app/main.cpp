@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include "app/Commands.h"
 
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     shot->add_option("--frames", shotFrames, "Frames to run first (virtual clock)")->capture_default_str();
     shot->add_option("--scene", shotScene, "Scene to show");
     shot->add_option("--level", level, "Level the level scene loads");
+    std::vector<float> aim;
+    shot->add_option("--aim", aim, "Hold a press at this world point (X,Y) to show the aim line")
+        ->delimiter(',')
+        ->expected(2);
 
     double demoSeconds = 10.0;
     CLI::App* demo = cli.add_subcommand("demo", "Headless demo: the start-up scene and what follows");
@@ -51,7 +57,12 @@ int main(int argc, char** argv) {
     if (cli.count("--level") || shot->count("--level")) options.level = level;
     if (options.level) options.firstScene = "player1";
 
-    if (*shot) return morvessa::RunScreenshot(options, shotOut, shotFrames, shotScene.empty() && options.level ? "player1" : shotScene);
+    if (*shot) {
+        std::optional<morvessa::ScreenshotAim> held;
+        if (aim.size() == 2) held = morvessa::ScreenshotAim{aim[0], aim[1]};
+        return morvessa::RunScreenshot(options, shotOut, shotFrames,
+                                       shotScene.empty() && options.level ? "player1" : shotScene, held);
+    }
     if (*demo) return morvessa::RunDemo(options, demoSeconds);
     if (*checkLevels) return morvessa::RunCheckLevels(options);
     if (*saveShow) return morvessa::RunSaveShow(options);

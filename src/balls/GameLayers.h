@@ -17,6 +17,9 @@ public:
     static constexpr const char* TRIGGER = "Trigger";
     // The glow ring around a colored ball; it only ever looks at balls.
     static constexpr const char* GLOW = "Glow";
+    // The floor the balls rest on. Only balls meet it: horns fired from the
+    // launcher below pass through, and the aim line does not see it.
+    static constexpr const char* BALL_FLOOR = "BallFloor";
 
     static constexpr int kBall = 8;
     static constexpr int kScenary = 9;
@@ -25,6 +28,7 @@ public:
     static constexpr int kGift = 12;
     static constexpr int kTrigger = 13;
     static constexpr int kGlow = 14;
+    static constexpr int kBallFloor = 15;
 };
 
 // Names the layers and sets which of them collide. Safe to call again (tests,
