@@ -21,6 +21,9 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string firstScene = "start";
+    // A headless run of the game loop stops after this many frames (virtual
+    // clock, 60 per second).
+    int headlessFrames = 600;
     // Tools print their own results; the game window logs what it does.
     std::string logLevel = "info";
 };

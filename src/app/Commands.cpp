@@ -29,7 +29,20 @@ namespace fs = std::filesystem;
 
 int RunGame(const AppOptions& options) {
     GameApp app(options);
+    if (options.level) {
+        // Straight into a level: the start-up scene is skipped, so load the
+        // player's record here (the level's catalog variant depends on it).
+        GlobalState::levelID = *options.level;
+        if (options.persist) SaveManager::Load();
+    }
     app.LoadScene(options.firstScene);
+    if (options.headless) {
+        // The same loop as the window, on the virtual clock, for a bounded run.
+        app.RunFrames(options.headlessFrames);
+        std::cout << "headless: ran " << options.headlessFrames << " frames, ended in scene \""
+                  << app.engine().scenes().activeScene().name() << "\"\n";
+        return 0;
+    }
     return app.RunWindow();
 }
 

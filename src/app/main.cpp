@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     cli.add_option("--server", options.serverUrl, "Base URL of the game's server (date endpoint)");
     cli.add_option("--level", level, "Level the level scene loads");
     cli.add_flag("--headless", options.headless, "Run without a window (dummy video and audio)");
+    cli.add_option("--frames", options.headlessFrames, "With --headless: frames to run before exiting")
+        ->capture_default_str();
     cli.add_option("--scene", options.firstScene, "Scene to start with")->capture_default_str();
 
     std::string shotOut;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "level/Enumerations.h"
+
+namespace morvessa {
+
+class ClickDetectorController;
+class DrawAimerController;
+class HornSpawnerController;
+struct HornSettings;
+
+// A player that aims by the aim line. It only reads what a player sees (the
+// current horn, the aim line's prediction, the balls on the field, the goal
+// counters, the charge bar) and only acts through pointer events queued on
+// the engine's input: press, drag, release, and a second tap for special
+// horns. Every choice is a pure function of the scene plus draws from the
+// shared random source, so a seeded run repeats exactly.
+class GreedyBot : public engine::Component {
+public:
+    // Candidate shots, evenly spread over the upper half-plane (exclusive of
+    // the horizontal).
+    static constexpr int kCandidateAngles = 90;
+    // How long the finger takes from press to release, in frames.
+    static constexpr int kDragFrames = 4;
+    // Game seconds between one shot's release and a special horn's second tap.
+    static constexpr float kSecondTapDelay = 0.45f;
+
+    // One candidate: where the finger would release and what the bot expects.
+    struct Candidate {
+        float angleDeg = 90.f;
+        engine::Vec2 target{};       // world release point
+        std::vector<engine::Vec2> path;  // the aim line's points, then the straight continuation
+        float score = 0.f;
+    };
+
+    // Settings (found in the scene at the first frame when left null).
+    HornSpawnerController* spawner = nullptr;
+    ClickDetectorController* clickDetector = nullptr;
+    DrawAimerController* aimer = nullptr;
+
+    // Statistics of this run.
+    std::int32_t shotsReleased = 0;
+    std::int32_t secondTaps = 0;
+
+    void Start() override;
+    void Update() override;
+
+    // The launcher may take an aiming press now: play is on, the queue is
+    // ready, the charge bar allows a shot and no special horn waits for its
+    // second tap.
+    bool CanAim() const;
+    // Every candidate scored; the best is what the bot would fire now.
+    std::vector<Candidate> EvaluateCandidates();
+    // The score of a path for the current horn (balls it would break,
+    // weighted by the goals still open; stopping on another color first costs).
+    float ScorePath(const std::vector<engine::Vec2>& path, const HornSettings& horn) const;
+
+private:
+    enum class Phase { Waiting, Dragging, AwaitSecondTap, SecondTapHeld };
+
+    bool FindParts();
+    void BeginShot();
+    void StepDrag();
+    void StepSecondTap();
+    // The aim line the player would see when aiming toward `target`.
+    std::vector<engine::Vec2> PredictLine(engine::Vec2 target);
+    // A world point in direction `dir` from the launcher that lies on the
+    // playfield (inside the board, not under a HUD element), if any.
+    std::optional<engine::Vec2> ReleasePoint(engine::Vec2 launcher, engine::Vec2 dir) const;
+    bool OnPlayfield(engine::Vec2 world) const;
+    engine::Vec2 ToScreen(engine::Vec2 world) const;
+    float GoalWeight(BallColor color) const;
+
+    Phase phase_ = Phase::Waiting;
+    double readyAt_ = -1.0;  // game time the next press may happen
+    int dragFrame_ = 0;
+    engine::Vec2 pressWorld_{};
+    engine::Vec2 targetWorld_{};
+    double secondTapAt_ = 0.0;
+    bool found_ = false;
+};
+
+}  // namespace morvessa
