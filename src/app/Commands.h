@@ -22,5 +22,8 @@ int RunDemo(AppOptions options, double seconds);
 int RunSaveShow(AppOptions options);
 int RunCheckLevels(AppOptions options);
 int RunSavePath(AppOptions options);
+// Plays one level headless with the bot and prints the result as one JSON line.
+struct SimOptions;
+int RunSim(const SimOptions& options);
 
 }  // namespace morvessa

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/SimRunner.h"
 
 int main(int argc, char** argv) {
     using morvessa::AppOptions;
@@ -52,7 +53,32 @@ int main(int argc, char** argv) {
     CLI::App* saveShow = save->add_subcommand("show", "Print the current record as indented JSON");
     CLI::App* savePath = save->add_subcommand("path", "Print where the record is kept");
 
+    morvessa::SimOptions simOptions;
+    std::string simHabilities;
+    CLI::App* sim = cli.add_subcommand("sim", "Play a level headless with a bot and print the result as JSON");
+    sim->add_option("--level", simOptions.level, "Level to play")->required();
+    sim->add_option("--seed", simOptions.seed, "Seed for the shared random source")->capture_default_str();
+    sim->add_option("--bot", simOptions.bot, "Who plays")->check(CLI::IsMember({"greedy"}))->capture_default_str();
+    sim->add_option("--habilities", simHabilities, "Hability levels, e.g. AIM=1,BOUNCE=2");
+    sim->add_option("--max-game-seconds", simOptions.maxGameSeconds, "Game seconds before the run counts as unfinished")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    // Level designers and tests: a level template (resource path inside the assets) instead of the catalog's.
+    sim->add_option("--template", simOptions.templatePath, "Level template to play")->group("");
+
     CLI11_PARSE(cli, argc, argv);
+
+    if (*sim) {
+        std::string error;
+        auto habilities = morvessa::ParseHabilityLevels(simHabilities, error);
+        if (!habilities) {
+            std::cerr << "sim: --habilities: " << error << "\n";
+            return 2;
+        }
+        simOptions.habilities = *habilities;
+        simOptions.dataDir = options.dataDir;
+        return morvessa::RunSim(simOptions);
+    }
 
     if (cli.count("--seed")) options.seed = seed;
     if (!language.empty()) options.language = language;

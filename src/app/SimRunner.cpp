@@ -1,0 +1,236 @@
+#include "app/SimRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/Commands.h"
+#include "app/GameApp.h"
+#include "app/GreedyBot.h"
+#include "app/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "level/GameController.h"
+#include "level/GlobalState.h"
+#include "level/IGameOverPanel.h"
+#include "level/ILevelHornQueue.h"
+#include "level/LevelScene.h"
+#include "level/StarScoreManager.h"
+#include "meta/InventoryModel.h"
+#include "meta/LevelModel.h"
+#include "meta/MissionDataDeposit.h"
+#include "meta/MissionManager.h"
+#include "persistence/SaveManager.h"
+#include "powers/TalvenHability.h"
+#include "ui/LocalizationManager.h"
+
+namespace morvessa {
+
+namespace {
+
+// Real seconds the end of a level is left to play after the verdict, so the
+// won level's horn bonus (1.3 s after the win) reaches the star score.
+constexpr double kEndSequenceSeconds = 1.5;
+// However long the game is frozen (a panel waiting for a tap), the run ends
+// this many real seconds after the game-time limit would have been reached.
+constexpr double kFrozenGraceSeconds = 120.0;
+
+// The reasons a level is lost for; the panel is handed their texts.
+const char* const kGameOverReasons[] = {"game_over_score", "game_over_horns", "game_over_timeout",
+                                        "game_over_overflow"};
+
+// Sits between the level controller and the game-over panel and remembers
+// why the level was lost.
+class ReasonRecordingPanel : public IGameOverPanel {
+public:
+    IGameOverPanel* inner = nullptr;
+    std::optional<std::string> reasonText;
+
+    void Show(const ScoreManager& scoreManager, const std::string& gameOverReason) override {
+        reasonText = gameOverReason;
+        if (inner) inner->Show(scoreManager, gameOverReason);
+    }
+
+    // The key behind the shown text (the texts may be loaded or not).
+    std::optional<std::string> ReasonKey() const {
+        if (!reasonText) return std::nullopt;
+        for (const char* key : kGameOverReasons)
+            if (*reasonText == key || *reasonText == LocalizationManager::GetLocalizedValue(key)) return key;
+        return reasonText;
+    }
+};
+
+// What the level scene hands back to the runner.
+struct SimScene {
+    GameController* controller = nullptr;
+    GreedyBot* bot = nullptr;
+};
+
+void PrepareRecord(const SimOptions& options) {
+    GlobalState::ResetCarriedValues();
+    if (!options.dataDir.empty()) {
+        // The game's own load: the local record, or a new one when none exists.
+        SaveManager::Load();
+    } else if (!SaveManager::saveData) {
+        SaveManager::NewGame("sim: a fresh record in memory");
+    }
+    InventoryModel::Reset();
+    LevelModel::Reset();
+    MissionManager::Reset();
+    for (const auto& [type, level] : options.habilities) {
+        if (TalvenHability* hability = InventoryModel::GetHability(type)) hability->LevelUp(level);
+    }
+    GlobalState::levelID = options.level;
+}
+
+std::string FormatSeconds(double seconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
+    return buffer;
+}
+
+}  // namespace
+
+std::string SimResult::ToJson() const {
+    // Written by hand: the order of the fields is part of the output.
+    std::ostringstream out;
+    out << "{\"level\":" << level << ",\"seed\":" << seed << ",\"result\":" << nlohmann::json(result).dump()
+        << ",\"reason\":" << (reason ? nlohmann::json(*reason).dump() : std::string("null"))
+        << ",\"horns_fired\":" << hornsFired << ",\"balls_broken\":" << ballsBroken
+        << ",\"star_score\":" << starScore << ",\"game_seconds\":" << FormatSeconds(gameSeconds)
+        << ",\"steps\":" << steps << "}";
+    return out.str();
+}
+
+std::optional<std::map<HabilityType, std::int32_t>> ParseHabilityLevels(const std::string& text,
+                                                                        std::string& error) {
+    std::map<HabilityType, std::int32_t> levels;
+    std::stringstream stream(text);
+    std::string entry;
+    while (std::getline(stream, entry, ',')) {
+        if (entry.empty()) continue;
+        const std::size_t eq = entry.find('=');
+        if (eq == std::string::npos) {
+            error = "\"" + entry + "\": expected NAME=LEVEL";
+            return std::nullopt;
+        }
+        const std::string name = entry.substr(0, eq);
+        const std::string value = entry.substr(eq + 1);
+        const std::optional<HabilityType> type = ParseHabilityType(name);
+        if (!type) {
+            error = "\"" + name + "\": not a hability";
+            return std::nullopt;
+        }
+        std::size_t used = 0;
+        long level = -1;
+        try {
+            level = std::stol(value, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (value.empty() || used != value.size() || level < 0 || level > 1000) {
+            error = "\"" + entry + "\": the level must be a whole number from 0";
+            return std::nullopt;
+        }
+        levels[*type] = static_cast<std::int32_t>(level);
+    }
+    return levels;
+}
+
+SimResult RunSimulation(const SimOptions& options) {
+    if (options.bot != "greedy") throw std::runtime_error("unknown bot \"" + options.bot + "\" (known: greedy)");
+
+    AppOptions appOptions;
+    appOptions.headless = true;
+    appOptions.seed = options.seed;
+    appOptions.dataDir = options.dataDir;
+    appOptions.persist = !options.dataDir.empty();
+    appOptions.assetDir = options.assetDir;
+    appOptions.level = options.level;
+    appOptions.firstScene = "player1";
+    appOptions.logLevel = "error";
+
+    // Outlives the app: the level controller holds it until the scene goes.
+    ReasonRecordingPanel reasonPanel;
+    // Whatever happens, the next app builds the game's own level scene again.
+    struct BuilderReset {
+        ~BuilderReset() { SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); }); }
+    } builderReset;
+    SimScene sim;
+    SimResult result;
+    result.level = options.level;
+    result.seed = options.seed;
+    {
+        GameApp app(appOptions);
+        PrepareRecord(options);
+
+        const std::string levelTemplate = options.templatePath;
+        SetLevelSceneBuilder([&sim, &reasonPanel, levelTemplate](engine::Scene& scene) {
+            LevelSceneOptions sceneOptions;
+            sceneOptions.levelTemplate = levelTemplate;
+            GameController* controller = BuildLevelScene(scene, sceneOptions);
+            reasonPanel.inner = controller->gameOverPanel;
+            controller->gameOverPanel = &reasonPanel;
+            sim.controller = controller;
+            sim.bot = scene.CreateObject("Bot")->AddComponent<GreedyBot>();
+        });
+
+        engine::Engine& eng = app.engine();
+        app.LoadScene("player1");
+        const double frozenLimit = options.maxGameSeconds + kFrozenGraceSeconds;
+        bool finished = false;
+        while (true) {
+            eng.RunFrame();
+            ++result.steps;
+            GameController* controller = sim.controller;
+            if (controller && !controller->loadError.empty())
+                throw std::runtime_error("level " + std::to_string(options.level) + ": " + controller->loadError);
+            if (controller && controller->gameState == GameState::FINISHED) {
+                finished = true;
+                break;
+            }
+            if (eng.time().time() >= options.maxGameSeconds) break;
+            if (eng.time().unscaledTime() >= frozenLimit) break;
+        }
+        result.gameSeconds = eng.time().time();
+
+        if (finished) {
+            const double until = eng.time().unscaledTime() + kEndSequenceSeconds;
+            while (eng.time().unscaledTime() < until) {
+                eng.RunFrame();
+                ++result.steps;
+            }
+            result.result = sim.controller->gameOver ? "lost" : "won";
+            if (sim.controller->gameOver) result.reason = reasonPanel.ReasonKey();
+        }
+        if (GameController* controller = sim.controller) {
+            if (controller->hornSpawner) result.hornsFired = controller->hornSpawner->countSpawnedHorns();
+            if (controller->missionDataDeposit) result.ballsBroken = controller->missionDataDeposit->ballsBroken;
+        }
+        if (StarScoreManager* stars = StarScoreManager::instance()) result.starScore = stars->GetScore();
+        sim = SimScene{};
+    }
+    return result;
+}
+
+int RunSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        SimResult result = RunSimulation(options);
+        out << result.ToJson() << "\n";
+        out.flush();
+        return 0;
+    } catch (const std::exception& e) {
+        err << "sim: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int RunSim(const SimOptions& options) { return RunSimCommand(options, std::cout, std::cerr); }
+
+}  // namespace morvessa
