@@ -129,6 +129,8 @@ void GameApp::SetUpEngine() {
         engine::Log::Warn("no window could be opened; drawing off screen");
     }
     engine_->SetFramePacing(true);
+    // Nobody watches a headless run: draw only when a picture is asked for.
+    if (options_.headless) renderer_->SetDrawEveryFrame(false);
 
     engine::Engine* eng = engine_.get();
     engine::Renderer* renderer = renderer_;

@@ -82,6 +82,8 @@ void Renderer::DrawFrame(Engine& engine) {
 }
 
 void Renderer::Render(Engine& engine) {
+    // Runs nobody watches (simulations, headless tools) draw only on request.
+    if (!drawEveryFrame_ && !pendingScreenshot_) return;
     DrawFrame(engine);
     if (pendingScreenshot_) {
         device_.SavePng(*pendingScreenshot_);

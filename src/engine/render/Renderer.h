@@ -53,6 +53,12 @@ public:
 
     // Saves what is on screen now. Headless: the surface drawn by the last frame.
     bool SavePng(const std::string& path);
+    // Off: frames are not drawn by the loop, only by DrawFrame/SavePng calls
+    // and pending screenshots. Headless runs use this to go as fast as the
+    // simulation allows.
+    void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
+    bool drawEveryFrame() const { return drawEveryFrame_; }
+
     // Saves the next rendered frame (window mode); returns at once.
     void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
 
@@ -63,6 +69,7 @@ private:
     RendererConfig config_;
     RenderDevice device_;
     std::optional<std::string> pendingScreenshot_;
+    bool drawEveryFrame_ = true;
 };
 
 }  // namespace engine
