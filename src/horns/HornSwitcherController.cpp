@@ -24,6 +24,9 @@ void HornSwitcherController::Start() {
 }
 
 void HornSwitcherController::Switch() {
+    // A control hidden for this level must not swap either: its tap area may
+    // live on the HUD, outside the hidden object, and still take taps.
+    if (!isActiveAndEnabled()) return;
     if (!active || HornSpawnerController::AvailableHorns() <= 1) return;
     const bool running = isGameRunning ? isGameRunning() : GameController::IsGameRunning();
     if (!running) return;

@@ -19,6 +19,7 @@
 
 #include "engine/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIButton.h"
 #include "level/MyColors.h"
 #include "ui/SpriteProvider.h"
 
@@ -179,6 +180,20 @@ TEST_F(LauncherSwitchTest, NoSwitchWhileNotPlayingOrWithOneHornLeft) {
     ASSERT_EQ(HornSpawnerController::AvailableHorns(), 1);
     switcher->Switch();
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(LauncherSwitchTest, TheTapAreaOfAHiddenControlSwapsNothing) {
+    GlobalState::levelID = 2;  // a player without the switch: hidden here
+    Build(10);
+    ASSERT_FALSE(switcher->gameObject()->activeInHierarchy());
+    engine::UIButton* tap = nullptr;
+    for (engine::UIButton* b : scene().FindObjectsOfType<engine::UIButton>(true))
+        if (b->gameObject()->name == "SwitchTap") tap = b;
+    ASSERT_TRUE(tap);
+    const auto before = queue->nextHorns;
+    tap->onClick.Raise();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(queue->nextHorns, before);
 }
 
 TEST_F(LauncherSwitchTest, ThePreviewsSwingFromEachOthersPlaceBackToTheirOwn) {
