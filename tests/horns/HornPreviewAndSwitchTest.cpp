@@ -135,6 +135,17 @@ TEST_F(HornPreviewTest, ReplacedHornsShowAtOnceWithoutASlide) {
     EXPECT_FALSE(previews[0]->laserParticle->activeSelf());
 }
 
+TEST_F(HornPreviewTest, ATurboHaloGoesOffWhenTheLastHornLeavesAnEmptyPlace) {
+    Build(0);  // the level's horns are used up: only the turbo is left
+    queue->AddTurbo(TurboType::LIGHTNING);
+    ASSERT_TRUE(previews[0]->lightningParticle->activeSelf());
+    Shoot();
+    RunFrames(30);
+    EXPECT_FALSE(queue->nextHorns[0]);
+    EXPECT_EQ(Sprite(0)->color, MyColors::TRANSPARENT);
+    EXPECT_FALSE(previews[0]->lightningParticle->activeSelf());
+}
+
 TEST_F(HornPreviewTest, TheSlideIsNeverLongerThanTheReload) {
     Build(3);
     for (auto* p : previews) EXPECT_LE(p->animationTime, 0.2f + 1e-6f);  // VELOCITY level 0: 0.2
