@@ -233,6 +233,29 @@ TEST_F(HornGeneratorTest, AModuleLargerThanItsWindowIsCutNotDoubled) {
     EXPECT_EQ(CountTypes(horns)[HornType::BOMB], 2);
 }
 
+TEST_F(HornGeneratorTest, HandMadeSettingsOutsideTheRulesStillHandOutHorns) {
+    // A window of 0 (never handed out by a level) opens no module and
+    // divides by nothing.
+    Own(HabilityType::BOMB_HORN);
+    scenary = {BallColor::RED};
+    LevelHornConfig config;
+    config.bombMinProb = config.bombMaxProb = 1.f;
+    generator.Init(scenary, {}, {}, config, {}, 4, 0.f);
+    auto horns = TakeAll();
+    ASSERT_EQ(horns.size(), 4u);
+    EXPECT_EQ(CountTypes(horns)[HornType::NORMAL], 4);
+
+    // Every color excluded and nothing on the field: a drawable color
+    // instead of a draw from an empty set.
+    HornGenerator bare;
+    bare.field = generator.field;
+    scenary = {};
+    const BallColorSet everything{BallColor::PINK, BallColor::RED, BallColor::YELLOW, BallColor::GREEN,
+                                  BallColor::BLUE};
+    bare.Init(scenary, {}, everything, LevelHornConfig{}, {}, 2, 0.f);
+    EXPECT_EQ(bare.GetColor(), BallColor::BLUE);
+}
+
 TEST_F(HornGeneratorTest, TheLevelsOwnHornKeepsItsColorUntilItIsUseless) {
     scenary = {BallColor::RED, BallColor::BLUE};
     std::vector<HornIndex> pinned{HornIndex(0, HornSettings::GetHorn(HornType::PHANTOM, BallColor::RED), false),
