@@ -52,6 +52,7 @@ constexpr float kBeyondLineWeight = 0.6f;
 constexpr float kSplitPenalty = 0.4f;
 // Scores closer than this are the same choice (the draw decides).
 constexpr float kTieScore = 1e-4f;
+constexpr float kLeavesFieldPenalty = 0.5f;
 constexpr float kBombRadius = 1.2f;
 constexpr int kLightningStrikes = 10;
 
@@ -335,6 +336,9 @@ std::vector<GreedyBot::Candidate> GreedyBot::EvaluateCandidates() {
             if (reach > 1e-3f) candidate.path.push_back(from + lastDir * reach);
         }
         candidate.score = ScorePath(candidate.path, horn);
+        // No wall ahead within the sweep's reach: the horn would leave the
+        // field and be lost for nothing.
+        if (line.empty()) candidate.score -= kLeavesFieldPenalty;
         candidates.push_back(std::move(candidate));
     }
     return candidates;

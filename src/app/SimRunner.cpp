@@ -41,6 +41,9 @@ constexpr double kEndSequenceSeconds = 1.5;
 // this many real seconds after the game-time limit would have been reached.
 constexpr double kFrozenGraceSeconds = 120.0;
 
+constexpr int kSurfaceWidth = 108;
+constexpr int kSurfaceHeight = 192;
+
 // The reasons a level is lost for; the panel is handed their texts.
 const char* const kGameOverReasons[] = {"game_over_score", "game_over_horns", "game_over_timeout",
                                         "game_over_overflow"};
@@ -155,6 +158,10 @@ SimResult RunSimulation(const SimOptions& options) {
     appOptions.level = options.level;
     appOptions.firstScene = "player1";
     appOptions.logLevel = "error";
+    // Nobody looks at the frames: a small off-screen surface keeps drawing
+    // cheap. The board keeps its 9:16 shape, so the camera frames it alike.
+    appOptions.windowWidth = kSurfaceWidth;
+    appOptions.windowHeight = kSurfaceHeight;
 
     // Outlives the app: the level controller holds it until the scene goes.
     ReasonRecordingPanel reasonPanel;
@@ -197,6 +204,8 @@ SimResult RunSimulation(const SimOptions& options) {
             }
             if (eng.time().time() >= options.maxGameSeconds) break;
             if (eng.time().unscaledTime() >= frozenLimit) break;
+            // Interrupted (Ctrl-C arrives as the engine's quit request).
+            if (eng.quitRequested()) break;
         }
         result.gameSeconds = eng.time().time();
 

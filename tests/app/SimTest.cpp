@@ -1,0 +1,280 @@
+// The sim command end to end: a bot plays small test levels (tests/app/levels)
+// and the real first level headless, and the JSON line tells how it ended.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/GreedyBot.h"
+#include "app/Scenes.h"
+#include "app/SimRunner.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "horns/ClickDetectorController.h"
+#include "horns/HornSpawnerController.h"
+#include "level/GameController.h"
+#include "level/LevelScene.h"
+#include "meta/InventoryModel.h"
+#include "meta/LevelModel.h"
+#include "persistence/SaveData.h"
+#include "persistence/SaveManager.h"
+#include "powers/TalvenHability.h"
+
+namespace fs = std::filesystem;
+using namespace morvessa;
+
+namespace {
+
+// The game's assets plus the test levels under one asset folder:
+// "TestLevels/SimWin" is tests/app/levels/SimWin.json.
+struct TestAssets {
+    fs::path root;
+    TestAssets() {
+        static int counter = 0;
+        root = fs::temp_directory_path() /
+               ("morvessa-sim-assets-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const auto& entry : fs::directory_iterator(fs::path(MORVESSA_TEST_DIR) / "../assets"))
+            fs::create_symlink(fs::canonical(entry.path()), root / entry.path().filename());
+        fs::create_directory_symlink(fs::path(MORVESSA_TEST_DIR) / "app/levels", root / "TestLevels");
+    }
+    ~TestAssets() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const std::string& name) {
+        static int counter = 0;
+        path = fs::temp_directory_path() /
+               ("morvessa-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override { SaveManager::ResetForTests(); }
+    void TearDown() override {
+        SaveManager::ResetForTests();
+        InventoryModel::LoadFrom(SaveData());
+        LevelModel::Reset();
+    }
+
+    SimOptions Options(const std::string& levelTemplate, std::uint32_t seed = 3) const {
+        SimOptions options;
+        options.level = 1;
+        options.seed = seed;
+        options.assetDir = assets.root.string();
+        options.templatePath = levelTemplate.empty() ? "" : "TestLevels/" + levelTemplate;
+        options.maxGameSeconds = 120.0;
+        return options;
+    }
+
+    TestAssets assets;
+};
+
+// Restores an environment variable at the end of a test.
+struct ScopedEnv {
+    std::string name;
+    std::optional<std::string> old;
+    ScopedEnv(std::string n, const std::string& value) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old) ::setenv(name.c_str(), old->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+};
+
+struct ResultCase {
+    const char* levelTemplate;
+    const char* result;
+    std::optional<std::string> reason;
+};
+
+}  // namespace
+
+TEST_F(SimTest, EachKindOfEndIsReportedWithItsReason) {
+    const ResultCase cases[] = {
+        {"SimWin", "won", std::nullopt},                  // two of three pink balls asked for, six horns
+        {"SimHorns", "lost", "game_over_horns"},          // one horn for five balls far apart
+        {"SimTime", "lost", "game_over_timeout"},         // two seconds for twenty-four balls
+    };
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.levelTemplate);
+        SimResult result = RunSimulation(Options(c.levelTemplate));
+        EXPECT_EQ(result.result, c.result);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_GT(result.hornsFired, 0);
+        EXPECT_GT(result.steps, 0);
+        EXPECT_LT(result.gameSeconds, 120.0);
+        SaveManager::ResetForTests();
+    }
+}
+
+TEST_F(SimTest, AWonLevelCountsItsBrokenBallsAndStars) {
+    SimResult result = RunSimulation(Options("SimWin"));
+    ASSERT_EQ(result.result, "won");
+    EXPECT_GE(result.ballsBroken, 2);
+    EXPECT_LE(result.hornsFired, 6);
+    // Every ball and the horns left over earn stars.
+    EXPECT_GT(result.starScore, 0);
+}
+
+TEST_F(SimTest, AnUndecidedLevelStopsAtTheGameTimeLimit) {
+    SimOptions options = Options("SimTime");
+    options.maxGameSeconds = 0.5;
+    SimResult result = RunSimulation(options);
+    EXPECT_EQ(result.result, "unfinished");
+    EXPECT_EQ(result.reason, std::nullopt);
+    EXPECT_GE(result.gameSeconds, 0.5);
+    EXPECT_LT(result.gameSeconds, 0.6);
+}
+
+TEST_F(SimTest, TheSameSeedPrintsTheSameLine) {
+    // The game's own first level, from the catalog.
+    SimOptions options = Options("", 11);
+    std::ostringstream first, second, errors;
+    ASSERT_EQ(RunSimCommand(options, first, errors), 0) << errors.str();
+    SaveManager::ResetForTests();
+    ASSERT_EQ(RunSimCommand(options, second, errors), 0) << errors.str();
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_NE(first.str().find("\"level\":1,\"seed\":11,"), std::string::npos) << first.str();
+    EXPECT_EQ(first.str().back(), '\n');
+}
+
+TEST_F(SimTest, WithoutADataFolderNothingIsWritten) {
+    TempDir home("sim-home"), dataHome("sim-xdg"), cwd("sim-cwd");
+    ScopedEnv h("HOME", home.path.string());
+    ScopedEnv x("XDG_DATA_HOME", dataHome.path.string());
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd.path);
+    SimResult result = RunSimulation(Options("SimWin"));
+    SaveManager::Flush();
+    fs::current_path(before);
+    // A won level saves; with no data folder that save stays in memory.
+    EXPECT_EQ(result.result, "won");
+    EXPECT_TRUE(fs::is_empty(home.path));
+    EXPECT_TRUE(fs::is_empty(dataHome.path));
+    EXPECT_TRUE(fs::is_empty(cwd.path));
+}
+
+TEST_F(SimTest, WithADataFolderTheRecordIsLoadedAndSavedWhenTheGameSaves) {
+    TempDir data("sim-data");
+    SaveData record;
+    record.gold = 777;
+    SaveManager::SetDataPath(data.path);
+    SaveManager::saveData = std::make_shared<SaveData>(record);
+    SaveManager::Save();
+    SaveManager::Flush();
+    SaveManager::ResetForTests();
+
+    SimOptions options = Options("SimWin");
+    options.dataDir = data.path.string();
+    SimResult result = RunSimulation(options);
+    ASSERT_EQ(result.result, "won");
+    SaveManager::ResetForTests();
+
+    SaveManager::SetDataPath(data.path);
+    std::optional<SaveData> saved = SaveManager::LoadLocalData();
+    ASSERT_TRUE(saved);
+    // The player's own record went on (not a fresh one), with the win in it.
+    EXPECT_EQ(saved->gold, 777);
+    bool complete = false;
+    for (const LevelData& level : saved->GetLevels())
+        if (level.id == 1) complete = level.isComplete;
+    EXPECT_TRUE(complete);
+}
+
+TEST_F(SimTest, HabilitiesGoIntoThePlayersInventory) {
+    SimOptions options = Options("SimWin");
+    options.habilities = {{HabilityType::AIM, 3}, {HabilityType::BOUNCE, 2}};
+    SimResult result = RunSimulation(options);
+    EXPECT_EQ(result.result, "won");
+    EXPECT_EQ(InventoryModel::GetHability(HabilityType::AIM)->level, 3);
+    EXPECT_EQ(InventoryModel::GetHability(HabilityType::BOUNCE)->level, 2);
+}
+
+TEST_F(SimTest, AnUnknownBotOrLevelFailsWithAMessage) {
+    SimOptions badBot = Options("SimWin");
+    badBot.bot = "random";
+    std::ostringstream out, err;
+    EXPECT_NE(RunSimCommand(badBot, out, err), 0);
+    EXPECT_NE(err.str().find("unknown bot"), std::string::npos);
+    EXPECT_TRUE(out.str().empty());
+
+    SimOptions badLevel = Options("NoSuchLevel");
+    std::ostringstream out2, err2;
+    EXPECT_NE(RunSimCommand(badLevel, out2, err2), 0);
+    EXPECT_TRUE(out2.str().empty());
+    EXPECT_FALSE(err2.str().empty());
+}
+
+TEST(SimResultTest, PrintsOneLineInTheDocumentedOrder) {
+    SimResult won;
+    won.level = 4;
+    won.seed = 9;
+    won.result = "won";
+    won.hornsFired = 7;
+    won.ballsBroken = 15;
+    won.starScore = 21600;
+    won.gameSeconds = 5.75;
+    won.steps = 618;
+    EXPECT_EQ(won.ToJson(),
+              "{\"level\":4,\"seed\":9,\"result\":\"won\",\"reason\":null,\"horns_fired\":7,\"balls_broken\":15,"
+              "\"star_score\":21600,\"game_seconds\":5.750,\"steps\":618}");
+    SimResult lost = won;
+    lost.result = "lost";
+    lost.reason = "game_over_horns";
+    EXPECT_NE(lost.ToJson().find("\"result\":\"lost\",\"reason\":\"game_over_horns\","), std::string::npos);
+}
+
+TEST(SimHabilitiesTest, ParsesNamesAndLevels) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"", true, 0},
+        {"AIM=1,BOUNCE=2", true, 2},
+        {"AIM=0", true, 1},
+        {"AIM", false, 0},
+        {"FLY=1", false, 0},
+        {"AIM=-1", false, 0},
+        {"AIM=x", false, 0},
+        {"AIM=2x", false, 0},
+        {"AIM=", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto parsed = ParseHabilityLevels(c.text, error);
+        EXPECT_EQ(parsed.has_value(), c.ok);
+        if (parsed) EXPECT_EQ(parsed->size(), c.entries);
+        else EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    auto parsed = ParseHabilityLevels("AIM=1,BOUNCE=2", error);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->at(HabilityType::AIM), 1);
+    EXPECT_EQ(parsed->at(HabilityType::BOUNCE), 2);
+}
