@@ -6,6 +6,7 @@
 #include <vector>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -192,4 +193,27 @@ TEST(LocalizationFilesTest, BothLanguagesHaveTheSameKeys) {
                             "description_hability_aim", "tuto1_step1-1", "play_service_error_unknown"}) {
         EXPECT_TRUE(std::find(en.begin(), en.end(), key) != en.end()) << key;
     }
+}
+
+// Buttons and titles of the level's panels read these keys; a missing one
+// would show the bare key (or a built-in English word to a Spanish player).
+TEST(LocalizationFilesTest, LevelPanelTextsExistInBothLanguages) {
+    const fs::path assets = fs::path(MORVESSA_TEST_DIR) / ".." / "assets";
+    std::map<std::string, std::string> english;
+    for (const char* file : {"localizedStrings_en.json", "localizedStrings_es.json"}) {
+        LocalizationManager::LoadTexts(assets / file);
+        for (const char* key : {"give_up", "goals", "shop_not_open", "shop", "close", "continue", "retry",
+                                "game_over_horns", "game_over_timeout", "game_over_overflow"}) {
+            const std::string value = LocalizationManager::GetLocalizedValue(key);
+            EXPECT_NE(value, key) << file << " lacks " << key;
+            if (std::string(file) == "localizedStrings_en.json") {
+                english[key] = value;
+            } else {
+                EXPECT_NE(value, english[key]) << key << " is not translated";
+            }
+        }
+    }
+    LocalizationManager::Reset();
+    EXPECT_EQ(english["give_up"], "Give up");
+    EXPECT_EQ(english["shop_not_open"], "The shop is not open yet.");
 }
