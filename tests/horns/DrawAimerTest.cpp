@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "horns/DrawAimerController.h"
+#include "horns/FakeAimerController.h"
 #include "horns/HornComponents.h"
 #include "meta/InventoryModel.h"
 
@@ -158,6 +159,117 @@ TEST(DrawAimerLength, CutsAlongThePolylineFromTheFirstPoint) {
         }
     }
     EXPECT_TRUE(DrawAimerController::LimitLength({{1.f, 1.f}}, 5.f).empty());
+}
+
+TEST_F(DrawAimerTest, TheLineTakesTheColorOfTheFirstPlaceOnlyForColoredHorns) {
+    using Horns = std::vector<std::shared_ptr<HornSettings>>;
+    auto colors = [this] { return std::make_pair(aimer->line->startColor, aimer->line->endColor); };
+    auto of = [](const AimGradient& g) { return std::make_pair(g.start, g.end); };
+    // Make every gradient distinct so a wrong pick shows.
+    aimer->pinkGradient = {{1.f, 0.f, 0.f, 1.f}, {0.1f, 0.f, 0.f, 0.f}};
+    aimer->redGradient = {{0.f, 1.f, 0.f, 1.f}, {0.f, 0.1f, 0.f, 0.f}};
+    aimer->yellowGradient = {{0.f, 0.f, 1.f, 1.f}, {0.f, 0.f, 0.1f, 0.f}};
+    aimer->greenGradient = {{1.f, 1.f, 0.f, 1.f}, {0.1f, 0.1f, 0.f, 0.f}};
+    aimer->blueGradient = {{0.f, 1.f, 1.f, 1.f}, {0.f, 0.1f, 0.1f, 0.f}};
+    aimer->whiteGradient = {{1.f, 1.f, 1.f, 1.f}, {0.1f, 0.1f, 0.1f, 0.f}};
+    struct Case {
+        HornType type;
+        BallColor color;
+        const AimGradient* expected;
+    } cases[] = {
+        {HornType::NORMAL, BallColor::PINK, &aimer->pinkGradient},
+        {HornType::PHANTOM, BallColor::RED, &aimer->redGradient},
+        {HornType::MULTIPLE, BallColor::YELLOW, &aimer->yellowGradient},
+        {HornType::BOMB, BallColor::GREEN, &aimer->greenGradient},
+        {HornType::NORMAL, BallColor::BLUE, &aimer->blueGradient},
+        {HornType::RAINBOW, BallColor::RED, &aimer->whiteGradient},
+        {HornType::BLACK, BallColor::PINK, &aimer->whiteGradient},
+        {HornType::LASER, BallColor::GREEN, &aimer->whiteGradient},
+        {HornType::LIGHTNING, BallColor::YELLOW, &aimer->whiteGradient},
+        {HornType::DEBACLE, BallColor::RED, &aimer->whiteGradient},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << ToString(c.type) << " " << ToString(c.color));
+        // Only place 0 counts: the horn behind it is another color.
+        aimer->OnNewHorn(Horns{std::make_shared<HornSettings>(c.type, c.color),
+                               std::make_shared<HornSettings>(HornType::NORMAL, BallColor::PINK)});
+        EXPECT_EQ(colors(), of(*c.expected));
+    }
+    aimer->OnNewHorn(Horns{std::make_shared<HornSettings>(HornType::NORMAL, BallColor::RED)});
+    aimer->OnNewHorn(Horns{});
+    EXPECT_EQ(colors(), of(aimer->redGradient)) << "an empty queue changes nothing";
+    aimer->OnNewHorn(Horns{nullptr, std::make_shared<HornSettings>(HornType::NORMAL, BallColor::RED)});
+    EXPECT_EQ(colors(), of(aimer->whiteGradient)) << "an empty first place is white";
+}
+
+TEST_F(DrawAimerTest, PickingGroupsHitsAtOnePointSkipsExcludedOnesAndFlagsDestroyers) {
+    auto collider = [this](const char* tag) {
+        engine::GameObject* obj = scene().CreateObject("Probe");
+        obj->tag = tag;
+        return static_cast<engine::Collider2D*>(obj->AddComponent<engine::BoxCollider2D>());
+    };
+    engine::Collider2D* wallA = collider("Untagged");
+    engine::Collider2D* wallB = collider("Untagged");
+    engine::Collider2D* spikes = collider(MyTags::SPIKES_BAR);
+    engine::Collider2D* far = collider("Untagged");
+    auto hit = [](engine::Collider2D* c, Vec2 centroid, Vec2 normal, float distance) {
+        engine::RaycastHit2D h;
+        h.collider = c;
+        h.centroid = centroid;
+        h.point = centroid;
+        h.normal = normal;
+        h.distance = distance;
+        return h;
+    };
+    const std::vector<engine::RaycastHit2D> hits{
+        hit(wallA, {0.f, 0.f}, {1.f, 0.f}, 0.f),       // the surface the sweep started on
+        hit(wallB, {1.f, 1.f}, {-1.f, 0.f}, 1.f),      // opens the group
+        hit(spikes, {1.005f, 1.f}, {0.f, -1.f}, 1.f),  // 0.005 away: same point
+        hit(far, {1.009f, 1.f}, {0.f, -1.f}, 1.01f),   // 0.009 away: not part of it
+    };
+    std::vector<engine::Collider2D*> excluded{wallA};
+    DrawAimerController::HitResult picked = DrawAimerController::GetHitPoint(hits, excluded);
+    EXPECT_EQ(picked.hit.collider, wallB);
+    EXPECT_TRUE(picked.multiple);
+    EXPECT_TRUE(picked.finalHit) << "the spikes are in the group";
+    EXPECT_NEAR(picked.hit.centroid.x, 1.0025f, 1e-5f);
+    EXPECT_NEAR(picked.hit.normal.x, -0.70710678f, 1e-5f);
+    EXPECT_EQ(excluded, (std::vector<engine::Collider2D*>{wallB, spikes})) << "the group replaces the excluded list";
+
+    // Every hit belongs to an excluded collider: the nearest one as it is.
+    excluded = {wallA, wallB, spikes, far};
+    picked = DrawAimerController::GetHitPoint(hits, excluded);
+    EXPECT_EQ(picked.hit.collider, wallA);
+    EXPECT_EQ(picked.hit.normal, (Vec2{1.f, 0.f}));
+    EXPECT_FALSE(picked.multiple);
+    EXPECT_FALSE(picked.finalHit);
+    EXPECT_TRUE(excluded.empty());
+
+    // A lone hit far from others.
+    excluded = {wallA, wallB, spikes};
+    picked = DrawAimerController::GetHitPoint(hits, excluded);
+    EXPECT_EQ(picked.hit.collider, far);
+    EXPECT_FALSE(picked.multiple);
+    EXPECT_FALSE(picked.finalHit);
+}
+
+TEST_F(DrawAimerTest, TheDemonstrationLineShowsAndAimsAtItsTargetEveryFrame) {
+    Levels(0, 0);
+    engine::GameObject* target = scene().CreateObject("Target");
+    target->transform().localPosition = {0.f, 0.f};
+    auto* fake = scene().CreateObject("Demo")->AddComponent<FakeAimerController>();
+    fake->aimer = aimer;
+    fake->target = &target->transform();
+    aimer->Hide();
+    RunFrames(1);
+    EXPECT_TRUE(aimer->shown());
+    ASSERT_EQ(points().size(), 2u);
+    EXPECT_NEAR(points().back().x, 0.f, 1e-3f) << "straight up toward the target";
+    target->transform().localPosition = {2.f, 0.f};
+    aimer->Hide();
+    RunFrames(1);
+    EXPECT_TRUE(aimer->shown());
+    EXPECT_GT(points().back().x, 0.5f) << "follows the target";
 }
 
 }  // namespace
