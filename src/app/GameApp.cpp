@@ -22,6 +22,7 @@
 #include "persistence/LocalStorage.h"
 #include "persistence/SaveManager.h"
 #include "balls/BallComponents.h"
+#include "balls/BoardEdges.h"
 #include "balls/GameLayers.h"
 #include "horns/HornComponents.h"
 #include "horns/LevelShotInput.h"
@@ -84,6 +85,7 @@ void SetUpTemplates(engine::Templates& templates) {
     DefineGameLayers();
     InstallHornHooks();
     InstallLevelShotInput();
+    InstallBoardEdges();
     engine::RegisterEngineComponents(templates.registry());
     RegisterGameComponents(templates.registry());
 }

@@ -117,6 +117,9 @@ TEST_F(SimTest, EachKindOfEndIsReportedWithItsReason) {
         {"SimWin", "won", std::nullopt},                  // two of three pink balls asked for, six horns
         {"SimHorns", "lost", "game_over_horns"},          // one horn for five balls far apart
         {"SimTime", "lost", "game_over_timeout"},         // two seconds for twenty-four balls
+        // No walls at all: the only horn flies off the board, dies at its edge
+        // and the level still reaches its verdict.
+        {"SimOpenBoard", "lost", "game_over_horns"},
     };
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.levelTemplate);
