@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "ui/LocalizationManager.h"
 #include "util/LogUtil.h"
 
 namespace morvessa {
@@ -35,7 +36,9 @@ std::string TalvenHability::GetNameKey() const {
 
 std::string TalvenHability::GetName() const {
     const std::string key = GetNameKey();
-    return localize ? localize(key) : key;
+    if (localize) return localize(key);
+    // The player's texts; a key without a text reads as the key itself.
+    return LocalizationManager::GetLocalizedValue(key);
 }
 
 CurrencyAmount TalvenHability::GetPrice() const {

@@ -40,7 +40,8 @@ public:
     // Localization key "hability_" + id in lower case (GHOST_HORN's id is
     // "GHOST", so its key is "hability_ghost").
     std::string GetNameKey() const;
-    // The localized name; the key itself while no localizer is installed.
+    // The localized name from the player's texts (the key itself while the
+    // texts have none for it).
     std::string GetName() const;
 
     // Price of the next level. Computed in float on purpose: the shop has
@@ -63,9 +64,9 @@ public:
     // "TalvenHability[id: AIM, type: AIM, maxLevel: 3, level: 0]"
     std::string ToString() const;
 
-    // Hooks installed at start-up by the localization and analytics services,
-    // which live in layers above this one.
+    // Replaces the player's texts as the source of names when set.
     static inline std::function<std::string(const std::string& key)> localize;
+    // Installed at start-up by the analytics service, which lives above this layer.
     static inline std::function<void(const TalvenHability&)> reportLevelUp;
 };
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
 #include "powers/HabilityProvider.h"
 #include "powers/TalvenHability.h"
+#include "ui/LocalizationManager.h"
 
 namespace morvessa {
 namespace {
@@ -112,6 +116,23 @@ TEST(TalvenHabilityName, KeyComesFromTheIdInLowerCase) {
     TalvenHability::localize = [](const std::string& key) { return "<" + key + ">"; };
     EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::LASER).GetName(), "<hability_laser>");
     TalvenHability::localize = nullptr;
+}
+
+// Without any hook the name comes from the player's texts, through the key
+// built from the id.
+TEST(TalvenHabilityName, ComesFromThePlayersTexts) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("morvessa_hability_names_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "localizedStrings_es.json";
+    std::ofstream(file) << R"({"items":[{"key":"hability_ghost","value":"Cuerno fantasma"},)"
+                           R"({"key":"hability_laser","value":"Láser"}]})";
+    LocalizationManager::LoadTexts(file);
+    EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::GHOST_HORN).GetName(), "Cuerno fantasma");
+    EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::LASER).GetName(), "L\xC3\xA1ser");
+    EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::BOMB).GetName(), "hability_bomb");  // no text
+    LocalizationManager::Reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TalvenHabilityText, ToStringNamesIdTypeAndLevels) {
