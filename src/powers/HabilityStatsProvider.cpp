@@ -1,6 +1,8 @@
 #include "powers/HabilityStatsProvider.h"
 
 #include <cmath>
+#include <locale>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -100,10 +102,33 @@ float HabilityStatsProvider::GetExtraLength(Level, Mode) { return 10.0f; }
 std::int32_t HabilityStatsProvider::GetExtraRainbowValue(Level, Mode) { return 1; }
 float HabilityStatsProvider::GetExperienceMultiplier() { return 1.0f; }
 
+char HabilityStatsProvider::DeviceDecimalPoint() {
+    // Read once: the user's locale settings (LC_ALL, LC_NUMERIC, LANG) do not
+    // change while the game runs. A locale the system does not have installed
+    // makes std::locale throw; the point is the safe answer then.
+    static const char point = [] {
+        try {
+            return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+        } catch (const std::exception&) {
+            return '.';
+        }
+    }();
+    return point;
+}
+
 std::string HabilityStatsProvider::FormatDecimal(float value) {
-    // fmt's shortest round-trip form drops trailing zeros and never uses the
-    // C locale, so "1.25" stays "1.25" whatever the process locale says.
-    return fmt::format("{}", value);
+    return FormatDecimal(value, DeviceDecimalPoint());
+}
+
+std::string HabilityStatsProvider::FormatDecimal(float value, char decimalPoint) {
+    // fmt's shortest round-trip form drops trailing zeros and ignores the
+    // process locale; only the separator follows the player's device.
+    std::string text = fmt::format("{}", value);
+    if (decimalPoint != '.') {
+        for (char& c : text)
+            if (c == '.') c = decimalPoint;
+    }
+    return text;
 }
 
 std::string HabilityStatsProvider::GetValue(const TalvenHability& hability, Level level) {

@@ -53,8 +53,12 @@ public:
     // The mode of the level being played: INFINITE for the trials (level id <= 0).
     static BattleMode CurrentMode();
 
-    // Decimal text without trailing zeros: 7 -> "7", 1.25 -> "1.25".
+    // Decimal text without trailing zeros in the device's number format:
+    // 7 -> "7", 1.25 -> "1.25" ("1,25" on a device that writes decimal commas).
     static std::string FormatDecimal(float value);
+    static std::string FormatDecimal(float value, char decimalPoint);
+    // Decimal separator of the user's locale; '.' when it cannot be read.
+    static char DeviceDecimalPoint();
 
 private:
     static std::int32_t LevelOf(HabilityType type, Level level);

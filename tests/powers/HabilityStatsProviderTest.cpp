@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "level/GlobalState.h"
@@ -148,15 +149,29 @@ TEST(HabilityStatsValue, InfoPanelTexts) {
     GlobalState::levelID = 5;  // a story level: the panel still shows trial values
     for (const auto& row : rows) {
         const TalvenHability h = HabilityProvider::CreateHability(row.type);
-        EXPECT_EQ(S::GetValue(h, row.level), row.text) << h.id << " level " << row.level;
+        std::string expected = row.text;  // decimals in the device's format
+        for (char& c : expected)
+            if (c == '.') c = S::DeviceDecimalPoint();
+        EXPECT_EQ(S::GetValue(h, row.level), expected) << h.id << " level " << row.level;
     }
     GlobalState::levelID = savedLevelID;
 }
 
 TEST(HabilityStatsValue, DecimalsDropTrailingZeros) {
-    EXPECT_EQ(S::FormatDecimal(7.0f), "7");
-    EXPECT_EQ(S::FormatDecimal(1.25f), "1.25");
-    EXPECT_EQ(S::FormatDecimal(0.25f), "0.25");
+    EXPECT_EQ(S::FormatDecimal(7.0f, '.'), "7");
+    EXPECT_EQ(S::FormatDecimal(1.25f, '.'), "1.25");
+    EXPECT_EQ(S::FormatDecimal(0.25f, '.'), "0.25");
+}
+
+// Devices that write decimal commas read the laser width as "1,25".
+TEST(HabilityStatsValue, DecimalsUseTheDeviceSeparator) {
+    const struct {
+        float value;
+        char point;
+        const char* text;
+    } rows[] = {{1.25f, ',', "1,25"}, {0.75f, ',', "0,75"}, {8.0f, ',', "8"}, {1.75f, '.', "1.75"}};
+    for (const auto& row : rows) EXPECT_EQ(S::FormatDecimal(row.value, row.point), row.text);
+    EXPECT_EQ(S::FormatDecimal(1.25f), S::FormatDecimal(1.25f, S::DeviceDecimalPoint()));
 }
 
 }  // namespace
