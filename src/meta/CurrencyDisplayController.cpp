@@ -56,6 +56,16 @@ void CurrencyDisplayController::OnDisable() {
         StopCounting();
         Show(Balance());
     }
+    // The routine that would hide the animation stops too: hide it now, or
+    // it stays up for good once the display comes back.
+    StopRoutine(hideRoutine_);
+    hideRoutine_ = {};
+    HideAnimation();
+}
+
+void CurrencyDisplayController::HideAnimation() {
+    if (animationShown_ && animationObject != nullptr) animationObject->SetActive(false);
+    animationShown_ = false;
 }
 
 std::int32_t CurrencyDisplayController::Balance() const {
@@ -103,9 +113,8 @@ void CurrencyDisplayController::OnChangeBalance(const CurrencyAmount& change) {
                 if (animationObject != nullptr) {
                     StopRoutine(hideRoutine_);
                     animationObject->SetActive(true);
-                    hideRoutine_ = Delay(
-                        length, [this] { if (animationObject) animationObject->SetActive(false); },
-                        engine::TimeDomain::Real);
+                    animationShown_ = true;
+                    hideRoutine_ = Delay(length, [this] { HideAnimation(); }, engine::TimeDomain::Real);
                 }
                 if (sound_ != nullptr) sound_->Play();
                 if (length <= 0.f) {

@@ -57,12 +57,14 @@ private:
     std::int32_t Balance() const;
     void Show(std::int32_t value);
     void StopCounting();
+    void HideAnimation();
 
     engine::UIText* text_ = nullptr;
     engine::UIImage* icon_ = nullptr;
     engine::AudioSource* sound_ = nullptr;
     std::int32_t shown_ = 0;
     bool counting_ = false;
+    bool animationShown_ = false;  // animationObject shown by a gain, not yet hidden
     engine::RoutineHandle countRoutine_;
     engine::RoutineHandle hideRoutine_;
 };

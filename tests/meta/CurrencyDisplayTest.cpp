@@ -137,6 +137,30 @@ TEST_F(CurrencyDisplayTest, ListensOnlyWhileEnabled) {
     EXPECT_EQ(InventoryModel::OnChangeBalance.size(), listeners);
 }
 
+// A display switched off mid count-up (a panel closed) must not leave its
+// animation up: the routine that hides it stops with the component.
+TEST_F(CurrencyDisplayTest, DisablingMidCountHidesTheAnimation) {
+    auto* display = Build(CurrencyType::GOLD);
+    InventoryModel::AddGold(100);
+    RunFrames(kFramesPerSecond / 3);
+    ASSERT_TRUE(glow->activeSelf());
+    display->SetEnabled(false);
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_EQ(text->text, "120");
+    display->SetEnabled(true);
+    RunFrames(2 * kFramesPerSecond);
+    EXPECT_FALSE(glow->activeSelf());
+
+    // The same when the whole display object goes inactive and comes back.
+    InventoryModel::AddGold(5);
+    RunFrames(kFramesPerSecond / 3);
+    ASSERT_TRUE(glow->activeSelf());
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_EQ(text->text, "125");
+}
+
 TEST(CurrencyDisplayIcons, OneSpritePerCurrency) {
     EXPECT_STREQ(CurrencyDisplayController::IconFor(CurrencyType::GOLD), "ui_gold");
     EXPECT_STREQ(CurrencyDisplayController::IconFor(CurrencyType::DIAMOND), "ui_diamond");
