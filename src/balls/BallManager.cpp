@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "level/ILevelHornQueue.h"
 #include "level/MyTags.h"
 
 namespace morvessa {
@@ -19,12 +20,31 @@ bool Active(const engine::Component* c) {
     return object && object->activeInHierarchy();
 }
 
+// The launcher is the object tagged as such in a level template, or else the
+// object that carries the horn queue.
+engine::GameObject* FindLauncher(engine::Scene& scene) {
+    if (engine::GameObject* tagged = scene.FindWithTag(MyTags::HORN_SPAWNER)) return tagged;
+    if (auto* queue = scene.FindObjectOfType<ILevelHornQueue>(true))
+        if (auto* component = dynamic_cast<engine::Component*>(queue)) return component->gameObject();
+    return nullptr;
+}
+
 }  // namespace
 
 void BallManager::Awake() {
     Clear();
-    if (engine::GameObject* launcher = gameObject()->scene().FindWithTag(MyTags::HORN_SPAWNER))
-        hornOrigin = launcher->transform().position();
+    hornOriginTaken_ = TakeHornOrigin();
+}
+
+void BallManager::Start() {
+    if (!hornOriginTaken_) hornOriginTaken_ = TakeHornOrigin();
+}
+
+bool BallManager::TakeHornOrigin() {
+    engine::GameObject* launcher = FindLauncher(gameObject()->scene());
+    if (!launcher) return false;
+    hornOrigin = launcher->transform().position();
+    return true;
 }
 
 void BallManager::OnEnable() {

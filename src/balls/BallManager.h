@@ -24,6 +24,9 @@ public:
     static inline engine::Vec2 hornOrigin{};
 
     void Awake() override;
+    // A level scene builds its launcher after the registry: look again once
+    // the whole scene exists.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -51,7 +54,11 @@ public:
     static void Clear();
 
 private:
+    // Takes the launcher's position as hornOrigin; false when there is none yet.
+    bool TakeHornOrigin();
+
     bool listening_ = false;
+    bool hornOriginTaken_ = false;
 };
 
 }  // namespace morvessa

@@ -3,6 +3,7 @@
 #include "BallTestSupport.h"
 #include "balls/SpecialBalls.h"
 #include "engine/Transform.h"
+#include "level/ILevelHornQueue.h"
 
 using namespace morvessa;
 using balltest::BallTest;
@@ -19,6 +20,21 @@ protected:
         ball->SetUp(BallSettings(type, color, std::nullopt), 2.f);
         return ball;
     }
+};
+
+// A horn queue that only stands somewhere: the registry wants its object.
+class StandingHornQueue : public engine::Component, public ILevelHornQueue {
+public:
+    int maxHorns() const override { return 0; }
+    int countSpawnedHorns() const override { return 0; }
+    int availableHorns() const override { return 0; }
+    void SetUp(int, const BallColorSet&, const BallColorSet&, const LevelHornConfig&, float,
+               const std::vector<HornIndex>&) override {}
+    void FillHorns() override {}
+    bool initiated() const override { return false; }
+    void SetInitiated(bool) override {}
+    bool paused() const override { return false; }
+    void SetPaused(bool) override {}
 };
 
 }  // namespace
@@ -94,4 +110,20 @@ TEST_F(BallManagerTest, ALevelSceneStartsAndEndsWithAnEmptyRegistry) {
     level->GetComponent<BallManager>()->SetEnabled(false);
     EXPECT_TRUE(BallManager::scenaryBalls.empty());
     EXPECT_TRUE(BallManager::cachedColoredBalls.empty());
+}
+
+TEST_F(BallManagerTest, ALauncherBuiltAfterTheRegistryGivesTheOriginAtTheFirstFrame) {
+    // The level scene makes the registry first and the launcher (untagged,
+    // carrying the horn queue) later.
+    BallManager::hornOrigin = {};
+    engine::GameObject* launcher = scene().CreateObject("Launcher");
+    launcher->transform().SetPosition({0.f, -5.2f});
+    launcher->AddComponent<StandingHornQueue>();
+    // Ten reds by the launcher, two blues at the middle of the board.
+    for (int i = 0; i < 10; ++i) SpawnBall(BallColor::RED, {-2.f + 0.45f * i, -4.5f});
+    SpawnBall(BallColor::BLUE, {0.f, 0.f});
+    SpawnBall(BallColor::BLUE, {0.3f, 0.3f});
+    RunFrames(1);
+    EXPECT_EQ(BallManager::hornOrigin, (engine::Vec2{0.f, -5.2f}));
+    EXPECT_EQ(BallManager::GetNearbyColors(), BallColorSet{BallColor::RED});
 }
