@@ -27,6 +27,8 @@
 #include "horns/HornComponents.h"
 #include "horns/LevelShotInput.h"
 #include "level/EventManager.h"
+#include "meta/CurrencyDisplayController.h"
+#include "powers/HabilityObtainer.h"
 #include "meta/ServerTimer.h"
 #include "meta/StoreDesktopService.h"
 #include "level/LevelComponents.h"
@@ -94,6 +96,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LocalizedText>("LocalizedText");
     registry.Register<LocalizedImage>("LocalizedImage");
     registry.Register<EventManager>("EventManager", nullptr);
+    registry.Register<HabilityObtainer>("HabilityObtainer");
+    registry.Register<CurrencyDisplayController>("CurrencyDisplayController");
     RegisterBallComponents(registry);
     RegisterHornComponents(registry);
     RegisterLevelComponents(registry);
