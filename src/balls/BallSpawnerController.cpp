@@ -102,6 +102,11 @@ float BallSpawnerController::NextBurstDelay() const {
 }
 
 void BallSpawnerController::ScheduleNextBurst() {
+    // One schedule per emitter: a burst forced while the first batch still
+    // runs (a recovering core) must not leave a second schedule behind when
+    // the batch ends and starts its own. Stopping the running one from its
+    // own action is harmless.
+    StopRoutine(futureEmission);
     if (playtimeCount >= playtimeTotal && !deposit.repeat) {
         futureEmission = {};
         return;

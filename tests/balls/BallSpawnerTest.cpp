@@ -218,3 +218,22 @@ TEST_F(BallSpawnerTest, ARepeatedLevelsDepositsHoldNoDiamonds) {
         diamonds += s.gift && s.gift->type == GiftType::CURRENCY && s.gift->currency == CurrencyType::DIAMOND;
     EXPECT_EQ(diamonds, 4);
 }
+
+TEST_F(BallSpawnerTest, ABurstForcedDuringTheFirstBatchLeavesOneSchedule) {
+    BallSpawnerController* e = MakeEmitter();
+    e->scheduleFrecuency = 1.f;
+    e->scheduleAmount = 1;
+    RunFrames(1);
+    const double t0 = engine->time().time();
+    Start(e);
+    RunSeconds(0.3);
+    ASSERT_TRUE(e->firstBatchRunning());
+    e->EmitNow();  // a core recovering while the first balls still come
+    EXPECT_EQ(e->playtimeCount, 1);
+    RunSeconds(3.3 - (engine->time().time() - t0));
+    // The batch ends at ~0.7 s and restarts the schedule: bursts at ~1.7 s and
+    // ~2.7 s, not also at ~1.3 s, ~2.3 s from the forced one.
+    EXPECT_EQ(e->initialCount, 10);
+    EXPECT_EQ(e->playtimeCount, 3);
+    EXPECT_EQ(births.size(), 13u);
+}
