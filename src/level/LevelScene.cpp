@@ -8,6 +8,7 @@
 #include "engine/data/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/UIImage.h"
 #include "engine/platform/Log.h"
 #include "level/EventManager.h"
@@ -16,8 +17,6 @@
 #include "horns/HornSpawnerController.h"
 #include "level/GameController.h"
 #include "level/GameOverPanelController.h"
-#include "level/LevelHornEvents.h"
-#include "meta/MissionDataDeposit.h"
 #include "level/GoalMainPanelController.h"
 #include "level/MyTags.h"
 #include "level/ScorePanelController.h"
@@ -61,20 +60,32 @@ void AddBackground(engine::Scene& scene) {
     }
 }
 
-// The star score follows every horn that ends (a streak of useful horns
-// earns more per ball).
-class StarScoreHornListener : public engine::Component {
+// The fireworks over a won level: one burst each time the object is shown.
+// The game stands still by then (time scale 0), so the sparks run on real time.
+class PartyBurst : public engine::Component {
 public:
+    engine::ParticleSystem* particles = nullptr;
     void OnEnable() override {
-        LevelHornEvents::OnHornDestroyed.Add(
-            [](const HornReport& horn) {
-                if (StarScoreManager* stars = StarScoreManager::instance())
-                    stars->HornDestroyed(horn.ballsBroken, MissionDataDeposit::IsTurboShot(horn.type));
-            },
-            this);
+        if (particles) particles->Emit(120);
     }
-    void OnDisable() override { LevelHornEvents::OnHornDestroyed.RemoveAll(this); }
 };
+
+engine::GameObject* AddPartyFX(engine::Scene& scene) {
+    engine::GameObject* party = scene.CreateObject("PartyFX");
+    party->transform().SetPosition({0.f, 1.5f});
+    auto* particles = party->AddComponent<engine::ParticleSystem>();
+    particles->startColor = Color::FromBytes(255, 214, 64);
+    particles->startSpeed = 4.f;
+    particles->speedVariation = 0.6f;
+    particles->startLifetime = 1.4f;
+    particles->startSize = 0.18f;
+    particles->gravity = 3.f;
+    particles->emitRadius = 0.4f;
+    particles->useUnscaledTime = true;
+    party->AddComponent<PartyBurst>()->particles = particles;
+    party->SetActive(false);
+    return party;
+}
 
 }  // namespace
 
@@ -111,7 +122,6 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     scene.CreateObject("BallManager")->AddComponent<BallManager>();
     engine::GameObject* starScore = scene.CreateObject("StarScoreManager");
     starScore->AddComponent<StarScoreManager>();
-    starScore->AddComponent<StarScoreHornListener>();
 
     AddBackground(scene);
 
@@ -157,6 +167,7 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     controller->goalPanel = goalPanel;
     controller->exitDialog = exitDialog;
     controller->gameCompleteText = completeMark->gameObject();
+    controller->partyFX = AddPartyFX(scene);
     // The lower part of the board, where a continue makes room.
     controller->removeAreaCenter = {0.f, -3.5f};
     controller->removeAreaSize = {6.75f, 5.f};

@@ -4,6 +4,8 @@
 
 #include "level/GlobalState.h"
 #include "level/LevelComponents.h"
+#include "level/LevelHornEvents.h"
+#include "meta/MissionDataDeposit.h"
 #include "util/LogUtil.h"
 
 namespace morvessa {
@@ -26,6 +28,14 @@ void StarScoreManager::HornDestroyed(std::int32_t ballsBroken, bool turboHorn) {
 }
 
 void StarScoreManager::Exploded(std::int32_t ballsBroken) { AddScore(ballsBroken * GlobalState::explosionStarScore); }
+
+void StarScoreManager::OnEnable() {
+    LevelHornEvents::OnHornDestroyed.Add(
+        [this](const HornReport& horn) { HornDestroyed(horn.ballsBroken, MissionDataDeposit::IsTurboShot(horn.type)); },
+        this);
+}
+
+void StarScoreManager::OnDisable() { LevelHornEvents::OnHornDestroyed.RemoveAll(this); }
 
 void StarScoreManager::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;

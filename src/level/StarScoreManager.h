@@ -18,12 +18,14 @@ public:
     void AddScore(std::int32_t points);
     std::int32_t GetScore() const { return score; }
 
-    // A horn ended having broken `ballsBroken` balls. Call from the horns'
-    // OnHornDestroyed listener.
+    // A horn ended having broken `ballsBroken` balls. While enabled the
+    // manager hears every horn that ends by itself.
     void HornDestroyed(std::int32_t ballsBroken, bool turboHorn);
     // An explosion (explosive ball, rough ball, explosion effect) broke balls.
     void Exploded(std::int32_t ballsBroken);
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -171,9 +171,12 @@ TEST(GameControllerTest, WinPaysTheHornBonusAndShowsThePrizePanelInRealTime) {
     h.RunSeconds(0.6f);
     ASSERT_EQ(h.controller->gameState, GameState::FINISHED);
     EXPECT_EQ(h.scene().FindObjectOfType<PrizePanel>(), nullptr);
+    ASSERT_NE(h.controller->partyFX, nullptr);
+    EXPECT_FALSE(h.controller->partyFX->activeSelf());
     h.RunSeconds(1.f);
     EXPECT_EQ(h.time().timeScale(), 0.f);
     EXPECT_NE(h.scene().FindObjectOfType<PrizePanel>(), nullptr);
+    EXPECT_TRUE(h.controller->partyFX->activeSelf());
     ASSERT_NE(StarScoreManager::instance(), nullptr);
     EXPECT_EQ(StarScoreManager::instance()->GetScore(), 6 * GlobalState::hornStarScore);
 
@@ -382,6 +385,45 @@ TEST(GameControllerTest, AHornCountedAfterAFirstHornWinKeepsTheVisitASuccess) {
     h.RunSeconds(1.f);
     EXPECT_TRUE(h.controller->levelStarted);
     EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::SUCCESS);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace leveltest;
+
+// The last horn's verdict is pending when the level is lost for another
+// reason; the continue bought then brings new horns, so the old verdict must
+// not end the resumed level.
+TEST(GameControllerTest, OutOfHornsVerdictFromBeforeAContinueIsDropped) {
+    for (bool continued : {false, true}) {
+        SCOPED_TRACE(continued);
+        LevelHarness h("ScoreChain", 2);
+        ASSERT_TRUE(h.StartPlay());
+        h.HornLaunched();
+        h.HornEnded(0);  // verdict due 0.5 s later
+        h.RunSeconds(0.2f);
+        GameController::OnGameOverAlert("game_over_overflow");
+        ASSERT_TRUE(h.controller->gameOver);
+        // The game stands still under the game-over panel: the verdict waits.
+        h.RunSeconds(1.f);
+        if (continued) {
+            h.controller->level->removeBallsOnContinue = false;
+            h.horns.max += 5;  // what the horn queue does with the continue's horns
+            IGameOverPanel::OnContinueGame.Raise(ContinueData{5, 15});
+            ASSERT_EQ(h.controller->gameState, GameState::PLAYING);
+        }
+        h.RunSeconds(1.f);
+        if (continued) {
+            EXPECT_EQ(h.controller->gameState, GameState::PLAYING);
+            EXPECT_FALSE(h.controller->gameOver);
+            EXPECT_EQ(h.gameOverPanel.shown, 1);
+        } else {
+            EXPECT_EQ(h.gameOverPanel.shown, 1);
+            EXPECT_EQ(h.gameOverPanel.reason, "game_over_overflow");
+        }
+    }
 }
 
 }  // namespace

@@ -25,3 +25,28 @@ TEST(StarScore, UsefulHornsInARowEarnMoreAndAWastedOneResets) {
     stars->Exploded(2);
     EXPECT_EQ(stars->GetScore(), 130 + 750 + 100);
 }
+
+#include "level/LevelHornEvents.h"
+
+TEST(StarScore, FollowsTheHornsThatEndOnlyWhileEnabled) {
+    coretest::CoreHarness harness;
+    auto* stars = harness.Create("Stars")->AddComponent<StarScoreManager>();
+    struct Step {
+        HornType type;
+        int ballsBroken;
+        int total;
+    };
+    // Two useful plain horns, a turbo horn (flat rate, still a useful horn),
+    // then a plain one at the raised multiplier.
+    for (const Step& s : {Step{HornType::NORMAL, 2, 20}, Step{HornType::NORMAL, 1, 40}, Step{HornType::LASER, 2, 540},
+                          Step{HornType::NORMAL, 1, 580}}) {
+        LevelHornEvents::OnHornDestroyed.Raise(HornReport{s.type, s.ballsBroken});
+        EXPECT_EQ(stars->GetScore(), s.total) << ToString(s.type) << " x" << s.ballsBroken;
+    }
+    stars->SetEnabled(false);
+    LevelHornEvents::OnHornDestroyed.Raise(HornReport{HornType::NORMAL, 3});
+    EXPECT_EQ(stars->GetScore(), 580);
+    stars->SetEnabled(true);
+    LevelHornEvents::OnHornDestroyed.Raise(HornReport{HornType::NORMAL, 0});
+    EXPECT_EQ(stars->multiplier, 1);
+}
