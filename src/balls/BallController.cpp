@@ -88,7 +88,7 @@ void BallController::InvalidHit() {
     const int angle = engine::Random::Shared().Range(0, 360);
     const float radians = static_cast<float>(angle) * engine::kDegToRad;
     const engine::Vec2 direction{std::cos(radians), std::sin(radians)};
-    const engine::Vec2 at = transform().position() + direction * (scale * 0.06f);
+    const engine::Vec2 at = transform().position() + direction * scale * 0.06f;
 
     engine::GameObject* parentObject = transform().parent() ? &transform().parent()->gameObject() : nullptr;
     auto made = templates->Instantiate(copyTemplate, at, parentObject, gameObject()->scene());

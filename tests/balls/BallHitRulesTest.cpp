@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "balls/BallGlowController.h"
 #include "balls/GiftController.h"
 #include "balls/SpecialBalls.h"
+#include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -214,4 +216,26 @@ TEST_F(BallHitRulesTest, OtherColorOnAnExplosiveBallRemovesItQuietly) {
     EXPECT_EQ(CountLive("Ball") + CountLive("ExplosiveBall"), 1);  // no copy
     RunSeconds(0.25);
     EXPECT_EQ(CountLive("ExplosiveBall"), 0);
+}
+
+TEST_F(BallHitRulesTest, SplitCopySitsAtAWholeDegreeAngleScaledByTheBallsSize) {
+    BallController* ball = SpawnBall(BallColor::RED, {0.3f, -1.1f});
+    ball->SetUp(BallSettings(BallType::NORMAL, BallColor::RED, std::nullopt), 1.7f);
+    RunFrames(1);
+    BallController* copy = nullptr;
+    auto id = BallBaseController::OnGenerate.Add([&](BallBaseController*, std::vector<BallBaseController*> made) {
+        copy = dynamic_cast<BallController*>(made.at(0));
+    });
+    const engine::Vec2 at = ball->transform().position();
+    // The angle is the first draw of the split: whole degrees in [0, 360).
+    engine::Random::Shared().Seed(10);
+    const int angle = engine::Random(10u).Range(0, 360);
+    ball->Interact({HornType::NORMAL, BallColor::BLUE, 0});
+    BallBaseController::OnGenerate.Remove(id);
+    ASSERT_NE(copy, nullptr);
+    const float radians = static_cast<float>(angle) * engine::kDegToRad;
+    const engine::Vec2 direction{std::cos(radians), std::sin(radians)};
+    const engine::Vec2 expected = at + direction * 1.7f * 0.06f;
+    EXPECT_EQ(copy->transform().position().x, expected.x);
+    EXPECT_EQ(copy->transform().position().y, expected.y);
 }
