@@ -404,12 +404,15 @@ void GameController::HornDestroyed(const HornReport& horn) {
 
     if (!levelStarted) {
         // A horn still flying when the level was won is counted after the win;
-        // the visit stays a success.
-        if (GlobalState::lastPlayState != LastPlayState::SUCCESS) GlobalState::lastPlayState = LastPlayState::FAIL;
+        // the visit stays a success, and the game is not marked as running
+        // again: a saved "currently playing" would charge a life at the next
+        // start for a level that was won.
+        const bool won = GlobalState::lastPlayState == LastPlayState::SUCCESS;
+        if (!won) GlobalState::lastPlayState = LastPlayState::FAIL;
         if (hooks().countSponsoredAdPlay) hooks().countSponsoredAdPlay();
         levelStarted = true;
         exitLevelData = std::make_unique<ExitLevelStarted>();
-        InventoryModel::SetCurrentlyPlaying(true);
+        if (!won) InventoryModel::SetCurrentlyPlaying(true);
         SaveManager::WriteInventory();
         SaveManager::Save();
     }

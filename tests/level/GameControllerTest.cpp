@@ -385,6 +385,25 @@ TEST(GameControllerTest, AHornCountedAfterAFirstHornWinKeepsTheVisitASuccess) {
     h.RunSeconds(1.f);
     EXPECT_TRUE(h.controller->levelStarted);
     EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::SUCCESS);
+    // Nor is the won game marked (and saved) as still running, which would
+    // charge a life at the next start.
+    EXPECT_FALSE(InventoryModel::IsCurrentlyPlaying());
+    h.controller->CollectReward();
+    EXPECT_FALSE(SaveManager::saveData->currentlyPlaying);
+}
+
+TEST(GameControllerTest, AFirstHornEndingJustAfterTheWinLeavesTheGameMarkedNotRunning) {
+    LevelHarness h("ScoreChain", 2);
+    ASSERT_TRUE(h.StartPlay());
+    h.HornLaunched();
+    for (BallController* ball : h.Balls(BallColor::YELLOW)) LevelHarness::Break(ball);
+    h.RunSeconds(0.6f);
+    ASSERT_EQ(h.controller->gameState, GameState::FINISHED);
+    h.HornEnded(3);  // the winning horn comes to rest
+    EXPECT_TRUE(h.controller->levelStarted);
+    EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::SUCCESS);
+    EXPECT_FALSE(InventoryModel::IsCurrentlyPlaying());
+    EXPECT_FALSE(SaveManager::saveData->currentlyPlaying);
 }
 
 }  // namespace
