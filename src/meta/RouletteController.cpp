@@ -114,8 +114,17 @@ void RouletteController::OnEnable() {
 
 void RouletteController::OnDisable() {
     if (adRewardedEvent != nullptr) adRewardedEvent->RemoveAll(this);
-    // A spin cut short by closing the view has already been paid or will
-    // never be: its routine stops with the object.
+    // The view can go away mid-spin (navigation, a scene change) while the
+    // day already counts as spun: settle the spin now so its prize is paid
+    // and saved, instead of dying with the wheel's routine.
+    if (spinning && prizeWon) {
+        StopRoutine(spin_);
+        if (wheel != nullptr) wheel->localRotation = endRotation * (curve ? curve(1.f) : 1.f);
+        spinning = false;
+        SetInteractable(closeButton, true);
+        PayPrize(*prizeWon);
+        if (reportSpin) reportSpin(PrizeName(*prizeWon));
+    }
     spinning = false;
 }
 
@@ -159,9 +168,9 @@ void RouletteController::SpinTo(int section, float r) {
         const float eased = curve ? curve(value) : EaseUtil::Ease(value, EaseMode::OUT);
         if (wheel != nullptr) wheel->localRotation = endRotation * eased;
     };
-    auto handle = BehaviourExtensions::AnimateRealtime(*this, 0.f, 1.f, kSpinSeconds, EaseMode::LINEAR, apply,
-                                                       [this, prize](float) { EndSpin(prize); });
-    if (!handle) EndSpin(prize);  // not running (inactive view): settle at once, never lose the prize
+    spin_ = BehaviourExtensions::AnimateRealtime(*this, 0.f, 1.f, kSpinSeconds, EaseMode::LINEAR, apply,
+                                                 [this, prize](float) { EndSpin(prize); });
+    if (!spin_) EndSpin(prize);  // not running (inactive view): settle at once, never lose the prize
 }
 
 void RouletteController::EndSpin(Prize prize) {

@@ -128,6 +128,8 @@ private:
     void AfterPrizeShown();
     static void SetInteractable(engine::UIButton* button, bool interactable);
     static void SetShown(engine::UIButton* button, bool shown);
+
+    engine::RoutineHandle spin_;
 };
 
 }  // namespace morvessa

@@ -214,6 +214,28 @@ TEST_F(RouletteTest, WithAdsTheSecondSpinCostsOneAdAndThenItCloses) {
     EXPECT_EQ(queries, 2);
 }
 
+TEST_F(RouletteTest, AViewClosedMidSpinStillPaysItsPrizeOnce) {
+    auto* r = Build(false);
+    std::vector<std::string> reported;
+    RouletteController::reportSpin = [&](const std::string& name) { reported.push_back(name); };
+    r->SpinTo(6, 0.5f);
+    Seconds(1.f);
+    ASSERT_TRUE(r->IsSpinning());
+    ASSERT_EQ(InventoryModel::GetLastRouletteSpin(), serverNow) << "the day already counts as spun";
+
+    root->SetActive(false);  // navigation takes the view away mid-spin
+    EXPECT_FALSE(r->IsSpinning());
+    EXPECT_EQ(InventoryModel::GetGold(), 50);
+    EXPECT_EQ(SaveManager::saveData->gold, 50);
+    EXPECT_FLOAT_EQ(r->wheel->localRotation, RouletteController::EndRotation(6, 0.5f, -1));
+
+    root->SetActive(true);
+    Seconds(4.f);
+    EXPECT_EQ(InventoryModel::GetGold(), 50) << "paid once";
+    EXPECT_EQ(reported, (std::vector<std::string>{"GOLD_X2"}));
+    RouletteController::reportSpin = nullptr;
+}
+
 TEST_F(RouletteTest, ClosingUnspunReportsUnused) {
     auto* r = Build(true);
     r->Hide();
