@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/Engine.h"
 #include "engine/platform/AtomicFile.h"
 #include "meta/LevelModel.h"
 #include "persistence/JsonHelper.h"
@@ -135,7 +136,11 @@ double SteadySecondsSinceFirstUse() {
 
 double RealSeconds() {
     auto& source = Cfg().realtime;
-    return source ? source() : SteadySecondsSinceFirstUse();
+    if (source) return source();
+    // The engine's unscaled clock: virtual in headless runs, so played time
+    // stays reproducible there.
+    if (engine::Engine* e = engine::Engine::Current()) return e->time().realtimeSinceStartup();
+    return SteadySecondsSinceFirstUse();
 }
 
 void CompleteLoading() {

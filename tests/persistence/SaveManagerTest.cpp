@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/CoreTestSupport.h"
 #include "engine/platform/AtomicFile.h"
 #include "meta/LevelModel.h"
 #include "persistence/JsonHelper.h"
@@ -113,6 +114,17 @@ struct ConflictCase {
     float cloudTime;
     bool cloudWins;
 };
+
+TEST_F(SaveManagerTest, PlayedTimeFollowsTheEnginesRealClockByDefault) {
+    SaveManager::SetRealtimeSource(nullptr);
+    coretest::CoreHarness harness;
+    StoreLocal(RecordAt(3, 100.f));
+    harness.RunFrames(60);  // one second before the record is loaded
+    SaveManager::Load();
+    EXPECT_NEAR(SaveManager::GetPlayedTime(), 100.f, 1e-3f);
+    harness.RunFrames(120);
+    EXPECT_NEAR(SaveManager::GetPlayedTime(), 102.f, 1e-3f) << "virtual seconds, not the machine's";
+}
 
 TEST_F(SaveManagerTest, ConflictRule) {
     const ConflictCase cases[] = {
