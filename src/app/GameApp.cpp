@@ -65,6 +65,10 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
         // Before any SDL subsystem starts: no window, no sound device.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // A headless tool ends on SIGINT/SIGTERM like any command-line program;
+        // SDL would otherwise turn them into a quit event that a busy loop
+        // might never read.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     SetUpEngine();
     SetUpServices();

@@ -1,5 +1,7 @@
 #include "horns/HornSpawnerController.h"
 
+#include "level/MyTags.h"
+
 #include <algorithm>
 
 #include "balls/BallBaseController.h"
@@ -313,6 +315,7 @@ engine::GameObject* AddTurboGlow(engine::Scene& scene, engine::GameObject* paren
 HornSpawnerController* HornSpawnerController::BuildLauncher(engine::Scene& scene, engine::Vec2 position,
                                                             engine::GameObject* hudCanvas) {
     engine::GameObject* launcher = scene.CreateObject("Launcher");
+    launcher->tag = MyTags::HORN_SPAWNER;
     launcher->transform().SetPosition(position);
     // The queue wakes with its parts wired.
     launcher->SetActive(false);
