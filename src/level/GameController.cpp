@@ -549,6 +549,11 @@ void GameController::AfterReward() {
 
 void GameController::Exit() {
     InventoryModel::SetCurrentlyPlaying(false);
+    // Stored at once: leaving through the exit question has just saved the
+    // lost life with the game still marked as running, and that mark alone
+    // charges another life at the next start.
+    SaveManager::WriteInventory();
+    SaveManager::Save();
     if (overrideExit) {
         overrideExit();
     } else {

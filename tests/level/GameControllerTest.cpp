@@ -241,6 +241,10 @@ TEST(GameControllerTest, ExitDialogPausesOnlyWhilePlayingAndCostsALifeOnceAHornE
     EXPECT_EQ(InventoryModel::GetLives(), lives - 1);
     EXPECT_EQ(h.backScreens, std::vector<int>{1});
     EXPECT_FALSE(InventoryModel::IsCurrentlyPlaying());
+    // Stored so: a saved "still running" would charge a second life at the
+    // next start.
+    EXPECT_FALSE(SaveManager::saveData->currentlyPlaying);
+    EXPECT_EQ(SaveManager::saveData->lives, lives - 1);
 }
 
 TEST(GameControllerTest, ContinueResumesPlayAndClearsTheRemovalAreaWithoutGifts) {
