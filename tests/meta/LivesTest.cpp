@@ -181,6 +181,38 @@ TEST_F(LivesTest, AGameKilledInALevelCostsOneLifeOnce) {
     EXPECT_FALSE(Inv::IsCurrentlyPlaying());
 }
 
+TEST_F(LivesTest, ADeviceClockSetBeforeTheStoredStartCountsFromTheStart) {
+    SaveData record;
+    record.lives = 3;
+    record.lifeCountdownStartLocal = Text(At(12, 0));
+    Begin(record);
+    SetDevice(At(11, 0));  // an hour before the countdown began
+    auto* lives = Spawn();
+    Initiate();
+    EXPECT_EQ(Inv::GetLives(), 3);
+    EXPECT_GE(lives->timeSinceCountdownStart, 0.f);
+    EXPECT_LE(lives->timeLeft, GlobalState::lifeInterval) << "never more than one interval to wait";
+    Wait(GlobalState::lifeInterval);
+    EXPECT_EQ(Inv::GetLives(), 4);
+}
+
+TEST_F(LivesTest, AGameKilledInALevelDuringInfiniteLivesCostsNothingAndIsNotChargedLater) {
+    SaveData record;
+    record.lives = 5;
+    record.currentlyPlaying = true;
+    record.infiniteLivesCountdownStartLocal = Text(At(11, 50));
+    record.infiniteLivesInterval = 30 * 60;
+    Begin(record);
+    SetDevice(At(12, 0));
+    Spawn();
+    Initiate();
+    EXPECT_EQ(Inv::GetLives(), 5);
+    EXPECT_FALSE(Inv::IsCurrentlyPlaying());
+    const SaveData disk = OnDisk();
+    EXPECT_FALSE(disk.currentlyPlaying) << "the cleared mark is saved though no life was lost";
+    EXPECT_EQ(disk.lives, 5);
+}
+
 TEST_F(LivesTest, InfiniteLivesIgnoreLossesButReportThem) {
     SaveData record;
     record.lives = 5;
