@@ -54,6 +54,9 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     if (options.dataDir.empty()) options.persist = false;
     GameApp app(options);
     if (options.level) GlobalState::levelID = *options.level;
+    // The scene is shown straight away, without the start-up scene: load the
+    // record it reads (runs without a data folder already have a fresh one).
+    if (options.persist) SaveManager::Load();
     LocalizationManager::LoadDeviceTexts();
     app.LoadScene(scene.empty() ? options.firstScene : scene);
     frames = std::max(frames, 1);

@@ -20,6 +20,7 @@
 #include "level/EventManager.h"
 #include "level/GlobalState.h"
 #include "level/LevelScene.h"
+#include "meta/DailyRewardManager.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
@@ -110,6 +111,9 @@ void AddFallingBalls(engine::Scene& scene) {
 
 void BuildMainScene(engine::Scene& scene) {
     AddSceneBasics(scene);
+    // The daily gift is checked once per run, on the first visit of the main
+    // screen (the record is loaded by then); the first instance is kept.
+    scene.CreateObject("DailyRewardManager")->AddComponent<DailyRewardManager>();
     AddFallingBalls(scene);
     engine::GameObject* canvas = ui::CreateCanvas(scene, "MainCanvas");
     ui::CreateText(canvas, "Title", "Morvessa", 140.f, ui::kTop, {0.f, -200.f}, {1000.f, 200.f},

@@ -47,9 +47,41 @@ CurlWebRequest::~CurlWebRequest() {
         if (w.thread.joinable()) w.thread.join();
 }
 
+bool CurlWebRequest::IsAllowedUrl(const std::string& url, std::string& error) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) {
+        error = "cannot read the address";
+        return false;
+    }
+    char* scheme = nullptr;
+    char* host = nullptr;
+    bool ok = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+              curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+              curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    if (!ok) {
+        error = "not a web address";
+    } else if (std::string(scheme) == "https") {
+        ok = true;
+    } else if (std::string(scheme) == "http") {
+        // The date decides when lives come back, so it must not be readable
+        // (or forgeable) on the way: plain http only to this machine.
+        const std::string h = host;
+        ok = h == "localhost" || h == "127.0.0.1" || h == "[::1]" || h == "::1";
+        if (!ok) error = "plain http is only allowed to this machine; use https";
+    } else {
+        ok = false;
+        error = "only http and https addresses are fetched";
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
 HttpResponse CurlWebRequest::Fetch(const std::string& url, int timeoutSeconds, const std::string& caFile,
                                    const std::atomic<bool>& cancelled) {
     HttpResponse response;
+    if (!IsAllowedUrl(url, response.error)) return response;
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         response.error = "cannot start a transfer";

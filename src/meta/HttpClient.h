@@ -53,6 +53,9 @@ class CurlWebRequest : public WebRequest {
 public:
     static constexpr std::size_t kMaxBody = 64 * 1024;
 
+    // https anywhere, http to this machine only (local test servers).
+    static bool IsAllowedUrl(const std::string& url, std::string& error);
+
     CurlWebRequest();
     ~CurlWebRequest() override;
 

@@ -102,6 +102,23 @@ TEST_F(HttpClientTest, FailuresCarryAReason) {
     EXPECT_TRUE(wrongScheme.body.empty());
 }
 
+TEST(HttpClientAddressTest, PlainHttpOnlyReachesThisMachine) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    for (const Case& c : {Case{"https://time.example.org/api/date", true},
+                          Case{"http://127.0.0.1:8080/api/date", true}, Case{"http://localhost/api/date", true},
+                          Case{"http://[::1]:9/api/date", true}, Case{"http://time.example.org/api/date", false},
+                          Case{"http://10.0.0.7/api/date", false}, Case{"ftp://127.0.0.1/api/date", false},
+                          Case{"not a url", false}}) {
+        SCOPED_TRACE(c.url);
+        std::string error;
+        EXPECT_EQ(CurlWebRequest::IsAllowedUrl(c.url, error), c.allowed);
+        EXPECT_EQ(error.empty(), c.allowed);
+    }
+}
+
 TEST_F(HttpClientTest, NothingListeningFails) {
     StartServer();
     const std::string url = srv->url() + "/api/date";
