@@ -18,7 +18,6 @@
 #include "engine/Time.h"
 #include "level/GameController.h"
 #include "level/GlobalState.h"
-#include "level/IGameOverPanel.h"
 #include "level/ILevelHornQueue.h"
 #include "level/LevelScene.h"
 #include "level/StarScoreManager.h"
@@ -28,7 +27,6 @@
 #include "meta/MissionManager.h"
 #include "persistence/SaveManager.h"
 #include "powers/TalvenHability.h"
-#include "ui/LocalizationManager.h"
 
 namespace morvessa {
 
@@ -43,31 +41,6 @@ constexpr double kFrozenGraceSeconds = 120.0;
 
 constexpr int kSurfaceWidth = 108;
 constexpr int kSurfaceHeight = 192;
-
-// The reasons a level is lost for; the panel is handed their texts.
-const char* const kGameOverReasons[] = {"game_over_score", "game_over_horns", "game_over_timeout",
-                                        "game_over_overflow"};
-
-// Sits between the level controller and the game-over panel and remembers
-// why the level was lost.
-class ReasonRecordingPanel : public IGameOverPanel {
-public:
-    IGameOverPanel* inner = nullptr;
-    std::optional<std::string> reasonText;
-
-    void Show(const ScoreManager& scoreManager, const std::string& gameOverReason) override {
-        reasonText = gameOverReason;
-        if (inner) inner->Show(scoreManager, gameOverReason);
-    }
-
-    // The key behind the shown text (the texts may be loaded or not).
-    std::optional<std::string> ReasonKey() const {
-        if (!reasonText) return std::nullopt;
-        for (const char* key : kGameOverReasons)
-            if (*reasonText == key || *reasonText == LocalizationManager::GetLocalizedValue(key)) return key;
-        return reasonText;
-    }
-};
 
 // What the level scene hands back to the runner.
 struct SimScene {
@@ -163,8 +136,6 @@ SimResult RunSimulation(const SimOptions& options) {
     appOptions.windowWidth = kSurfaceWidth;
     appOptions.windowHeight = kSurfaceHeight;
 
-    // Outlives the app: the level controller holds it until the scene goes.
-    ReasonRecordingPanel reasonPanel;
     // Whatever happens, the next app builds the game's own level scene again.
     struct BuilderReset {
         ~BuilderReset() { SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); }); }
@@ -178,12 +149,10 @@ SimResult RunSimulation(const SimOptions& options) {
         PrepareRecord(options);
 
         const std::string levelTemplate = options.templatePath;
-        SetLevelSceneBuilder([&sim, &reasonPanel, levelTemplate](engine::Scene& scene) {
+        SetLevelSceneBuilder([&sim, levelTemplate](engine::Scene& scene) {
             LevelSceneOptions sceneOptions;
             sceneOptions.levelTemplate = levelTemplate;
             GameController* controller = BuildLevelScene(scene, sceneOptions);
-            reasonPanel.inner = controller->gameOverPanel;
-            controller->gameOverPanel = &reasonPanel;
             sim.controller = controller;
             sim.bot = scene.CreateObject("Bot")->AddComponent<GreedyBot>();
         });
@@ -216,7 +185,7 @@ SimResult RunSimulation(const SimOptions& options) {
                 ++result.steps;
             }
             result.result = sim.controller->gameOver ? "lost" : "won";
-            if (sim.controller->gameOver) result.reason = reasonPanel.ReasonKey();
+            if (sim.controller->gameOver) result.reason = sim.controller->lastGameOverReason;
         }
         if (GameController* controller = sim.controller) {
             if (controller->hornSpawner) result.hornsFired = controller->hornSpawner->countSpawnedHorns();

@@ -17,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -444,12 +445,21 @@ void GameController::ResumeInput() {
     if (clickDetector) clickDetector->Resume();
 }
 
+void GameController::PlayResultSound(const char* clip) {
+    // One source on the controller, played in real time: the result sounds
+    // while the game is paused behind its panel.
+    if (!resultSound_) resultSound_ = gameObject()->AddComponent<engine::AudioSource>();
+    resultSound_->clip = clip;
+    resultSound_->Play();
+}
+
 void GameController::GameComplete() {
     if (gameState != GameState::PLAYING) return;
     OnGameComplete.Raise();
     gameState = GameState::FINISHED;
     GlobalState::lastPlayState = LastPlayState::SUCCESS;
     EventManager::TriggerEvent(EventManager::GAME_COMPLETE);
+    PlayResultSound("win");
 
     FinishEmitters();
     PauseInput();
@@ -565,6 +575,8 @@ void GameController::GameOver(const std::string& reasonMsg) {
     if (gameState != GameState::PLAYING) return;
     gameState = GameState::FINISHED;
     gameOver = true;
+    lastGameOverReason = reasonMsg;
+    PlayResultSound("lose");
     time().SetTimeScale(0.f);
     FinishEmitters();
     PauseInput();

@@ -15,6 +15,7 @@
 #include "level/LevelHornEvents.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 }
 
@@ -71,6 +72,9 @@ public:
     GameState gameState = GameState::STARTING;
     int continuedTimes = 0;
     bool gameOver = false;
+    // Reason key of the last loss in this visit ("game_over_horns", ...);
+    // empty while the level has not been lost.
+    std::string lastGameOverReason;
     std::function<void()> ballOverflowListener;
     std::function<void()> timeoutListener;
     std::function<void()> collectRewardAction;
@@ -169,6 +173,9 @@ public:
     int CountHornsInFlight() const;
 
 private:
+    void PlayResultSound(const char* clip);
+    engine::AudioSource* resultSound_ = nullptr;
+
     void ShowInfiniteRecord();
     void LevelUpHability(HabilityType type);
     void FinishEmitters();

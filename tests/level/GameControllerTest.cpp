@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
+
 #include <SDL.h>
 
 #include <optional>
@@ -148,6 +150,12 @@ TEST(GameControllerTest, TimeOutWinsWithTheGoalsFilledAndLosesWithout) {
         if (!c.won) {
             EXPECT_EQ(h.gameOverPanel.reason, "game_over_timeout");
         }
+        EXPECT_EQ(h.controller->lastGameOverReason, c.won ? "" : "game_over_timeout");
+        // The result is heard: the win or loss jingle plays on the controller.
+        auto* sound = h.controller->gameObject()->GetComponent<engine::AudioSource>();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->clip, c.won ? "win" : "lose");
+        EXPECT_TRUE(sound->isPlaying());
     }
 }
 
