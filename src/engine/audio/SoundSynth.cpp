@@ -448,11 +448,11 @@ const ClipSpec kClips[] = {
 }  // namespace
 
 bool SoundSynth::Synthesize(std::string_view name, AudioClip& out) {
-    for (const auto& spec : kClips) {
-        if (name == spec.name) {
-            out.name = spec.name;
-            out.samples = spec.make();
-            out.isMusic = spec.music;
+    for (const auto& clip : kClips) {
+        if (name == clip.name) {
+            out.name = clip.name;
+            out.samples = clip.make();
+            out.isMusic = clip.music;
             return true;
         }
     }
@@ -472,7 +472,7 @@ const AudioClip* SoundSynth::Get(std::string_view name) {
 const std::vector<std::string>& SoundSynth::ClipNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const auto& spec : kClips) v.emplace_back(spec.name);
+        for (const auto& clip : kClips) v.emplace_back(clip.name);
         return v;
     }();
     return names;
