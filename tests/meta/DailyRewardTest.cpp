@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,13 +9,12 @@
 #include "meta/DailyGiftPanelController.h"
 #include "meta/DailyRewardManager.h"
 #include "meta/InventoryModel.h"
+#include "meta/ScratchRecord.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 
 namespace morvessa {
 namespace {
-
-namespace fs = std::filesystem;
 
 DateTime Day(int day, int hour = 10) { return DateTime::FromParts(2024, 6, day, hour, 0, 0); }
 
@@ -77,14 +73,6 @@ TEST(DailyGiftCountTest, MinutesHoursOrCount) {
 class DailyRewardTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        SaveManager::ResetForTests();
-        dir = fs::temp_directory_path() / ("morvessa-daily-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        SaveManager::SetDataPath(dir);
-        SaveManager::saveData = std::make_shared<SaveData>();
-        SaveManager::isLoaded = true;
-        InventoryModel::Reset();
         DailyGiftPanelController::showing = false;
         DailyRewardManager::deviceNow = [this] { return today; };
         EggContent::setInfiniteLives = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
@@ -97,9 +85,6 @@ protected:
         DailyRewardManager::deviceNow = nullptr;
         EggContent::setInfiniteLives = nullptr;
         DailyGiftPanelController::showing = false;
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        fs::remove_all(dir);
     }
     DailyRewardManager* StartManager() {
         auto* m = Create("DailyReward")->AddComponent<DailyRewardManager>();
@@ -108,7 +93,7 @@ protected:
     }
     DailyGiftPanelController* Panel() { return scene().FindObjectOfType<DailyGiftPanelController>(); }
 
-    fs::path dir;
+    ScratchRecord scratch{"daily"};
     DateTime today = Day(2);
     std::vector<long> grantedMinutes;
 };

@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,39 +8,28 @@
 #include "meta/EggProvider.h"
 #include "meta/EggSpriteProvider.h"
 #include "meta/InventoryModel.h"
+#include "meta/ScratchRecord.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 
 namespace morvessa {
 namespace {
 
-namespace fs = std::filesystem;
 using T = EggContentType;
 
 class EggTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetForTests();
-        dir = fs::temp_directory_path() / ("morvessa-eggs-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        SaveManager::SetDataPath(dir);
-        SaveManager::saveData = std::make_shared<SaveData>();
-        SaveManager::isLoaded = true;
-        InventoryModel::Reset();
         EggModel::Reset();
         EggContent::setInfiniteLives = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
     }
     void TearDown() override {
         EggContent::setInfiniteLives = nullptr;
         EggModel::Reset();
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        fs::remove_all(dir);
     }
     std::int32_t Consumable(ConsumableType t) { return InventoryModel::GetConsumables().at(t); }
 
-    fs::path dir;
+    ScratchRecord scratch{"eggs"};
     std::vector<long> grantedMinutes;
 };
 

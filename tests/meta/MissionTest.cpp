@@ -12,6 +12,7 @@
 #include "meta/MissionDataDeposit.h"
 #include "meta/MissionManager.h"
 #include "meta/MissionProvider.h"
+#include "meta/ScratchRecord.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "ui/LocalizationManager.h"
@@ -155,23 +156,12 @@ TEST(MissionDataDepositTest, TurboShotsAreCountedApart) {
 class MissionManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetForTests();
-        dir = fs::temp_directory_path() / ("morvessa-missions-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        SaveManager::SetDataPath(dir);
-        SaveManager::saveData = std::make_shared<SaveData>();
-        SaveManager::isLoaded = true;
-        InventoryModel::Reset();
         MissionManager::Reset();
         MissionManager::deviceNow = [this] { return now; };
     }
     void TearDown() override {
         MissionManager::deviceNow = nullptr;
         MissionManager::Reset();
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        fs::remove_all(dir);
     }
     // A restart: the models forget, the record on disk is read back.
     void Restart() {
@@ -189,7 +179,7 @@ protected:
         return s;
     }
 
-    fs::path dir;
+    ScratchRecord scratch{"missions"};
     DateTime now = DateTime::FromParts(2024, 3, 1, 10, 30, 0);  // day 1: BLUE_X, MISS_0, RED_X
 };
 

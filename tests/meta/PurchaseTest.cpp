@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,25 +8,16 @@
 #include "meta/InventoryModel.h"
 #include "meta/ProductCatalog.h"
 #include "meta/PurchaseManager.h"
+#include "meta/ScratchRecord.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 
 namespace morvessa {
 namespace {
 
-namespace fs = std::filesystem;
-
 class PurchaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetForTests();
-        dir = fs::temp_directory_path() / ("morvessa-purchase-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        SaveManager::SetDataPath(dir);
-        SaveManager::saveData = std::make_shared<SaveData>();
-        SaveManager::isLoaded = true;
-        InventoryModel::Reset();
         PurchaseManager::setInfiniteLives = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
         PurchaseManager::showToast = [this](const std::string& text, float seconds) {
             toasts.push_back(text);
@@ -39,11 +27,8 @@ protected:
     void TearDown() override {
         PurchaseManager::setInfiniteLives = nullptr;
         PurchaseManager::showToast = nullptr;
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        fs::remove_all(dir);
     }
-    fs::path dir;
+    ScratchRecord scratch{"purchase"};
     std::vector<long> grantedMinutes;
     std::vector<std::string> toasts;
 };

@@ -1,6 +1,3 @@
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -14,13 +11,13 @@
 #include "engine/ui/UIText.h"
 #include "meta/InventoryModel.h"
 #include "meta/RouletteController.h"
+#include "meta/ScratchRecord.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 
 namespace morvessa {
 namespace {
 
-namespace fs = std::filesystem;
 using Prize = RouletteController::Prize;
 using Offer = RouletteController::Offer;
 
@@ -68,14 +65,6 @@ TEST(RouletteRulesTest, GoldAndRotation) {
 class RouletteTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        SaveManager::ResetForTests();
-        dir = fs::temp_directory_path() / ("morvessa-roulette-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        SaveManager::SetDataPath(dir);
-        SaveManager::saveData = std::make_shared<SaveData>();
-        SaveManager::isLoaded = true;
-        InventoryModel::Reset();
         RouletteController::getSoftTime = [this](const RouletteController::ServerTimeCallback& cb) {
             ++queries;
             cb(serverNow, hasServerTime);
@@ -87,9 +76,6 @@ protected:
         RouletteController::getSoftTime = nullptr;
         RouletteController::adRewardedEvent = nullptr;
         RouletteController::OnRouletteClosed.Clear();
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        fs::remove_all(dir);
     }
     engine::UIButton* Button(const char* name, engine::GameObject* parent) {
         engine::GameObject* obj = Create(name, parent);
@@ -113,7 +99,7 @@ protected:
     }
     void Seconds(float s) { RunFrames(static_cast<int>(s * 60.f + 0.5f)); }
 
-    fs::path dir;
+    ScratchRecord scratch{"roulette"};
     engine::GameObject* root = nullptr;
     engine::Event<> adRewarded;
     DateTime serverNow = DateTime::FromParts(2024, 5, 11, 9, 15, 0);
