@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/data/Templates.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/UIText.h"
 #include "level/EventManager.h"
 #include "level/GlobalState.h"
+#include "level/LevelConfig.h"
+#include "level/Levels.h"
 #include "level/LevelScene.h"
 #include "meta/DailyRewardManager.h"
 #include "meta/InventoryModel.h"
@@ -127,11 +130,49 @@ void BuildMainScene(engine::Scene& scene) {
 
     engine::Engine* eng = &scene.engine();
     ui::CreateButton(canvas, "PlayButton", Text("play"), ui::kCenter, {0.f, 150.f}, {560.f, 170.f},
-                     [eng] {
-                         GlobalState::levelID = std::max(LevelModel::GetLastUnlocked(), GlobalState::firstLevel);
-                         if (eng->scenes().IsRegistered("player1")) eng->scenes().LoadScene("player1");
-                     },
+                     [eng] { eng->scenes().LoadScene("map"); },
                      Color::FromBytes(149, 207, 36));
+}
+
+// The levels to choose from: every level whose template ships, as a grid of
+// buttons; locked ones are greyed out, completed ones marked. (The world map
+// with its worlds and paths replaces this screen later.)
+void BuildMapScene(engine::Scene& scene) {
+    AddSceneBasics(scene);
+    engine::GameObject* canvas = ui::CreateCanvas(scene, "MapCanvas");
+    ui::CreateImage(canvas, "Background", ui::kCenter, {}, {1080.f, 1920.f}, Color::FromBytes(37, 67, 103));
+    ui::CreateText(canvas, "Title", Text("map_title"), 90.f, ui::kTop, {0.f, -120.f}, {1000.f, 140.f},
+                   Color::FromBytes(172, 255, 252))
+        ->bold = true;
+
+    engine::Engine* eng = &scene.engine();
+    auto* templates = eng->GetSystem<engine::Templates>();
+    constexpr int kColumns = 4;
+    constexpr float kCell = 230.f;
+    int shown = 0;
+    for (std::int32_t id : Levels::UnlockOrder()) {
+        const LevelConfig* config = Levels::level().Find(id);
+        if (!config || (templates && !templates->Exists(config->GetResourcePath()))) continue;
+        const int column = shown % kColumns;
+        const int row = shown / kColumns;
+        ++shown;
+        const bool available = LevelModel::IsAvailable(id);
+        const bool complete = LevelModel::IsComplete(id);
+        const Color color = !available ? Color{0.35f, 0.38f, 0.45f, 1.f}
+                            : complete ? Color::FromBytes(149, 207, 36)
+                                       : Color::FromBytes(255, 166, 21);
+        engine::UIButton* button = ui::CreateButton(
+            canvas, "Level" + std::to_string(id), std::to_string(id), ui::kTop,
+            {(column - (kColumns - 1) * 0.5f) * kCell, -360.f - row * kCell}, {190.f, 190.f},
+            [eng, id] {
+                GlobalState::levelID = id;
+                eng->scenes().LoadScene("player1");
+            },
+            color);
+        button->interactable = available;
+    }
+    ui::CreateButton(canvas, "BackButton", Text("back"), ui::kBottom, {0.f, 140.f}, {420.f, 140.f},
+                     [eng] { eng->scenes().LoadScene("main"); });
 }
 
 }  // namespace
@@ -162,6 +203,7 @@ void RegisterScenes(GameApp& app) {
         },
         &app);
     scenes.Register("main", BuildMainScene);
+    scenes.Register("map", BuildMapScene);
     scenes.Register("player1", [](engine::Scene& scene) {
         if (LevelSceneBuilder()) {
             LevelSceneBuilder()(scene);
