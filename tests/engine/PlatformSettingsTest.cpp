@@ -84,3 +84,32 @@ TEST(SettingsStoreTest, SaveFailureIsReported) {
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(store.dirty());
 }
+
+TEST(SettingsStoreTest, TextThatIsNotUtf8IsSavedWithTheOtherSettings) {
+    ScratchDir dir("settings-utf8");
+    auto file = dir / "settings.json";
+    {
+        SettingsStore store(file);
+        store.SetInt("launches", 7);
+        store.SetString("playerName", "Jos\xC3");  // cut in the middle of "é"
+        bool saved = false;
+        EXPECT_NO_THROW(saved = store.Save());
+        EXPECT_TRUE(saved);
+    }
+    SettingsStore again(file);
+    EXPECT_EQ(again.GetInt("launches"), 7);
+    EXPECT_EQ(again.GetString("playerName"), "Jos\xEF\xBF\xBD");  // U+FFFD in place of the stray byte
+}
+
+TEST(SettingsStoreTest, NumberBeyondFloatRangeGivesTheDefault) {
+    ScratchDir dir("settings-range");
+    auto file = dir / "settings.json";
+    {
+        std::ofstream out(file);
+        out << R"({"volume": 1e300, "quiet": -1e300, "loud": 3.5})";
+    }
+    SettingsStore store(file);
+    EXPECT_EQ(store.GetFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(store.GetFloat("quiet", 0.5f), 0.5f);
+    EXPECT_EQ(store.GetFloat("loud", 0.5f), 3.5f);
+}

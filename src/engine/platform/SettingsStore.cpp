@@ -62,7 +62,11 @@ bool SettingsStore::Save() {
     std::string error;
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (!AtomicFile::Write(file_, values_.dump(2), &error)) {
+    // A string that is not valid UTF-8 (a name cut mid-character, bytes from
+    // another encoding) would make dump() throw; store it with U+FFFD instead
+    // of losing every setting to an exception.
+    const std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace);
+    if (!AtomicFile::Write(file_, text, &error)) {
         Log::Error("settings not saved: {}", error);
         return false;
     }
@@ -91,7 +95,10 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     const json* v = Find(key);
     if (!v || !v->is_number()) return defaultValue;
-    return v->get<float>();
+    // A hand-edited 1e300 does not fit a float (the conversion would be undefined).
+    const double d = v->get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return defaultValue;
+    return static_cast<float>(d);
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
