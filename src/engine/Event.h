@@ -68,14 +68,21 @@ public:
     }
 
     void Raise(Args... args) {
-        ++raising_;
+        // A listener that throws must not leave the event thinking it is still
+        // being raised: removed listeners (and what they hold) would never be freed.
+        struct RaiseScope {
+            Event& event;
+            explicit RaiseScope(Event& e) : event(e) { ++event.raising_; }
+            ~RaiseScope() {
+                --event.raising_;
+                event.Compact();
+            }
+        } scope(*this);
         const std::size_t count = entries_.size();  // later additions wait
         for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
             std::shared_ptr<Entry> e = entries_[i];  // keeps the callable alive while it runs
             if (e->alive) e->fn(args...);
         }
-        --raising_;
-        Compact();
     }
 
     // Number of live listeners.

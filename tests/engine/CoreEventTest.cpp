@@ -1,3 +1,5 @@
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,18 @@ TEST(CoreEventTest, RemoveAllAndClear) {
     ev.Raise("x");
     EXPECT_EQ(count, 10);
     EXPECT_EQ(ev.size(), 0u);
+}
+
+TEST(CoreEventTest, ListenerThatThrowsDoesNotKeepRemovedListenersAlive) {
+    engine::Event<> ev;
+    auto held = std::make_shared<int>(0);
+    const engine::ListenerId holder = ev.Add([held] {});
+    ev.Add([] { throw std::runtime_error("listener failed"); });
+    EXPECT_THROW(ev.Raise(), std::runtime_error);
+    ev.Remove(holder);
+    // Freed at once: nothing is being raised any more.
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(ev.size(), 1u);
 }
 
 }  // namespace
