@@ -212,6 +212,14 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::Run() {
     while (!quitRequested_) {
+        if (paused_ && !clock_->IsVirtual()) {
+            // Away (minimized, in the background, focus elsewhere): nothing
+            // is simulated or drawn; only the systems' input step runs, to
+            // hear the way back. Resuming resets the frame clock.
+            for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
+            std::this_thread::sleep_for(std::chrono::microseconds(kPacedFrameMicros));
+            continue;
+        }
         RunFrame();
         PaceFrame();
     }

@@ -178,6 +178,32 @@ TEST_F(LifecycleTest, ResumeDoesNotSimulateTheTimeAway) {
     EXPECT_EQ(time().unscaledDeltaTimeMicros(), engine::VirtualClock::kFrameMicros);
 }
 
+// A window minimized or sent to the background simulates nothing until it is
+// back: Run only listens for the way back (the systems' input step).
+TEST(LifecycleRunTest, WhilePausedTheLoopRunsNoFrames) {
+    struct Wakeup : engine::EngineSystem {
+        int polls = 0;
+        void BeginFrame(engine::Engine& eng) override {
+            if (eng.paused() && ++polls == 3) eng.SetPaused(false);  // the player comes back
+            else if (!eng.paused()) eng.Quit();
+        }
+    };
+    Log log;  // outlives the engine: the recorder writes to it at shutdown
+    engine::EngineConfig config;
+    config.headless = true;
+    config.clock = std::make_shared<engine::RealClock>();
+    engine::Engine eng(config);
+    auto* wakeup = eng.AddSystem(std::make_unique<Wakeup>());
+    eng.scenes().activeScene().CreateObject("a")->AddComponent<Recorder>(log, "a");
+    eng.SetPaused(true);
+    log.clear();
+    eng.Run();
+    EXPECT_EQ(wakeup->polls, 3);
+    // Three polls while away, then one frame after coming back (it quits in it).
+    EXPECT_EQ(log, (Log{"a:Resume", "a:Start", "a:Update"}));
+    EXPECT_EQ(eng.time().frameCount(), 1);
+}
+
 TEST_F(LifecycleTest, DeactivatedBeforeItsUpdateGetsNoUpdateThatFrame) {
     struct Switcher : engine::Component {
         engine::GameObject* target = nullptr;
