@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "app/GameApp.h"
+#include "app/GreedyBot.h"
+#include "app/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -14,7 +16,11 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/data/Templates.h"
 #include "engine/platform/Log.h"
+#include "level/GameController.h"
 #include "level/GlobalState.h"
+#include "level/ILevelHornQueue.h"
+#include "level/LevelScene.h"
+#include "meta/MissionDataDeposit.h"
 #include "level/LevelChecker.h"
 #include <nlohmann/json.hpp>
 
@@ -89,6 +95,18 @@ int RunDemo(AppOptions options, double seconds) {
     options.logLevel = "warn";
     GameApp app(options);
     engine::Engine& eng = app.engine();
+
+    // The bot plays whatever level the start-up leads to, through the same
+    // pointer events a player makes; the demo reports how the level ended.
+    GameController* level = nullptr;
+    struct BuilderReset {
+        ~BuilderReset() { SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); }); }
+    } builderReset;
+    SetLevelSceneBuilder([&level](engine::Scene& scene) {
+        level = BuildLevelScene(scene, LevelSceneOptions{});
+        scene.CreateObject("Bot")->AddComponent<GreedyBot>();
+    });
+
     std::string current;
     auto describe = [&](const std::string& scene) {
         engine::Scene& active = eng.scenes().activeScene();
@@ -104,24 +122,50 @@ int RunDemo(AppOptions options, double seconds) {
                 std::cout << ", record loaded: gold " << SaveManager::saveData->gold << ", lives "
                           << SaveManager::saveData->lives;
             }
+            if (scene == "player1") std::cout << "; the bot plays level " << GlobalState::levelID;
         }
         std::cout << "\n";
     };
+    bool reported = false;
+    auto reportLevel = [&] {
+        if (reported || !level) return;
+        reported = true;
+        std::cout << "demo: t=" << std::fixed << eng.time().realtimeSinceStartup() << "s level "
+                  << GlobalState::levelID << " " << (level->gameOver ? "lost" : "won");
+        if (level->gameOver && !level->lastGameOverReason.empty()) std::cout << " (" << level->lastGameOverReason << ")";
+        if (level->hornSpawner) std::cout << " after " << level->hornSpawner->countSpawnedHorns() << " horns";
+        if (level->missionDataDeposit) std::cout << ", " << level->missionDataDeposit->ballsBroken << " balls broken";
+        std::cout << "\n";
+    };
     app.LoadScene("start");
+    // A level under way is played to its verdict, within a bounded extra time,
+    // so the demo never stops in the middle of a shot.
+    constexpr double kLevelGraceSeconds = 60.0;
     const int frames = static_cast<int>(std::ceil(seconds * 60.0));
-    app.RunFrames(frames, [&](int) {
+    const int lastFrame = frames + static_cast<int>(kLevelGraceSeconds * 60.0);
+    int ran = 0;
+    while (ran < lastFrame && !eng.quitRequested()) {
+        eng.RunFrame();
+        ++ran;
         const std::string& name = eng.scenes().activeScene().name();
         if (name != current) {
             current = name;
+            if (name != "player1") level = nullptr;
+            reported = false;
             describe(name);
         }
-    });
+        const bool levelOn = level && name == "player1";
+        if (levelOn && level->gameState == GameState::FINISHED) reportLevel();
+        if (ran >= frames && (!levelOn || reported)) break;
+    }
+    if (level && !reported && eng.scenes().activeScene().name() == "player1")
+        std::cout << "demo: level " << GlobalState::levelID << " still undecided\n";
     fs::path shot = fs::path(eng.platform()->dataDir()) / "demo-screenshot.png";
     if (!app.SaveScreenshot(shot.string())) {
         std::cerr << "demo: could not write the screenshot " << shot << "\n";
         return 1;
     }
-    std::cout << "demo: ran " << frames << " frames; screenshot at " << shot.string() << "\n";
+    std::cout << "demo: ran " << ran << " frames; screenshot at " << shot.string() << "\n";
     return 0;
 }
 

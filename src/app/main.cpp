@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
         }
         simOptions.habilities = *habilities;
         simOptions.dataDir = options.dataDir;
+        // "--seed" before the sub-command seeds the run as well, like every
+        // other command; the sub-command's own wins when both are given.
+        if (cli.count("--seed") && !sim->count("--seed")) simOptions.seed = seed;
         return morvessa::RunSim(simOptions);
     }
 
