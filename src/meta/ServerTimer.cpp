@@ -186,7 +186,9 @@ void ServerTimer::SendRequest(std::function<void(bool)> done) {
     }
     const std::string url = URL();
     if (url.empty()) {
-        LogUtil::Error("Request Server Time error: no endpoint (set --server or the \"serverUrl\" setting)");
+        // No server configured is the normal desktop case, not an error.
+        LogUtil::Log("Server time: no endpoint configured (--server or the \"serverUrl\" setting); "
+                     "using the device's clock");
         done(false);
         return;
     }
