@@ -169,6 +169,15 @@ int RunDemo(AppOptions options, double seconds) {
     return 0;
 }
 
+namespace {
+
+// The folder the support commands read: --data-dir, else the player's own.
+fs::path DataFolderOf(const AppOptions& options) {
+    return options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir() : fs::path(options.dataDir);
+}
+
+}  // namespace
+
 int RunCheckLevels(AppOptions options) {
     if (options.assetDir.empty()) options.assetDir = FindAssetDir();
     engine::LogOptions log;
@@ -178,15 +187,13 @@ int RunCheckLevels(AppOptions options) {
 }
 
 int RunSavePath(AppOptions options) {
-    fs::path dir = options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir() : fs::path(options.dataDir);
-    SaveManager::SetDataPath(dir);
+    SaveManager::SetDataPath(DataFolderOf(options));
     std::cout << SaveManager::LocalFilePath().string() << "\n";
     return 0;
 }
 
 int RunSaveShow(AppOptions options) {
-    fs::path dir = options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir() : fs::path(options.dataDir);
-    SaveManager::SetDataPath(dir);
+    SaveManager::SetDataPath(DataFolderOf(options));
     std::optional<SaveData> record = SaveManager::LoadLocalData();
     if (!record) {
         std::cerr << "save: no readable record at " << SaveManager::LocalFilePath().string() << "\n";

@@ -8,7 +8,6 @@
 
 #include "app/Scenes.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
@@ -121,8 +120,7 @@ void GameApp::SetUpEngine() {
     config.assetDir = options_.assetDir;
     config.dataDir = options_.dataDir;
     config.seed = options_.seed;
-    engine_ = std::make_unique<engine::Engine>(config);
-    if (options_.seed) engine::Random::Shared().Seed(*options_.seed);
+    engine_ = std::make_unique<engine::Engine>(config);  // seeds the shared random source
 
     auto* input = engine_->AddSystem(std::make_unique<engine::Input>());
     engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
