@@ -16,18 +16,18 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/data/Templates.h"
 #include "engine/platform/Log.h"
-#include "level/GameController.h"
-#include "level/GlobalState.h"
-#include "level/ILevelHornQueue.h"
-#include "level/LevelScene.h"
+#include "play/level/GameController.h"
+#include "core/GlobalState.h"
+#include "play/level/ILevelHornQueue.h"
+#include "ui/LevelScreen.h"
 #include "meta/MissionDataDeposit.h"
-#include "level/LevelChecker.h"
+#include "play/level/LevelChecker.h"
 #include <nlohmann/json.hpp>
 
 #include "persistence/JsonHelper.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "ui/LocalizationManager.h"
+#include "content/LocalizationManager.h"
 
 namespace morvessa {
 

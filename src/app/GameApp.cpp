@@ -20,21 +20,23 @@
 #include "engine/ui/UIRaycast.h"
 #include "persistence/LocalStorage.h"
 #include "persistence/SaveManager.h"
-#include "balls/BallComponents.h"
-#include "balls/BoardEdges.h"
-#include "balls/GameLayers.h"
-#include "horns/HornComponents.h"
-#include "horns/LevelShotInput.h"
-#include "level/EventManager.h"
-#include "meta/CurrencyDisplayController.h"
-#include "powers/HabilityObtainer.h"
+#include "play/balls/BallComponents.h"
+#include "play/balls/BoardEdges.h"
+#include "play/balls/GameLayers.h"
+#include "play/horns/HornComponents.h"
+#include "play/horns/LevelShotInput.h"
+#include "core/EventManager.h"
+#include "ui/CurrencyDisplayController.h"
+#include "play/powers/HabilityObtainer.h"
 #include "meta/ServerTimer.h"
-#include "meta/StoreDesktopService.h"
-#include "level/LevelComponents.h"
-#include "level/LevelScene.h"
-#include "ui/LocalizationManager.h"
-#include "ui/LocalizedImage.h"
-#include "ui/LocalizedText.h"
+#include "services/HttpClient.h"
+#include "ui/StoreDesktopService.h"
+#include "play/level/LevelComponents.h"
+#include "ui/HudComponents.h"
+#include "play/level/LevelScene.h"
+#include "content/LocalizationManager.h"
+#include "content/LocalizedImage.h"
+#include "content/LocalizedText.h"
 #include "util/MyUtils.h"
 
 namespace morvessa {
@@ -104,6 +106,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterBallComponents(registry);
     RegisterHornComponents(registry);
     RegisterLevelComponents(registry);
+    RegisterHudComponents(registry);
     RegisterLevelSceneComponents(registry);
 }
 
@@ -163,6 +166,7 @@ void GameApp::SetUpServices() {
     MyUtils::SetUrlOpener(&platform_->urlOpener());
 
     if (!options_.serverUrl.empty()) ServerTimer::SetServerUrlOverride(options_.serverUrl);
+    ServerTimer::SetWebRequest(std::make_shared<CurlWebRequest>());
 
     // The desktop build sells through a test store that says so on every purchase.
     auto store = std::make_shared<StoreDesktopService>();

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "balls/BallBaseController.h"
-#include "balls/BallManager.h"
-#include "balls/ColoredBallController.h"
-#include "balls/SpecialBalls.h"
+#include "play/balls/BallBaseController.h"
+#include "play/balls/BallManager.h"
+#include "play/balls/ColoredBallController.h"
+#include "play/balls/SpecialBalls.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -18,17 +18,17 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/UIRaycast.h"
-#include "horns/ClickDetectorController.h"
-#include "horns/DrawAimerController.h"
-#include "horns/HornController.h"
-#include "horns/HornSettings.h"
-#include "horns/HornSpecialControllers.h"
-#include "horns/HornSpawnerController.h"
-#include "level/GameController.h"
-#include "level/GoalProvider.h"
-#include "level/ScoreManager.h"
-#include "powers/HabilityStatsProvider.h"
-#include "powers/RechargerController.h"
+#include "play/horns/ClickDetectorController.h"
+#include "play/horns/DrawAimerController.h"
+#include "play/horns/HornController.h"
+#include "play/horns/HornSettings.h"
+#include "play/horns/HornSpecialControllers.h"
+#include "play/horns/HornSpawnerController.h"
+#include "play/level/GameController.h"
+#include "play/level/GoalProvider.h"
+#include "play/level/ScoreManager.h"
+#include "play/powers/HabilityStatsProvider.h"
+#include "play/powers/RechargerController.h"
 
 namespace morvessa {
 

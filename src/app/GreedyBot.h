@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 
 namespace morvessa {
 

@@ -16,17 +16,17 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "level/GameController.h"
-#include "level/GlobalState.h"
-#include "level/ILevelHornQueue.h"
-#include "level/LevelScene.h"
-#include "level/StarScoreManager.h"
+#include "play/level/GameController.h"
+#include "core/GlobalState.h"
+#include "play/level/ILevelHornQueue.h"
+#include "ui/LevelScreen.h"
+#include "play/level/StarScoreManager.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "meta/MissionDataDeposit.h"
 #include "meta/MissionManager.h"
 #include "persistence/SaveManager.h"
-#include "powers/TalvenHability.h"
+#include "meta/TalvenHability.h"
 
 namespace morvessa {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 
 namespace morvessa {
 

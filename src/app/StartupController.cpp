@@ -5,9 +5,9 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/ServerTimer.h"
-#include "ui/LocalizationManager.h"
+#include "content/LocalizationManager.h"
 
 namespace morvessa {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/Component.h"
-#include "persistence/LoadManager.h"
+#include "meta/LoadManager.h"
 
 namespace engine {
 class UIImage;

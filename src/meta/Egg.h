@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 #include "meta/EggContent.h"
 
 namespace morvessa {

@@ -4,7 +4,7 @@
 
 #include "meta/InventoryModel.h"
 #include "meta/LifeManager.h"
-#include "ui/SpriteProvider.h"
+#include "content/SpriteProvider.h"
 
 namespace morvessa {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/SpriteSheets.h"
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 
 namespace morvessa {
 

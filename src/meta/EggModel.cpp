@@ -6,7 +6,7 @@
 #include "meta/EggProvider.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "util/LogUtil.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

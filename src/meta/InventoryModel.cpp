@@ -4,11 +4,11 @@
 #include <ctime>
 #include <limits>
 
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "powers/HabilityProvider.h"
-#include "util/LogUtil.h"
+#include "meta/HabilityProvider.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

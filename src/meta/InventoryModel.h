@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "level/Enumerations.h"
-#include "meta/CurrencyAmount.h"
+#include "core/Enumerations.h"
+#include "core/CurrencyAmount.h"
 #include "meta/PlayerRecords.h"
-#include "powers/TalvenHability.h"
+#include "meta/TalvenHability.h"
 #include "util/DateTime.h"
 
 namespace morvessa {

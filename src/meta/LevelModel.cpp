@@ -6,7 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "persistence/SaveManager.h"
 
 namespace morvessa {
@@ -84,7 +84,14 @@ void LevelModel::Reset() {
     }
 }
 
+void LevelModel::InstallSaveHooks() {
+    SaveManager::ModelHooks& hooks = SaveManager::hooks();
+    if (!hooks.writeLevels) hooks.writeLevels = [](SaveData& record) { record.SetLevels(GetLevels()); };
+    if (!hooks.resetLevels) hooks.resetLevels = [] { Reset(); };
+}
+
 void LevelModel::Reset(const std::vector<LevelData>& saved) {
+    InstallSaveHooks();
     BuiltFor() = SaveManager::saveData.get();
     auto model = std::make_unique<LevelModel>();
     const auto& ids = order();

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "level/Enumerations.h"
-#include "meta/LevelData.h"
+#include "core/Enumerations.h"
+#include "persistence/LevelData.h"
 #include "meta/World.h"
 
 namespace morvessa {
@@ -31,6 +31,8 @@ public:
     static void Reset();
     // Rebuilds from a saved level list (stored order, as SaveData::GetLevels gives).
     static void Reset(const std::vector<LevelData>& saved);
+    // Lets the save flow write and reset the progress (installed on first build).
+    static void InstallSaveHooks();
 
     static bool IsAvailable(std::int32_t id);
     static bool IsComplete(std::int32_t id);

@@ -5,13 +5,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Singleton.h"
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
 #include "meta/LifeRepository.h"
 #include "meta/ServerTimer.h"
-#include "persistence/LoadManager.h"
+#include "meta/LoadManager.h"
 #include "persistence/SaveManager.h"
-#include "util/LogUtil.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
 #include "meta/ServerTimer.h"
 #include "persistence/SaveManager.h"

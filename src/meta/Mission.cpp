@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "ui/LocalizationManager.h"
-#include "util/LogUtil.h"
+#include "content/LocalizationManager.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

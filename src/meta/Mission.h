@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "level/Enumerations.h"
-#include "meta/CurrencyAmount.h"
+#include "core/Enumerations.h"
+#include "core/CurrencyAmount.h"
 
 namespace morvessa {
 

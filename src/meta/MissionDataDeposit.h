@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 
 namespace morvessa {
 

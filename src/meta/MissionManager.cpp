@@ -7,7 +7,7 @@
 #include "meta/MissionProvider.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "util/LogUtil.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 #include "meta/Mission.h"
 #include "meta/MissionDataDeposit.h"
 #include "util/DateTime.h"

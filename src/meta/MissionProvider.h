@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 #include "meta/Mission.h"
 #include "util/DateTime.h"
 

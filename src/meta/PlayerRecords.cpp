@@ -1,6 +1,6 @@
 #include "meta/PlayerRecords.h"
 
-#include "util/LogUtil.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveManager.h"
 

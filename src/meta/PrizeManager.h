@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "level/Enumerations.h"
-#include "meta/CurrencyPouch.h"
+#include "core/Enumerations.h"
+#include "core/CurrencyPouch.h"
 
 namespace morvessa {
 

@@ -1,11 +1,11 @@
 #include "meta/PurchaseManager.h"
 
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
 #include "meta/LifeManager.h"
 #include "persistence/SaveManager.h"
-#include "ui/LocalizationManager.h"
-#include "util/LogUtil.h"
+#include "content/LocalizationManager.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "meta/InventoryModel.h"
-#include "util/LogUtil.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 
 namespace morvessa {
 

@@ -1,6 +1,6 @@
 #include "meta/ScoreRecord.h"
 
-#include "util/LogUtil.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 

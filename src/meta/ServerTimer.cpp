@@ -7,9 +7,9 @@
 #include "engine/Singleton.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
-#include "level/GlobalState.h"
-#include "meta/HttpClient.h"
-#include "util/LogUtil.h"
+#include "core/GlobalState.h"
+#include "core/WebRequest.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 
@@ -86,7 +86,8 @@ void ServerTimer::SetWebRequest(std::shared_ptr<WebRequest> request) { Cfg().req
 
 WebRequest& ServerTimer::webRequest() {
     Config& cfg = Cfg();
-    if (!cfg.request) cfg.request = std::make_shared<CurlWebRequest>();
+    // The app installs the real client; without one every request fails.
+    if (!cfg.request) cfg.request = std::make_shared<OfflineWebRequest>();
     return *cfg.request;
 }
 

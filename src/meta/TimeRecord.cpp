@@ -1,6 +1,6 @@
 #include "meta/TimeRecord.h"
 
-#include "util/LogUtil.h"
+#include "core/LogUtil.h"
 #include "util/MyUtils.h"
 
 namespace morvessa {

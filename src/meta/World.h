@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 
 namespace morvessa {
 

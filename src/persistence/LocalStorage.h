@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 #include "persistence/LocalStorageItem.h"
 
 namespace morvessa {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "level/Enumerations.h"
-#include "level/GlobalState.h"
-#include "meta/LevelData.h"
+#include "core/Enumerations.h"
+#include "core/GlobalState.h"
+#include "persistence/LevelData.h"
 #include "util/DateTime.h"
 
 namespace morvessa {

@@ -12,9 +12,8 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/AtomicFile.h"
-#include "meta/LevelModel.h"
 #include "persistence/JsonHelper.h"
-#include "util/LogUtil.h"
+#include "core/LogUtil.h"
 
 namespace morvessa {
 
@@ -261,7 +260,7 @@ void SaveManager::WriteEggs() {
 
 void SaveManager::WriteLevels() {
     if (!RequireRecord("WriteLevels")) return;
-    saveData->SetLevels(LevelModel::GetLevels());
+    if (auto& write = hooks().writeLevels) write(*saveData);
 }
 
 void SaveManager::WriteMissions() {
@@ -373,7 +372,7 @@ void SaveManager::DeleteLocal() {
 void SaveManager::ResetGame() {
     auto& h = hooks();
     if (h.resetInventory) h.resetInventory();
-    LevelModel::Reset();
+    if (h.resetLevels) h.resetLevels();
     if (h.resetMissions) h.resetMissions();
     if (h.resetEggs) h.resetEggs();
 }

@@ -57,9 +57,10 @@ public:
     struct ModelHooks {
         std::function<std::vector<std::int32_t>()> openedEggs;        // WriteEggs
         std::function<void(SaveData&)> writeMissions;                 // WriteMissions (SetMissions)
+        std::function<void(SaveData&)> writeLevels;                   // WriteLevels (SetLevels)
         std::function<void(SaveData&)> writeInventory;                // WriteInventory
         std::function<void(SaveData&)> writeRecords;                  // WriteRecords
-        std::function<void()> resetInventory, resetMissions, resetEggs;  // ResetGame
+        std::function<void()> resetInventory, resetLevels, resetMissions, resetEggs;  // ResetGame
         std::function<void()> analyticsInitForNewPlayer;              // Load, no record anywhere
     };
     static ModelHooks& hooks();

@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/UIButton.h"
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "persistence/SaveData.h"

@@ -16,7 +16,7 @@
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
 #include "persistence/SaveManager.h"
-#include "powers/TalvenHability.h"
+#include "meta/TalvenHability.h"
 
 namespace fs = std::filesystem;
 using namespace morvessa;

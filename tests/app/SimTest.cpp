@@ -18,15 +18,15 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "horns/ClickDetectorController.h"
-#include "horns/HornSpawnerController.h"
-#include "level/GameController.h"
-#include "level/LevelScene.h"
+#include "play/horns/ClickDetectorController.h"
+#include "play/horns/HornSpawnerController.h"
+#include "play/level/GameController.h"
+#include "ui/LevelScreen.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "powers/TalvenHability.h"
+#include "meta/TalvenHability.h"
 
 namespace fs = std::filesystem;
 using namespace morvessa;

@@ -6,7 +6,7 @@
 #include "meta/EggContent.h"
 #include "meta/EggModel.h"
 #include "meta/EggProvider.h"
-#include "meta/EggSpriteProvider.h"
+#include "content/EggSpriteProvider.h"
 #include "meta/InventoryModel.h"
 #include "meta/ScratchRecord.h"
 #include "persistence/SaveData.h"

@@ -3,11 +3,11 @@
 #include <limits>
 #include <vector>
 
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "powers/HabilityProvider.h"
+#include "meta/HabilityProvider.h"
 
 namespace morvessa {
 namespace {

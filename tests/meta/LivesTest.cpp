@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/CoreTestSupport.h"
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
 #include "meta/LifeManager.h"
 #include "meta/LifeRepository.h"
 #include "meta/LivesTestSupport.h"
 #include "meta/ServerTimer.h"
-#include "persistence/LoadManager.h"
+#include "meta/LoadManager.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 

@@ -17,12 +17,12 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/CoreTestSupport.h"
-#include "meta/HttpClient.h"
+#include "services/HttpClient.h"
 #include "meta/InventoryModel.h"
 #include "meta/LifeManager.h"
 #include "meta/LifeRepository.h"
 #include "meta/ServerTimer.h"
-#include "persistence/LoadManager.h"
+#include "meta/LoadManager.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 

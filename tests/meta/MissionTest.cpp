@@ -15,7 +15,7 @@
 #include "meta/ScratchRecord.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "ui/LocalizationManager.h"
+#include "content/LocalizationManager.h"
 
 namespace morvessa {
 namespace {

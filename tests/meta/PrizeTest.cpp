@@ -12,17 +12,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
-#include "meta/GiftData.h"
+#include "core/GiftData.h"
 #include "meta/InventoryModel.h"
-#include "meta/PrizeLineController.h"
+#include "ui/PrizeLineController.h"
 #include "meta/PrizeManager.h"
-#include "meta/PrizePanel.h"
-#include "meta/RecordPanel.h"
+#include "ui/PrizePanel.h"
+#include "ui/RecordPanel.h"
 #include "meta/ScoreRecord.h"
 #include "meta/TimeRecord.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "ui/LocalizationManager.h"
+#include "content/LocalizationManager.h"
 
 namespace morvessa {
 namespace {

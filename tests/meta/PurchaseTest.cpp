@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "level/GlobalState.h"
+#include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
 #include "meta/ProductCatalog.h"
 #include "meta/PurchaseManager.h"

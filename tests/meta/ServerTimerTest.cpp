@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DateServer.h"
-#include "level/GlobalState.h"
-#include "meta/HttpClient.h"
+#include "core/GlobalState.h"
+#include "services/HttpClient.h"
 #include "meta/LivesTestSupport.h"
 #include "meta/ServerTimer.h"
 
@@ -214,7 +214,10 @@ TEST_F(ServerTimerTest, SpanQueriesAnswerTheTimeToATarget) {
 
 class ServerTimerNetworkTest : public ::testing::Test {
 protected:
-    void SetUp() override { ServerTimer::ResetForTests(); }
+    void SetUp() override {
+        ServerTimer::ResetForTests();
+        ServerTimer::SetWebRequest(std::make_shared<CurlWebRequest>());
+    }
     void TearDown() override { ServerTimer::ResetForTests(); }
 
     std::unique_ptr<server::DateServer> StartServer() {

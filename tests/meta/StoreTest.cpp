@@ -10,8 +10,8 @@
 #include "engine/ui/UIText.h"
 #include "meta/ProductCatalog.h"
 #include "meta/PurchaseManager.h"
-#include "meta/StoreDesktopService.h"
-#include "meta/StorePurchaseDialog.h"
+#include "ui/StoreDesktopService.h"
+#include "ui/StorePurchaseDialog.h"
 
 #ifndef MORVESSA_TEST_DIR
 #define MORVESSA_TEST_DIR "tests"

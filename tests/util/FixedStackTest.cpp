@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 #include "util/FixedStack.h"
 
 using namespace morvessa;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "level/Enumerations.h"
+#include "core/Enumerations.h"
 #include "util/HashSetExtensions.h"
 #include "util/IEnumerableExtensions.h"
 #include "util/MyUtils.h"

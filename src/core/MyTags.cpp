@@ -1,0 +1,27 @@
+#include "core/MyTags.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+
+namespace morvessa {
+
+bool MyTags::IsDestroyer(std::string_view tag) { return InGroup(destroyers, tag); }
+bool MyTags::IsBall(std::string_view tag) { return InGroup(balls, tag); }
+bool MyTags::IsColoredBall(std::string_view tag) { return InGroup(coloredBalls, tag); }
+bool MyTags::IsNonColoredBall(std::string_view tag) { return InGroup(nonColoredBalls, tag); }
+bool MyTags::IsExplodableBar(std::string_view tag) { return InGroup(explodableBars, tag); }
+bool MyTags::IsBreakableBar(std::string_view tag) { return InGroup(breakableBars, tag); }
+
+std::vector<engine::GameObject*> MyTags::GetBalls() { return FindGroup(balls); }
+std::vector<engine::GameObject*> MyTags::GetColoredBalls() { return FindGroup(coloredBalls); }
+std::vector<engine::GameObject*> MyTags::GetUsefullBalls() { return FindGroup(usefullBalls); }
+std::vector<engine::GameObject*> MyTags::GetNonColoredBalls() { return FindGroup(nonColoredBalls); }
+
+void MyTags::AppendTagged(const char* tag, std::vector<engine::GameObject*>& out) {
+    engine::Engine* engine = engine::Engine::Current();
+    if (engine == nullptr) return;
+    for (engine::GameObject* object : engine->scenes().FindObjectsWithTag(tag)) out.push_back(object);
+}
+
+}  // namespace morvessa

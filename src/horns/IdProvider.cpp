@@ -1,7 +1,0 @@
-#include "horns/IdProvider.h"
-
-namespace morvessa {
-
-std::int32_t IdProvider::GetNewId() { return counter++; }
-
-}  // namespace morvessa

@@ -1,9 +1,0 @@
-#include "level/ExitLevelStarted.h"
-
-#include "ui/LocalizationManager.h"
-
-namespace morvessa {
-
-std::string ExitLevelStarted::GetMessage() const { return LocalizationManager::GetLocalizedValue(kMessageKey); }
-
-}  // namespace morvessa

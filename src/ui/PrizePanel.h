@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "core/CurrencyPouch.h"
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+class UIButton;
+class UIText;
+}  // namespace engine
+
+namespace morvessa {
+
+class PrizeLineController;
+
+// The end-of-level prize panel: what was collected, the level's reward and,
+// when an ad is ready and the level allows it, the offer to double both.
+// Shown while the game is paused, so everything here runs in real time.
+class PrizePanel : public engine::Component {
+public:
+    using Action = std::function<void()>;
+
+    // ---- settings ----
+    engine::RectTransform* currencyHeader = nullptr;  // slides in from above
+    engine::GameObject* titleCollected = nullptr;
+    engine::GameObject* titleReward = nullptr;
+    engine::UIButton* collectBtn = nullptr;
+    engine::UIButton* adBtn = nullptr;
+    engine::UIText* collectBtnText = nullptr;
+    PrizeLineController* rewardedGoldLine = nullptr;
+    PrizeLineController* rewardedDiamondLine = nullptr;
+
+    // ---- state ----
+    CurrencyPouch collectedPouch;
+    CurrencyPouch rewardPouch;
+    Action collectAction;
+    Action viewAdAction;
+
+    static constexpr float kFadeSeconds = 0.2f;
+    static constexpr float kHeaderDelay = 0.2f;
+    static constexpr float kHeaderSlideSeconds = 0.2f;
+
+    // Whether a rewarded ad is loaded (the ads layer sets it; unset = none).
+    static inline std::function<bool()> rewardedAdLoaded;
+    // The rewarded ad's reward event (the ads layer points it at its own);
+    // the panel listens while enabled.
+    static inline engine::Event<>* adRewardedEvent = nullptr;
+    // Starts the rewarded ad when the ad button is pressed (the ads layer).
+    static inline std::function<void()> showRewardedAd;
+
+    // Creates the panel under the scene's object tagged "Canvas" (at sibling
+    // position `index` unless it is -1) and shows it. Null without a canvas.
+    static PrizePanel* SetUp(const CurrencyPouch& collectedPouch, const CurrencyPouch& rewardPouch,
+                             Action collectAction, Action viewAdAction, bool canDuplicate, int index = -1);
+    // Builds the panel's objects under `parent` (inactive panel, settings wired).
+    static PrizePanel* Build(engine::GameObject& parent);
+
+    // The instance method behind SetUp, on a built panel.
+    void Show(const CurrencyPouch& collected, const CurrencyPouch& reward, Action collect, Action viewAd,
+              bool canDuplicate);
+    // Collect button.
+    void Collect();
+    // A rewarded ad paid.
+    void OnAdRewarded();
+    void Close();
+    bool resolved() const { return resolved_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ResetState();
+    void SetButtonsInteractable(bool interactable);
+    engine::CanvasGroup* group_ = nullptr;
+    // Set once collect or the ad has paid: a late ad reward must not pay twice.
+    bool resolved_ = false;
+};
+
+}  // namespace morvessa

@@ -1,0 +1,216 @@
+#include "ui/RouletteController.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIText.h"
+#include "core/GlobalState.h"
+#include "meta/InventoryModel.h"
+#include "meta/ServerTimer.h"
+#include "persistence/SaveManager.h"
+#include "util/BehaviourExtensions.h"
+#include "util/EaseUtil.h"
+#include "core/LogUtil.h"
+
+namespace morvessa {
+
+std::string RouletteController::PrizeName(Prize prize) {
+    switch (prize) {
+        case Prize::BOMB: return "BOMB";
+        case Prize::RAINBOW: return "RAINBOW";
+        case Prize::TIME: return "TIME";
+        case Prize::AIM: return "AIM";
+        case Prize::GOLD: return "GOLD";
+        case Prize::AIM_X2: return "AIM_X2";
+        case Prize::TIME_X2: return "TIME_X2";
+        case Prize::GOLD_X2: return "GOLD_X2";
+    }
+    return std::to_string(static_cast<int>(prize));
+}
+
+void RouletteController::QuerySoftTime(const ServerTimeCallback& callback) {
+    if (getSoftTime) getSoftTime(callback);
+    else ServerTimer::GetSoftTime(callback);
+}
+
+std::int32_t RouletteController::CalcGold(float multiplier) {
+    return static_cast<std::int32_t>(std::floor(static_cast<float>(GlobalState::rouletteBaseGold) * multiplier));
+}
+
+void RouletteController::PayPrize(Prize prize) {
+    switch (prize) {
+        case Prize::BOMB: InventoryModel::AddConsumable(ConsumableType::BOMB, 1); break;
+        case Prize::RAINBOW: InventoryModel::AddConsumable(ConsumableType::RAINBOW, 1); break;
+        case Prize::TIME: InventoryModel::AddConsumable(ConsumableType::STOP_TIME, 1); break;
+        case Prize::AIM: InventoryModel::AddConsumable(ConsumableType::AIM, 1); break;
+        case Prize::AIM_X2: InventoryModel::AddConsumable(ConsumableType::AIM, 2); break;
+        case Prize::TIME_X2: InventoryModel::AddConsumable(ConsumableType::STOP_TIME, 2); break;
+        case Prize::GOLD: InventoryModel::AddGold(CalcGold(1.f)); break;
+        case Prize::GOLD_X2: InventoryModel::AddGold(CalcGold(2.f)); break;
+    }
+    SaveManager::WriteInventory();
+    SaveManager::Save();
+}
+
+float RouletteController::EndRotation(int section, float r, int direction) {
+    return (r * 45.f + 45.f * static_cast<float>(section) + 720.f) * static_cast<float>(direction);
+}
+
+RouletteController::Offer RouletteController::OfferFor(bool levelReached, bool hasServerTime, DateTime serverNowUtc,
+                                                        DateTime lastSpinUtc, int utcOffsetSeconds) {
+    // Never on device time alone: the device clock is the player's to change.
+    if (!levelReached || !hasServerTime) return Offer::NONE;
+    if (lastSpinUtc.IsUnset()) return Offer::SHOW_AT_ONCE;
+    const DateTime today = serverNowUtc.AddSeconds(utcOffsetSeconds).Date();
+    const DateTime lastDay = lastSpinUtc.AddSeconds(utcOffsetSeconds).Date();
+    return today > lastDay ? Offer::SLIDE_IN : Offer::NONE;
+}
+
+int RouletteController::DeviceUtcOffsetSeconds() {
+    if (engine::Engine* e = engine::Engine::Current()) return e->time().UtcOffsetSeconds();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int>(local.tm_gmtoff);
+}
+
+void RouletteController::SetInteractable(engine::UIButton* button, bool interactable) {
+    if (button != nullptr) button->interactable = interactable;
+}
+
+void RouletteController::SetShown(engine::UIButton* button, bool shown) {
+    if (button != nullptr) button->gameObject()->SetActive(shown);
+}
+
+void RouletteController::Awake() {
+    if (spinButton != nullptr) spinButton->onClick.Add([this] { FirstSpin(); }, this);
+    if (closeButton != nullptr) closeButton->onClick.Add([this] { Hide(); }, this);
+    if (adButton != nullptr) {
+        adButton->onClick.Add(
+            [] {
+                if (showRewardedAd) showRewardedAd();
+            },
+            this);
+    }
+}
+
+void RouletteController::OnEnable() {
+    spinning = false;
+    num = 0;
+    prizeWon.reset();
+    SetInteractable(spinButton, true);
+    SetInteractable(adButton, true);
+    SetShown(spinButton, true);
+    SetShown(adButton, false);
+    if (goldX1 != nullptr) goldX1->text = std::to_string(CalcGold(1.f));
+    if (goldX2 != nullptr) goldX2->text = std::to_string(CalcGold(2.f));
+    if (adRewardedEvent != nullptr) adRewardedEvent->Add([this] { OnAdRewarded(); }, this);
+}
+
+void RouletteController::OnDisable() {
+    if (adRewardedEvent != nullptr) adRewardedEvent->RemoveAll(this);
+    // The view can go away mid-spin (navigation, a scene change) while the
+    // day already counts as spun: settle the spin now so its prize is paid
+    // and saved, instead of dying with the wheel's routine.
+    if (spinning && prizeWon) {
+        StopRoutine(spin_);
+        if (wheel != nullptr) wheel->localRotation = endRotation * (curve ? curve(1.f) : 1.f);
+        spinning = false;
+        SetInteractable(closeButton, true);
+        PayPrize(*prizeWon);
+        if (reportSpin) reportSpin(PrizeName(*prizeWon));
+    }
+    spinning = false;
+}
+
+void RouletteController::FirstSpin() {
+    if (spinning || num > 0) return;
+    SetInteractable(spinButton, false);
+    Spin();
+}
+
+void RouletteController::Spin() {
+    if (spinning) return;
+    const int section = engine::Random::Shared().Range(0, sections);
+    const float r = engine::Random::Shared().Range(0.3f, 0.95f);
+    SpinTo(section, r);
+}
+
+void RouletteController::SpinTo(int section, float r) {
+    if (spinning) return;
+    if (section < 0 || section >= static_cast<int>(prizes.size())) return;
+
+    // The day counts as spun only by server time; without it the roulette
+    // may be offered again at the next start that has it.
+    QuerySoftTime([](DateTime serverNow, bool success) {
+        if (!success) {
+            LogUtil::Log("Roulette: no server time, the spin is not recorded");
+            return;
+        }
+        InventoryModel::SetLastRouletteSpin(serverNow);
+        // The answer may come after the prize was saved: save the date too.
+        SaveManager::WriteInventory();
+        SaveManager::Save();
+    });
+
+    spinning = true;
+    SetInteractable(closeButton, false);
+    ++num;
+    const Prize prize = prizes[static_cast<std::size_t>(section)];
+    prizeWon = prize;
+    endRotation = EndRotation(section, r, dir);
+    auto apply = [this](float value) {
+        const float eased = curve ? curve(value) : EaseUtil::Ease(value, EaseMode::OUT);
+        if (wheel != nullptr) wheel->localRotation = endRotation * eased;
+    };
+    spin_ = BehaviourExtensions::AnimateRealtime(*this, 0.f, 1.f, kSpinSeconds, EaseMode::LINEAR, apply,
+                                                 [this, prize](float) { EndSpin(prize); });
+    if (!spin_) EndSpin(prize);  // not running (inactive view): settle at once, never lose the prize
+}
+
+void RouletteController::EndSpin(Prize prize) {
+    if (wheel != nullptr) wheel->localRotation = endRotation * (curve ? curve(1.f) : 1.f);
+    spinning = false;
+    SetInteractable(closeButton, true);
+    PayPrize(prize);
+    if (showPrize) showPrize(*this, prize);
+    if (reportSpin) reportSpin(PrizeName(prize));
+    if (!BehaviourExtensions::Delay(*this, kPrizeShowSeconds, [this] { AfterPrizeShown(); })) AfterPrizeShown();
+}
+
+void RouletteController::AfterPrizeShown() {
+    if (!isActiveAndEnabled()) return;
+    if (adsActive) {
+        if (num == 1) {
+            // The second spin costs one rewarded ad.
+            SetShown(spinButton, false);
+            SetShown(adButton, true);
+            SetInteractable(adButton, true);
+        } else {
+            BehaviourExtensions::Delay(*this, kCloseAfterSecondSpin, [this] { Hide(); });
+        }
+    } else {
+        BehaviourExtensions::Delay(*this, kCloseWithoutAds, [this] { Hide(); });
+    }
+}
+
+void RouletteController::OnAdRewarded() {
+    // One spin per ad, and only the one second spin the ad button offers:
+    // a reward from some other ad must not turn the wheel again and again.
+    if (!adsActive || spinning || num != 1) return;
+    SetInteractable(adButton, false);
+    BehaviourExtensions::Delay(*this, kAdSpinDelay, [this] { Spin(); });
+}
+
+void RouletteController::Hide() {
+    const bool used = num > 0;
+    gameObject()->SetActive(false);
+    OnRouletteClosed.Raise(used);
+}
+
+}  // namespace morvessa

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "core/Enumerations.h"
+#include "util/DateTime.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+class UIButton;
+class UIText;
+}  // namespace engine
+
+namespace morvessa {
+
+// The roulette of the main screen: eight prize sections, one free spin per
+// local day (by server time) and, with ads on, a second spin for a rewarded
+// ad. This component carries the rules and the wheel's motion; the screen
+// gives it its parts (wheel, buttons, texts) as settings, any of which may
+// be missing.
+class RouletteController : public engine::Component {
+public:
+    enum class Prize : std::int32_t {
+        BOMB = 0,
+        RAINBOW = 1,
+        TIME = 2,
+        AIM = 3,
+        GOLD = 4,
+        AIM_X2 = 5,
+        TIME_X2 = 6,
+        GOLD_X2 = 7,
+    };
+    // The wheel's sections, in order.
+    static constexpr std::array<Prize, 8> prizes{Prize::BOMB,    Prize::GOLD,    Prize::TIME,    Prize::AIM,
+                                                 Prize::RAINBOW, Prize::TIME_X2, Prize::GOLD_X2, Prize::AIM_X2};
+    static std::string PrizeName(Prize prize);
+
+    // ---- settings ----
+    bool adsActive = true;
+    engine::Transform* wheel = nullptr;
+    engine::UIButton* spinButton = nullptr;
+    engine::UIButton* adButton = nullptr;
+    engine::UIButton* closeButton = nullptr;
+    engine::UIText* goldX1 = nullptr;
+    engine::UIText* goldX2 = nullptr;
+    // The spin's easing over 0..1 (default: ease out).
+    std::function<float(float)> curve;
+
+    // ---- state ----
+    int num = 0;  // spins in this opening
+    int dir = -1;
+    int sections = 8;
+    float endRotation = 0.f;
+    bool spinning = false;
+    std::optional<Prize> prizeWon;
+
+    static constexpr float kSpinSeconds = 3.f;
+    static constexpr float kPrizeShowSeconds = 2.f;
+    static constexpr float kAdSpinDelay = 0.1f;
+    static constexpr float kCloseAfterSecondSpin = 0.3f;
+    static constexpr float kCloseWithoutAds = 0.6f;
+
+    // Raised by Hide with whether the wheel was spun in this opening.
+    static inline engine::Event<bool> OnRouletteClosed;
+
+    // ---- platform hooks ----
+    // The soft server-time query: calls back with the server's UTC now and
+    // whether it answered. Unset means ServerTimer::GetSoftTime.
+    using ServerTimeCallback = std::function<void(DateTime serverNow, bool success)>;
+    static inline std::function<void(ServerTimeCallback)> getSoftTime;
+    static void QuerySoftTime(const ServerTimeCallback& callback);
+    // The rewarded ad's reward event; listened to while the roulette is shown.
+    static inline engine::Event<>* adRewardedEvent = nullptr;
+    // Starts a rewarded ad when the ad button is pressed (the ads layer).
+    static inline std::function<void()> showRewardedAd;
+    // Analytics of a spin: the prize's name.
+    static inline std::function<void(const std::string& prizeName)> reportSpin;
+    // Shows the won prize over the roulette (the screen's prize display).
+    static inline std::function<void(RouletteController&, Prize)> showPrize;
+
+    // ---- rules ----
+    // floor(rouletteBaseGold x multiplier).
+    static std::int32_t CalcGold(float multiplier);
+    // Pays a prize into the inventory, then WriteInventory and Save.
+    static void PayPrize(Prize prize);
+    // (r x 45 + 45 x section + 720) x dir: two full turns plus the section,
+    // r in 0.3..0.95 keeping the pointer off the section's edges.
+    static float EndRotation(int section, float r, int dir);
+
+    // What the main screen's roulette button does at its first frame.
+    enum class Offer {
+        NONE,          // stays hidden
+        SHOW_AT_ONCE,  // never spun: shown without a slide, the tutorial leads to it
+        SLIDE_IN,      // a new local day since the last spin
+    };
+    // `serverNowUtc` and `lastSpinUtc` are server times (UTC); the day changes
+    // at local midnight, both shifted by the device's UTC offset.
+    static Offer OfferFor(bool levelReached, bool hasServerTime, DateTime serverNowUtc, DateTime lastSpinUtc,
+                          int utcOffsetSeconds);
+    // The device's UTC offset (the running engine's clock, else the system's).
+    static int DeviceUtcOffsetSeconds();
+
+    // ---- actions ----
+    // Spin button.
+    void FirstSpin();
+    // Ignored while spinning.
+    void Spin();
+    // Spin onto a chosen section (Spin draws it); r as in EndRotation.
+    void SpinTo(int section, float r);
+    bool IsSpinning() const { return spinning; }
+    void OnAdRewarded();
+    void Hide();
+
+    // Binds the buttons: spin -> FirstSpin, ad -> showRewardedAd, close -> Hide.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void EndSpin(Prize prize);
+    void AfterPrizeShown();
+    static void SetInteractable(engine::UIButton* button, bool interactable);
+    static void SetShown(engine::UIButton* button, bool shown);
+
+    engine::RoutineHandle spin_;
+};
+
+}  // namespace morvessa
