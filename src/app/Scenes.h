@@ -19,7 +19,4 @@ void RegisterScenes(GameApp& app);
 // by the level play code when it is linked in).
 void SetLevelSceneBuilder(std::function<void(engine::Scene&)> builder);
 
-// Objects every scene needs: the main camera and the named-event bus.
-void AddSceneBasics(engine::Scene& scene);
-
 }  // namespace morvessa

@@ -1,4 +1,4 @@
-#include "app/StartupController.h"
+#include "ui/StartupController.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
