@@ -23,6 +23,8 @@
 #include "balls/BallComponents.h"
 #include "balls/BoardEdges.h"
 #include "balls/GameLayers.h"
+#include "content/GameSounds.h"
+#include "content/GameSprites.h"
 #include "horns/HornComponents.h"
 #include "horns/LevelShotInput.h"
 #include "level/EventManager.h"
@@ -91,6 +93,7 @@ void SetUpTemplates(engine::Templates& templates) {
     InstallHornHooks();
     InstallLevelShotInput();
     InstallBoardEdges();
+    RegisterGameSprites();  // templates name sprites by sheet and name
     engine::RegisterEngineComponents(templates.registry());
     RegisterGameComponents(templates.registry());
 }
@@ -126,6 +129,7 @@ void GameApp::SetUpEngine() {
     engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
     templates_ = engine_->AddSystem(std::make_unique<engine::Templates>(options_.assetDir));
     SetUpTemplates(*templates_);
+    RegisterGameSounds();
     engine_->AddSystem(std::make_unique<engine::Audio>(true));
 
     engine::RendererConfig rc;
