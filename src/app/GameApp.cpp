@@ -23,6 +23,7 @@
 #include "balls/BallComponents.h"
 #include "balls/BoardEdges.h"
 #include "balls/GameLayers.h"
+#include "content/GameIdentity.h"
 #include "content/GameSounds.h"
 #include "content/GameSprites.h"
 #include "horns/HornComponents.h"
@@ -113,6 +114,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 void GameApp::SetUpEngine() {
     engine::LogOptions log;
     log.level = options_.logLevel;
+    log.name = kAppName;
+    log.levelVariable = kLogLevelVariable;
     if (const char* level = std::getenv("MORVESSA_LOG"); level && *level) log.level = level;
     engine::Log::Setup(log);
 
@@ -136,6 +139,7 @@ void GameApp::SetUpEngine() {
     rc.headless = options_.headless;
     rc.width = options_.windowWidth;
     rc.height = options_.windowHeight;
+    rc.title = kWindowTitle;
     renderer_ = engine_->AddSystem(std::make_unique<engine::Renderer>(rc));
     if (!options_.headless && renderer_->headless()) {
         engine::Log::Warn("no window could be opened; drawing off screen");
@@ -162,7 +166,7 @@ void GameApp::SetUpServices() {
             dataDir = pattern;
         }
     }
-    platform_ = std::make_shared<engine::DesktopPlatform>(options_.assetDir, dataDir);
+    platform_ = std::make_shared<engine::DesktopPlatform>(kAppName, options_.assetDir, dataDir);
     engine_->SetPlatform(platform_);
     MyUtils::SetUrlOpener(&platform_->urlOpener());
 
