@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/GreedyBot.h"
 #include "app/Scenes.h"
+#include "content/GameIdentity.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -173,7 +174,7 @@ namespace {
 
 // The folder the support commands read: --data-dir, else the player's own.
 fs::path DataFolderOf(const AppOptions& options) {
-    return options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir() : fs::path(options.dataDir);
+    return options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir(kAppName) : fs::path(options.dataDir);
 }
 
 }  // namespace
@@ -182,6 +183,8 @@ int RunCheckLevels(AppOptions options) {
     if (options.assetDir.empty()) options.assetDir = FindAssetDir();
     engine::LogOptions log;
     log.level = "off";
+    log.name = kAppName;
+    log.levelVariable = kLogLevelVariable;
     engine::Log::Setup(log);
     return CheckLevels(options.assetDir, std::cout, [](engine::Templates& templates) { SetUpTemplates(templates); });
 }

@@ -23,6 +23,9 @@
 #include "play/balls/BallComponents.h"
 #include "play/balls/BoardEdges.h"
 #include "play/balls/GameLayers.h"
+#include "content/GameIdentity.h"
+#include "content/GameSounds.h"
+#include "content/GameSprites.h"
 #include "play/horns/HornComponents.h"
 #include "play/horns/LevelShotInput.h"
 #include "core/EventManager.h"
@@ -93,6 +96,7 @@ void SetUpTemplates(engine::Templates& templates) {
     InstallHornHooks();
     InstallLevelShotInput();
     InstallBoardEdges();
+    RegisterGameSprites();  // templates name sprites by sheet and name
     engine::RegisterEngineComponents(templates.registry());
     RegisterGameComponents(templates.registry());
 }
@@ -113,6 +117,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 void GameApp::SetUpEngine() {
     engine::LogOptions log;
     log.level = options_.logLevel;
+    log.name = kAppName;
+    log.levelVariable = kLogLevelVariable;
     if (const char* level = std::getenv("MORVESSA_LOG"); level && *level) log.level = level;
     engine::Log::Setup(log);
 
@@ -129,12 +135,14 @@ void GameApp::SetUpEngine() {
     engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
     templates_ = engine_->AddSystem(std::make_unique<engine::Templates>(options_.assetDir));
     SetUpTemplates(*templates_);
+    RegisterGameSounds();
     engine_->AddSystem(std::make_unique<engine::Audio>(true));
 
     engine::RendererConfig rc;
     rc.headless = options_.headless;
     rc.width = options_.windowWidth;
     rc.height = options_.windowHeight;
+    rc.title = kWindowTitle;
     renderer_ = engine_->AddSystem(std::make_unique<engine::Renderer>(rc));
     if (!options_.headless && renderer_->headless()) {
         engine::Log::Warn("no window could be opened; drawing off screen");
@@ -161,7 +169,7 @@ void GameApp::SetUpServices() {
             dataDir = pattern;
         }
     }
-    platform_ = std::make_shared<engine::DesktopPlatform>(options_.assetDir, dataDir);
+    platform_ = std::make_shared<engine::DesktopPlatform>(kAppName, options_.assetDir, dataDir);
     engine_->SetPlatform(platform_);
     MyUtils::SetUrlOpener(&platform_->urlOpener());
 

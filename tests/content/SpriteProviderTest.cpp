@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/GameSprites.h"
 #include "content/SpriteProvider.h"
 #include "util/MyUtils.h"
 
@@ -69,6 +70,7 @@ TEST(SpriteProviderTest, GiftIconFollowsWhatTheGiftGives) {
 }
 
 TEST(SpriteProviderTest, ResourceLookupsGiveNothingForMissingSprites) {
+    RegisterGameSprites();
     EXPECT_TRUE(MyUtils::GetSingleSprite("Particles/gold"));
     EXPECT_FALSE(MyUtils::GetSingleSprite("Particles/no_such_thing"));
     EXPECT_FALSE(MyUtils::GetMultipleSprite("player_sprites", "no_such_sprite"));

@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
+#include "content/GameSounds.h"
 
 namespace {
 
@@ -21,51 +22,12 @@ using engine::Audio;
 using engine::AudioSource;
 using engine::SoundSynth;
 
-TEST(SoundSynth, EveryClipIsAudibleAndWithinRange) {
-    const char* effects[] = {"fire", "break", "bounce", "win", "lose", "click", "coin"};
-    const char* music[] = {"music_main", "music_battle"};
-    auto check = [](const char* name, bool isMusic) {
-        const engine::AudioClip* clip = SoundSynth::Get(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_EQ(clip->name, name);
-        EXPECT_EQ(clip->isMusic, isMusic) << name;
-        float peak = 0.f;
-        double energy = 0.0;
-        for (float s : clip->samples) {
-            ASSERT_TRUE(std::isfinite(s)) << name;
-            peak = std::max(peak, std::abs(s));
-            energy += double(s) * s;
-        }
-        EXPECT_LE(peak, 1.f) << name;
-        EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.01) << name << " is (nearly) silent";
-        if (isMusic) {
-            EXPECT_GT(clip->lengthSeconds(), 8.f) << name;
-        } else {
-            EXPECT_LT(clip->lengthSeconds(), 2.f) << name;
-        }
-    };
-    for (const char* n : effects) check(n, false);
-    for (const char* n : music) check(n, true);
-}
-
-TEST(SoundSynth, ClipsAreGeneratedOnceAndUnknownNamesGiveNothing) {
-    EXPECT_EQ(SoundSynth::Get("coin"), SoundSynth::Get("coin"));
-    EXPECT_EQ(SoundSynth::Get("no_such_sound"), nullptr);
-    engine::AudioClip fresh;
-    ASSERT_TRUE(SoundSynth::Synthesize("coin", fresh));
-    EXPECT_EQ(fresh.samples, SoundSynth::Get("coin")->samples);
-}
-
-TEST(SoundSynth, TheTwoTracksDiffer) {
-    const auto* a = SoundSynth::Get("music_main");
-    const auto* b = SoundSynth::Get("music_battle");
-    EXPECT_NE(a->samples.size(), b->samples.size());
-}
-
-// Sources on an engine whose Audio system never opened a device.
+// Sources on an engine whose Audio system never opened a device. They play
+// the game's clips: real lengths, one-shots and loops.
 class AudioState : public ::testing::Test {
 protected:
     explicit AudioState(bool openDevice = false) {
+        morvessa::RegisterGameSounds();
         audio = engine.AddSystem(std::make_unique<Audio>(openDevice));
     }
     AudioSource* Source(const std::string& clip, bool loop = false) {
@@ -209,6 +171,7 @@ TEST_F(AudioState, UnknownClipPlaysSilentlyUntilStopped) {
 }
 
 TEST(AudioSourceAlone, WorksOnAnEngineWithoutAudio) {
+    morvessa::RegisterGameSounds();
     engine::Engine engine;
     auto* s = engine.scenes().activeScene().CreateObject("s")->AddComponent<AudioSource>();
     s->clip = "fire";
@@ -249,6 +212,7 @@ TEST(AudioNoDevice, FailingToOpenRunsSilent) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    morvessa::RegisterGameSounds();
     {
         engine::Engine engine;
         auto* audio = engine.AddSystem(std::make_unique<Audio>(true));

@@ -114,7 +114,7 @@ TEST(PlatformPathTest, NamesThatLeaveTheFolderAreRefused) {
     for (const auto& c : cases) EXPECT_EQ(IsSafeRelativePath(c.name), c.safe) << c.name;
 
     ScratchDir dir("paths");
-    DesktopPlatform platform(dir / "assets", dir / "data");
+    DesktopPlatform platform("sketchpad", dir / "assets", dir / "data");
     EXPECT_EQ(platform.DataPath("savedGames.dat"), dir / "data" / "savedGames.dat");
     EXPECT_FALSE(platform.DataPath("../savedGames.dat"));
     EXPECT_EQ(platform.AssetPath("Prefabs/Ball.json"), dir / "assets" / "Prefabs" / "Ball.json");
@@ -127,11 +127,13 @@ TEST(DesktopPlatformTest, DataFolderFromEnvironmentOrOverride) {
 
     setenv("XDG_DATA_HOME", "/xdg/data", 1);
     setenv("HOME", "/home/ana", 1);
-    EXPECT_EQ(DesktopPlatform::DefaultDataDir(), std::filesystem::path("/xdg/data/morvessa"));
+    EXPECT_EQ(DesktopPlatform::DefaultDataDir("sketchpad"), std::filesystem::path("/xdg/data/sketchpad"));
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(DesktopPlatform::DefaultDataDir(), std::filesystem::path("/home/ana/.local/share/morvessa"));
+    EXPECT_EQ(DesktopPlatform::DefaultDataDir("sketchpad"), std::filesystem::path("/home/ana/.local/share/sketchpad"));
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(DesktopPlatform::DefaultDataDir(), std::filesystem::path("/home/ana/.local/share/morvessa"));
+    EXPECT_EQ(DesktopPlatform::DefaultDataDir("sketchpad"), std::filesystem::path("/home/ana/.local/share/sketchpad"));
+    unsetenv("HOME");
+    EXPECT_EQ(DesktopPlatform::DefaultDataDir("sketchpad"), std::filesystem::path("sketchpad-data"));
 
     if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     if (oldHome) setenv("HOME", savedHome.c_str(), 1);
@@ -142,14 +144,14 @@ TEST(DesktopPlatformTest, StartCreatesDataFolderAndRemovesInterruptedSaves) {
     ScratchDir dir("desktop");
     auto data = dir / "deep" / "data";
     {
-        DesktopPlatform first(dir / "assets", data);
+        DesktopPlatform first("sketchpad", dir / "assets", data);
         EXPECT_TRUE(first.dataDirReady());
         EXPECT_TRUE(std::filesystem::is_directory(data));
         first.settings().SetBool("soundActive", false);
         ASSERT_TRUE(first.settings().Save());
     }
     std::ofstream(data / "savedGames.dat.tmp") << "half a save";
-    DesktopPlatform second(dir / "assets", data);
+    DesktopPlatform second("sketchpad", dir / "assets", data);
     EXPECT_FALSE(std::filesystem::exists(data / "savedGames.dat.tmp"));
     EXPECT_FALSE(second.settings().GetBool("soundActive", true));
 }

@@ -6,11 +6,20 @@
 
 using namespace engine;
 
+namespace {
+LogOptions Quiet() {
+    LogOptions options;
+    options.level = "off";
+    return options;
+}
+}  // namespace
+
 TEST(LogTest, SetupWritesToTheFileAtItsLevelAndCanBeSilencedAgain) {
-    if (std::getenv("MORVESSA_LOG")) GTEST_SKIP() << "level forced by the environment";
     ScratchDir dir("log");
     auto file = dir / "morvessa.log";
-    Log::Setup({"warn", file.string()});
+    unsetenv("SKETCHPAD_LOG");
+    Log::Setup({"warn", file.string(), "sketchpad", "SKETCHPAD_LOG"});
+    EXPECT_EQ(Log::Logger().name(), "sketchpad");
     Log::Info("not at this level");
     Log::Warn("lives refilled: {}", 5);
     spdlog::error("plain spdlog call");  // same logger
@@ -21,7 +30,18 @@ TEST(LogTest, SetupWritesToTheFileAtItsLevelAndCanBeSilencedAgain) {
     EXPECT_EQ(text->find("not at this level"), std::string::npos);
     EXPECT_NE(text->find("plain spdlog call"), std::string::npos);
 
-    Log::Setup({"off", ""});  // quiet again for the rest of the tests
+    Log::Setup(Quiet());  // quiet again for the rest of the tests
     EXPECT_FALSE(Log::Logger().should_log(spdlog::level::err));
-    EXPECT_EQ(Log::Logger().name(), "morvessa");
+}
+
+TEST(LogTest, TheAppsLevelVariableWinsOverTheLevelItAsksFor) {
+    setenv("SKETCHPAD_LOG", "error", 1);
+    Log::Setup({"info", "", "sketchpad", "SKETCHPAD_LOG"});
+    EXPECT_FALSE(Log::Logger().should_log(spdlog::level::warn));
+    EXPECT_TRUE(Log::Logger().should_log(spdlog::level::err));
+    // Another program's variable means nothing to this one.
+    Log::Setup({"info", "", "sketchpad", "OTHER_APP_LOG_UNSET"});
+    EXPECT_TRUE(Log::Logger().should_log(spdlog::level::info));
+    unsetenv("SKETCHPAD_LOG");
+    Log::Setup(Quiet());
 }

@@ -56,8 +56,8 @@ void AddEnum(FieldList<T>& f, std::string name, E B::*member, const EnumNames<E,
           std::function<std::string(E)>([&names](E e) { return names.Name(e); }));
 }
 
-// A sprite is {"sheet": "player_sprites", "name": "ball_pink"}, a single
-// sprite resource "Particles/gold", or null for none. Unknown sprites are
+// A sprite is {"sheet": "props", "name": "crate_red"}, a single
+// sprite resource "Particles/soft", or null for none. Unknown sprites are
 // refused here rather than drawn as the magenta stand-in.
 ValueIO<SpriteRef> SpriteIO() {
     return {[](const Json& json, SpriteRef& out, const std::string& where, TemplateErrors& errors) {

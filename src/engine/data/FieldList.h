@@ -13,8 +13,8 @@
 //         }
 //     };
 //
-// Enumerations take the game's parser, e.g.
-//     f.Add("levelType", &Level::levelType, morvessa::ParseLevelType);
+// Enumerations take a parser, e.g.
+//     f.Add("shape", &Crate::shape, ParseCrateShape);
 // and lists of enumerations the same way. A struct member whose type has its
 // own DeclareFields reads from a JSON object; a std::vector of such structs
 // from an array of objects.
@@ -36,7 +36,7 @@
 // struct keeps its own members that the template does not name.
 //
 // Reading never throws: every problem is appended to the error list with the
-// path of the value ("radius", "rewardPouch.gold", "initialHorns[1].type").
+// path of the value ("radius", "rewardPouch.gold", "initialItems[1].type").
 
 #include <cmath>
 #include <concepts>

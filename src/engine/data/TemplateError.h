@@ -11,7 +11,7 @@ namespace engine {
 
 struct TemplateError {
     std::string file;     // resource path as given, e.g. "Prefabs/Levels/Level_001.json"
-    std::string where;    // e.g. "components[2] (BallSpawnerController).maxBalls"; may be empty
+    std::string where;    // e.g. "components[2] (CrateSpawner).maxCrates"; may be empty
     std::string message;  // e.g. "expected an integer, got \"ten\""
 
     // "file: where: message" (parts that are empty are left out).

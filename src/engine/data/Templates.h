@@ -1,13 +1,13 @@
 #pragma once
 
 // Object templates: JSON files under the asset folder that describe an object
-// tree, built into a scene on demand. The resource path "Prefabs/Ball" is the
-// file <assets>/Prefabs/Ball.json. The format is described in
+// tree, built into a scene on demand. The resource path "Prefabs/Crate" is the
+// file <assets>/Prefabs/Crate.json. The format is described in
 // docs/templates.md; in short, one node is
 //
 //   {
-//     "name": "Ball",                 object name (default: the file's name, or "Object")
-//     "tag": "Ball",                  default ""
+//     "name": "Crate",                object name (default: the file's name, or "Object")
+//     "tag": "Crate",                 default ""
 //     "layer": "Scenary" | 3,         physics layer by name or index 0..31, default 0
 //     "active": true,                 default true
 //     "position": [x, y],             local position, default [0, 0]
@@ -72,8 +72,8 @@ struct TemplateNode {
 };
 
 struct TemplateDef {
-    std::string path;  // resource path, "Prefabs/Ball"
-    std::string file;  // as named in errors, "Prefabs/Ball.json"
+    std::string path;  // resource path, "Prefabs/Crate"
+    std::string file;  // as named in errors, "Prefabs/Crate.json"
     TemplateNode root;
 };
 
@@ -113,7 +113,7 @@ public:
     bool Exists(std::string_view path) const;
     void ClearCache() { cache_.clear(); }
 
-    // "Prefabs/Ball" -> "Prefabs/Ball.json" (already ending in .json: kept).
+    // "Prefabs/Crate" -> "Prefabs/Crate.json" (already ending in .json: kept).
     static std::string FileNameFor(std::string_view path);
 
 private:

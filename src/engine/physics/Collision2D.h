@@ -24,7 +24,7 @@ struct Collision2D {
     // World contact points (1 or 2). Empty on exit.
     std::vector<Vec2> contacts;
     // Unit normal pointing from the other body toward the receiving one:
-    // a ball landing on a floor sees (0, 1). Zero on exit.
+    // a body landing on a floor sees (0, 1). Zero on exit.
     Vec2 normal;
     // Velocity of the receiving body minus that of the other at the first
     // contact point, taken when the contact began (before the impact was

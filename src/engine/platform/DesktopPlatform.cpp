@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopPlatform.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "engine/platform/AtomicFile.h"
@@ -8,18 +9,19 @@
 
 namespace engine {
 
-std::filesystem::path DesktopPlatform::DefaultDataDir() {
+std::filesystem::path DesktopPlatform::DefaultDataDir(std::string_view appName) {
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "morvessa";
+    if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / appName;
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::filesystem::path(home) / ".local" / "share" / "morvessa";
-    return std::filesystem::path("morvessa-data");
+    if (home && home[0] == '/') return std::filesystem::path(home) / ".local" / "share" / appName;
+    return std::filesystem::path(std::string(appName) + "-data");
 }
 
-DesktopPlatform::DesktopPlatform(std::filesystem::path assetDir, std::filesystem::path dataDir)
+DesktopPlatform::DesktopPlatform(std::string_view appName, std::filesystem::path assetDir,
+                                 std::filesystem::path dataDir)
     : assetDir_(std::move(assetDir)),
-      dataDir_(dataDir.empty() ? DefaultDataDir() : std::move(dataDir)),
+      dataDir_(dataDir.empty() ? DefaultDataDir(appName) : std::move(dataDir)),
       urlOpener_(std::make_unique<XdgUrlOpener>()) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);

@@ -1,12 +1,13 @@
 #pragma once
 
-// Platform for Linux desktops: data in $XDG_DATA_HOME/morvessa (else
-// ~/.local/share/morvessa) unless the app gives another folder (--data-dir).
+// Platform for Linux desktops: data in $XDG_DATA_HOME/<app> (else
+// ~/.local/share/<app>) unless the app gives another folder.
 // The data folder is created when the platform starts, stray *.tmp files from
 // an interrupted save are removed, then the settings are loaded.
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
@@ -16,12 +17,13 @@ namespace engine {
 
 class DesktopPlatform : public Platform {
 public:
-    // Empty `dataDir` means DefaultDataDir().
-    explicit DesktopPlatform(std::filesystem::path assetDir, std::filesystem::path dataDir = {});
+    // `appName` names the default data folder; empty `dataDir` means
+    // DefaultDataDir(appName).
+    DesktopPlatform(std::string_view appName, std::filesystem::path assetDir, std::filesystem::path dataDir = {});
 
-    // $XDG_DATA_HOME/morvessa, else $HOME/.local/share/morvessa, else
-    // ./morvessa-data when neither is set.
-    static std::filesystem::path DefaultDataDir();
+    // $XDG_DATA_HOME/<appName>, else $HOME/.local/share/<appName>, else
+    // ./<appName>-data when neither is set.
+    static std::filesystem::path DefaultDataDir(std::string_view appName);
 
     const std::filesystem::path& dataDir() const override { return dataDir_; }
     const std::filesystem::path& assetDir() const override { return assetDir_; }

@@ -14,10 +14,9 @@ std::shared_ptr<spdlog::logger> gLogger;
 
 std::shared_ptr<spdlog::logger> MakeLogger() {
     auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    auto logger = std::make_shared<spdlog::logger>("morvessa", sink);
+    auto logger = std::make_shared<spdlog::logger>(LogOptions{}.name, sink);
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
-    const char* env = std::getenv("MORVESSA_LOG");
-    logger->set_level(env ? spdlog::level::from_str(env) : spdlog::level::off);
+    logger->set_level(spdlog::level::off);
     return logger;
 }
 
@@ -50,10 +49,10 @@ void Log::Setup(const LogOptions& options) {
             fileProblem = e.what();
         }
     }
-    auto logger = std::make_shared<spdlog::logger>("morvessa", sinks.begin(), sinks.end());
+    auto logger = std::make_shared<spdlog::logger>(options.name, sinks.begin(), sinks.end());
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     // An explicit environment level wins so a user can turn on debug output.
-    const char* env = std::getenv("MORVESSA_LOG");
+    const char* env = options.levelVariable.empty() ? nullptr : std::getenv(options.levelVariable.c_str());
     logger->set_level(spdlog::level::from_str(env ? env : options.level));
     logger->flush_on(spdlog::level::warn);
     {

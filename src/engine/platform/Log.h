@@ -1,11 +1,12 @@
 #pragma once
 
-// One named spdlog logger ("morvessa") for the whole program.
+// One named spdlog logger for the whole program.
 //
-// Until Setup is called the logger is silent, so unit tests stay quiet; set
-// MORVESSA_LOG=debug|info|warn|error in the environment to hear them anyway.
-// The app calls Setup once at start. The logger is also spdlog's default, so
-// plain spdlog::info() calls share its sinks and level.
+// Until Setup is called the logger is silent, so unit tests stay quiet. The
+// app calls Setup once at start with its own name and, optionally, the
+// environment variable a user sets (debug|info|warn|error) to override the
+// level. The logger is also spdlog's default, so plain spdlog::info() calls
+// share its sinks and level.
 
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ struct LogOptions {
     std::string level = "info";
     // Also append to this file when set (e.g. in the data folder).
     std::string filePath;
+    std::string name = "app";
+    // When set and present in the environment, its value wins over `level`.
+    std::string levelVariable;
 };
 
 class Log {

@@ -20,7 +20,7 @@ struct RenderDeviceConfig {
     bool headless = true;
     int width = 540;
     int height = 960;
-    std::string title = "Morvessa";
+    std::string title;
     bool vsync = true;
 };
 

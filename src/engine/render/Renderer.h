@@ -17,7 +17,7 @@ struct RendererConfig {
     bool headless = true;          // software surface, no display needed
     int width = 540;
     int height = 960;
-    std::string title = "Morvessa";
+    std::string title;  // of the window
     bool vsync = true;
     // Keep the game in a 9:16 viewport centred in the window, bars around it.
     bool letterbox = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ struct SpriteImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
-    // Pixels per world unit at scale 1 (a 128 px ball is 1 unit across by default).
+    // Pixels per world unit at scale 1 (a 128 px sprite is 1 unit across by default).
     float pixelsPerUnit = 128.f;
     // The magenta stand-in for a sprite that does not exist.
     bool placeholder = false;
@@ -51,12 +52,27 @@ private:
     std::shared_ptr<const SpriteImage> image_;
 };
 
-// The game's sprite sheets, generated procedurally on first use and cached.
-// Sheets: "player_sprites", "horns", "UI/ui_icons", "UI/hability_icons",
-// "talvens_complete", "kinetic_bars2", and the single sprites "Particles/gold",
-// "Particles/diamond", "Particles/soft".
+class SpritePainter;
+
+// How to paint one sprite: its size in pixels and a painter filling it.
+struct SpriteRecipe {
+    int width = 128;
+    int height = 128;
+    float pixelsPerUnit = 128.f;
+    std::function<void(SpritePainter&)> paint;
+};
+
+// Named sprite sheets painted by our own code on first use and cached for the
+// rest of the process. The program registers its sprites at start-up; the
+// engine brings only "Particles/soft", the default particle.
 class SpriteSheets {
 public:
+    // Adds a sprite to a sheet (created on demand); an empty name makes a
+    // single-sprite resource for GetSingle. False, and nothing changes, when
+    // the sprite already exists or the recipe cannot paint: an image once
+    // handed out never changes under its holders.
+    static bool Register(std::string_view sheet, std::string_view name, SpriteRecipe recipe);
+
     // The sprite, or a magenta placeholder (with a warning logged once per name)
     // when the sheet has no such sprite. Never null.
     static SpriteRef Get(std::string_view sheet, std::string_view name);

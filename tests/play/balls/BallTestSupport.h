@@ -13,6 +13,7 @@
 #include "play/balls/BallController.h"
 #include "play/balls/BallManager.h"
 #include "play/balls/GameLayers.h"
+#include "content/GameSprites.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -42,6 +43,7 @@ protected:
 
     void SetUp() override {
         morvessa::DefineGameLayers();
+        morvessa::RegisterGameSprites();
         engine::EngineConfig config;
         config.headless = true;
         config.clock = clock;

@@ -17,6 +17,8 @@
 #include "play/balls/BallComponents.h"
 #include "play/balls/BallController.h"
 #include "play/balls/GameLayers.h"
+#include "content/GameSounds.h"
+#include "content/GameSprites.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -137,6 +139,8 @@ struct LevelHarness {
         engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
         auto* templates = engine->AddSystem(std::make_unique<engine::Templates>(assetRoot));
         DefineGameLayers();
+        RegisterGameSprites();
+        RegisterGameSounds();
         engine::RegisterEngineComponents(templates->registry());
         RegisterBallComponents(templates->registry());
         RegisterLevelComponents(templates->registry());

@@ -1,0 +1,486 @@
+#include "content/GameSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/SpritePainter.h"
+#include "engine/render/SpriteSheets.h"
+
+namespace morvessa {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using P = engine::SpritePainter;
+constexpr float kPi = 3.14159265f;
+
+// ---- palette ---------------------------------------------------------------
+const std::map<std::string, Color>& BallColors() {
+    static const std::map<std::string, Color> colors = {
+        {"pink", Color::FromBytes(255, 105, 180)}, {"red", Color::FromBytes(232, 44, 52)},
+        {"yellow", Color::FromBytes(255, 210, 40)}, {"green", Color::FromBytes(64, 200, 80)},
+        {"blue", Color::FromBytes(50, 128, 240)},  {"white", Color::FromBytes(240, 240, 246)},
+    };
+    return colors;
+}
+
+float Hash(int x, int y, int seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.f;
+}
+
+// ---- building blocks --------------------------------------------------------
+
+// A glossy sphere: dark outline, body lit from the upper left, a soft rim light on
+// the lower right and a sharp specular spot.
+void GlossyBall(P& p, Vec2 c, float r, Color base) {
+    Color outline = Shaded(base, 0.38f);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, r); }, outline.WithAlpha(1.f));
+    float body = r - 0.03f * r / 0.47f;
+    Vec2 light = c + Vec2{-0.35f, -0.38f} * body;
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, body); }, [=](Vec2 q) {
+        float t = (q - light).Length() / (body * 1.75f);
+        Color lit = Shaded(base, 1.25f);
+        Color mid = base;
+        Color dark = Shaded(base, 0.52f);
+        return t < 0.45f ? Mix(lit, mid, t / 0.45f) : Mix(mid, dark, (t - 0.45f) / 0.55f);
+    });
+    // Rim light: a thin bright crescent hugging the lower-right edge.
+    p.Fill([=](Vec2 q) { return std::max(P::Ring(q, c, body * 0.9f, body * 0.1f), -P::Circle(q, c + Vec2{0.45f, 0.45f} * body, body)); },
+           Shaded(base, 1.45f).WithAlpha(0.45f), 0.02f);
+    p.Fill([=](Vec2 q) { return P::Ellipse(q, c + Vec2{-0.34f, -0.42f} * body, Vec2{0.34f, 0.18f} * body, -35.f); },
+           Color{1, 1, 1, 0.55f}, 0.05f * body);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c + Vec2{-0.42f, -0.44f} * body, 0.09f * body); }, Color{1, 1, 1, 0.95f});
+}
+
+// A horn pointing up: a tapered, slightly curved cone with ridges and a sheen.
+std::vector<Vec2> HornOutline(float aspectH, float curve) {
+    std::vector<Vec2> left, right;
+    const int n = 24;
+    for (int i = 0; i <= n; ++i) {
+        float t = static_cast<float>(i) / n;  // 0 = base, 1 = tip
+        float y = aspectH * (0.94f - 0.88f * t);
+        float x = 0.5f + curve * std::sin(t * kPi * 0.9f);
+        float half = 0.34f * std::pow(1.f - t, 0.75f) + 0.01f;
+        left.push_back({x - half, y});
+        right.push_back({x + half, y});
+    }
+    std::vector<Vec2> pts(left.begin(), left.end());
+    pts.insert(pts.end(), right.rbegin(), right.rend());
+    return pts;
+}
+
+void Horn(P& p, Color base, float alpha = 1.f, std::function<Color(Vec2, Color)> pattern = nullptr) {
+    float H = p.aspectHeight();
+    auto pts = HornOutline(H, 0.06f);
+    Color outline = Shaded(base, 0.35f).WithAlpha(alpha);
+    p.Fill([=](Vec2 q) { return P::Polygon(q, pts) - 0.035f; }, outline);
+    p.Fill([=](Vec2 q) { return P::Polygon(q, pts); }, [=](Vec2 q) {
+        float t = std::clamp((H * 0.94f - q.y) / (H * 0.88f), 0.f, 1.f);
+        float cx = 0.5f + 0.06f * std::sin(t * kPi * 0.9f);
+        float half = 0.34f * std::pow(1.f - t, 0.75f) + 0.01f;
+        float side = std::clamp((q.x - cx) / half, -1.f, 1.f);  // -1 left edge .. 1 right edge
+        float light = 1.f - 0.45f * (side + 1.f) * 0.5f + 0.25f * std::exp(-std::pow((side + 0.45f) * 3.f, 2.f));
+        Color c = pattern ? pattern(q, base) : base;
+        c = Shaded(c, light * (0.8f + 0.35f * t));
+        // Ridges near the base.
+        float ridge = std::sin(t * kPi * 9.f);
+        if (t < 0.6f && ridge > 0.85f) c = Shaded(c, 0.78f);
+        return c.WithAlpha(alpha);
+    });
+    // Base cap.
+    p.Fill([=](Vec2 q) { return P::Ellipse(q, {0.5f, H * 0.94f}, {0.35f, 0.07f}); }, Shaded(base, 0.6f).WithAlpha(alpha));
+}
+
+// Rounded badge behind hability icons.
+void Badge(P& p, Color top, Color bottom) {
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.5f}, {0.46f, 0.46f}, 0.14f); }, Color::FromBytes(30, 24, 48));
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.5f}, {0.42f, 0.42f}, 0.11f); },
+           [=](Vec2 q) { return Mix(top, bottom, (q.y - 0.08f) / 0.84f); });
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.27f}, {0.36f, 0.15f}, 0.1f); }, Color{1, 1, 1, 0.18f}, 0.02f);
+}
+
+void Crosshair(P& p, Vec2 c, float s, Color col) {
+    p.Fill([=](Vec2 q) { return P::Ring(q, c, 0.26f * s, 0.06f * s); }, col);
+    p.Fill([=](Vec2 q) {
+        float d = std::min(P::Segment(q, c + Vec2{0, -0.38f} * s, c + Vec2{0, -0.12f} * s, 0.03f * s),
+                           P::Segment(q, c + Vec2{0, 0.12f} * s, c + Vec2{0, 0.38f} * s, 0.03f * s));
+        d = std::min(d, P::Segment(q, c + Vec2{-0.38f, 0} * s, c + Vec2{-0.12f, 0} * s, 0.03f * s));
+        return std::min(d, P::Segment(q, c + Vec2{0.12f, 0} * s, c + Vec2{0.38f, 0} * s, 0.03f * s));
+    }, col);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.05f * s); }, col);
+}
+
+void Bolt(P& p, Vec2 c, float s, Color col, Color edge) {
+    std::vector<Vec2> pts = {{0.08f, -0.45f}, {-0.22f, 0.05f}, {-0.02f, 0.05f}, {-0.12f, 0.45f}, {0.24f, -0.08f}, {0.03f, -0.08f}, {0.16f, -0.45f}};
+    for (Vec2& v : pts) v = c + v * s;
+    p.Fill([=](Vec2 q) { return P::Polygon(q, pts) - 0.03f * s; }, edge);
+    p.Fill([=](Vec2 q) { return P::Polygon(q, pts); }, [=](Vec2 q) { return Mix(Shaded(col, 1.4f), col, (q.y - c.y + 0.45f * s) / (0.9f * s)); });
+}
+
+void ClockFace(P& p, Vec2 c, float r, Color rim) {
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, r); }, Shaded(rim, 0.4f));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, r * 0.92f); }, [=](Vec2 q) { return Mix(Shaded(rim, 1.3f), rim, (q.y - c.y + r) / (2 * r)); });
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, r * 0.72f); }, [=](Vec2 q) { return Mix(Color{1, 1, 1, 1}, Color::FromBytes(220, 226, 236), (q.y - c.y + r) / (2 * r)); });
+    for (int i = 0; i < 12; ++i) {
+        Vec2 d = Vec2{0, -1}.Rotated(30.f * i);
+        p.Fill([=](Vec2 q) { return P::Segment(q, c + d * (r * 0.6f), c + d * (r * 0.66f), r * 0.025f); }, Color::FromBytes(60, 60, 80));
+    }
+    p.Fill([=](Vec2 q) { return P::Segment(q, c, c + Vec2{0, -0.5f} * r, r * 0.05f); }, Color::FromBytes(40, 40, 56));
+    p.Fill([=](Vec2 q) { return P::Segment(q, c, c + Vec2{0.36f, 0.1f} * r, r * 0.06f); }, Color::FromBytes(40, 40, 56));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, r * 0.08f); }, Color::FromBytes(220, 50, 50));
+}
+
+void Bomb(P& p, Vec2 c, float r) {
+    GlossyBall(p, c, r, Color::FromBytes(52, 52, 64));
+    p.Fill([=](Vec2 q) { return P::Box(q, c + Vec2{0.5f, -0.95f} * r, Vec2{0.2f, 0.14f} * r, 0.04f * r); }, Color::FromBytes(90, 90, 100));
+    p.Fill([=](Vec2 q) { return P::Segment(q, c + Vec2{0.55f, -1.05f} * r, c + Vec2{0.8f, -1.3f} * r, 0.05f * r); }, Color::FromBytes(170, 130, 80));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c + Vec2{0.84f, -1.35f} * r, 0.22f * r); }, Color::FromBytes(255, 170, 40, 0.7f), 0.06f * r);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c + Vec2{0.84f, -1.35f} * r, 0.09f * r); }, Color::FromBytes(255, 250, 200));
+}
+
+void RainbowArcs(P& p, Vec2 c, float r, float thickness) {
+    static const Color bands[] = {Color::FromBytes(232, 44, 52), Color::FromBytes(255, 150, 30), Color::FromBytes(255, 220, 40),
+                                  Color::FromBytes(64, 200, 80), Color::FromBytes(50, 128, 240), Color::FromBytes(150, 80, 220)};
+    for (int i = 0; i < 6; ++i) {
+        float rr = r - i * thickness;
+        p.Fill([=](Vec2 q) { return std::max(P::Ring(q, c, rr, thickness * 1.02f), q.y - c.y); }, bands[i]);
+    }
+}
+
+void Star(P& p, Vec2 c, float r, Color col, Color edge) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 10; ++i) {
+        float rr = (i % 2 == 0) ? r : r * 0.45f;
+        pts.push_back(c + Vec2{0, -rr}.Rotated(36.f * i));
+    }
+    p.Fill([=](Vec2 q) { return P::Polygon(q, pts) - 0.03f; }, edge);
+    p.Fill([=](Vec2 q) { return P::Polygon(q, pts); }, [=](Vec2 q) { return Mix(Shaded(col, 1.35f), col, (q.y - c.y + r) / (2 * r)); });
+}
+
+void Coin(P& p, Vec2 c, float r) {
+    Color gold = Color::FromBytes(250, 190, 40);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, r); }, Color::FromBytes(150, 90, 10));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, r * 0.92f); }, [=](Vec2 q) { return Mix(Shaded(gold, 1.35f), Shaded(gold, 0.8f), (q.y - c.y + r) / (2 * r)); });
+    p.Fill([=](Vec2 q) { return P::Ring(q, c, r * 0.7f, r * 0.07f); }, Color::FromBytes(200, 130, 20));
+    Star(p, c, r * 0.45f, Color::FromBytes(255, 215, 80), Color::FromBytes(190, 120, 20));
+    p.Fill([=](Vec2 q) { return P::Ellipse(q, c + Vec2{-0.35f, -0.45f} * r, Vec2{0.35f, 0.14f} * r, -30.f); }, Color{1, 1, 1, 0.5f}, 0.04f);
+}
+
+void Gem(P& p, Vec2 c, float r) {
+    std::vector<Vec2> outer = {c + Vec2{-0.9f, -0.35f} * r, c + Vec2{-0.5f, -0.8f} * r, c + Vec2{0.5f, -0.8f} * r,
+                               c + Vec2{0.9f, -0.35f} * r, c + Vec2{0, 0.95f} * r};
+    p.Fill([=](Vec2 q) { return P::Polygon(q, outer) - 0.035f; }, Color::FromBytes(20, 60, 110));
+    p.Fill([=](Vec2 q) { return P::Polygon(q, outer); }, [=](Vec2 q) {
+        Color base = Color::FromBytes(70, 200, 255);
+        if (q.y < c.y - 0.35f * r) return Shaded(base, 1.5f);                  // table
+        float side = (q.x - c.x) / r;
+        return Shaded(base, side < -0.3f ? 1.15f : side > 0.3f ? 0.7f : 0.92f);  // facets
+    });
+    p.Fill([=](Vec2 q) { return P::Segment(q, c + Vec2{-0.35f, -0.62f} * r, c + Vec2{-0.1f, -0.62f} * r, 0.05f * r); }, Color{1, 1, 1, 0.9f});
+}
+
+void Heart(P& p, Vec2 c, float r, Color col) {
+    auto sdf = [=](Vec2 q) {
+        Vec2 d = (q - c) / r;
+        float a = std::min(P::Circle(d, {-0.42f, -0.2f}, 0.5f), P::Circle(d, {0.42f, -0.2f}, 0.5f));
+        float b = P::Polygon(d, {{-0.88f, 0.0f}, {0.88f, 0.0f}, {0.f, 0.95f}});
+        return std::min(a, b) * r;
+    };
+    p.Fill([=](Vec2 q) { return sdf(q) - 0.035f; }, Shaded(col, 0.4f));
+    p.Fill(sdf, [=](Vec2 q) { return Mix(Shaded(col, 1.3f), Shaded(col, 0.75f), (q.y - c.y + r) / (2 * r)); });
+    p.Fill([=](Vec2 q) { return P::Ellipse(q, c + Vec2{-0.42f, -0.35f} * r, Vec2{0.2f, 0.12f} * r, -30.f); }, Color{1, 1, 1, 0.6f}, 0.03f);
+}
+
+void Chevrons(P& p, Vec2 c, float s, Color col) {
+    for (int i = 0; i < 3; ++i) {
+        float x = c.x + (i - 1) * 0.2f * s;
+        p.Fill([=](Vec2 q) {
+            return std::min(P::Segment(q, {x - 0.08f * s, c.y - 0.22f * s}, {x + 0.1f * s, c.y}, 0.05f * s),
+                            P::Segment(q, {x + 0.1f * s, c.y}, {x - 0.08f * s, c.y + 0.22f * s}, 0.05f * s));
+        }, col);
+    }
+}
+
+void Wave(P& p, Vec2 c, float s, Color col) {
+    for (int row = 0; row < 2; ++row) {
+        float yy = c.y + (row - 0.5f) * 0.22f * s;
+        p.Fill([=](Vec2 q) {
+            float x = (q.x - c.x) / s;
+            if (std::fabs(x) > 0.4f) return 1.f;
+            float wy = yy + 0.07f * s * std::sin(x * kPi * 5.f);
+            return std::fabs(q.y - wy) - 0.045f * s;
+        }, col);
+    }
+}
+
+void Ghost(P& p, Vec2 c, float s, Color col) {
+    auto sdf = [=](Vec2 q) {
+        Vec2 d = (q - c) / s;
+        float head = P::Circle(d, {0, -0.1f}, 0.3f);
+        float body = P::Box(d, {0, 0.12f}, {0.3f, 0.22f});
+        float wav = d.y - (0.3f + 0.05f * std::cos(d.x * kPi * 5.f));
+        return std::min(head, std::max(body, wav)) * s;
+    };
+    p.Fill(sdf, col);
+    p.Fill([=](Vec2 q) { return std::min(P::Circle(q, c + Vec2{-0.1f, -0.12f} * s, 0.05f * s), P::Circle(q, c + Vec2{0.1f, -0.12f} * s, 0.05f * s)); },
+           Color::FromBytes(40, 40, 70));
+}
+
+void MiniHorn(P& p, Vec2 base, float s, float angle, Color col) {
+    Vec2 tip = base + Vec2{0, -0.5f * s}.Rotated(angle);
+    Vec2 left = base + Vec2{-0.12f * s, 0}.Rotated(angle);
+    Vec2 right = base + Vec2{0.12f * s, 0}.Rotated(angle);
+    std::vector<Vec2> pts = {left, tip, right};
+    p.Fill([=](Vec2 q) { return P::Polygon(q, pts) - 0.02f; }, Shaded(col, 0.35f));
+    p.Fill([=](Vec2 q) { return P::Polygon(q, pts); }, [=](Vec2 q) { return Mix(Shaded(col, 1.3f), col, (q - tip).Length() / (0.5f * s)); });
+}
+
+// Glyph for a hability badge.
+void HabilitySymbol(P& p, const std::string& kind) {
+    const Vec2 c{0.5f, 0.52f};
+    const Color white{1, 1, 1, 1};
+    if (kind == "aim" || kind == "aim_extra") {
+        Crosshair(p, c, 0.9f, white);
+    } else if (kind == "bounce") {
+        p.Fill([](Vec2 q) {
+            float d = P::Segment(q, {0.2f, 0.3f}, {0.4f, 0.7f}, 0.045f);
+            d = std::min(d, P::Segment(q, {0.4f, 0.7f}, {0.6f, 0.3f}, 0.045f));
+            return std::min(d, P::Segment(q, {0.6f, 0.3f}, {0.8f, 0.7f}, 0.045f));
+        }, white);
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.76f}, {0.34f, 0.025f}); }, Color{1, 1, 1, 0.7f});
+    } else if (kind == "velocity") {
+        Chevrons(p, c, 1.f, white);
+    } else if (kind == "ghost") {
+        Ghost(p, c, 1.f, Color{1, 1, 1, 0.9f});
+    } else if (kind == "rainbow" || kind == "rainbow_extra") {
+        RainbowArcs(p, {0.5f, 0.68f}, 0.34f, 0.045f);
+    } else if (kind == "black") {
+        MiniHorn(p, {0.5f, 0.75f}, 1.f, 0.f, Color::FromBytes(50, 40, 60));
+    } else if (kind == "multiple") {
+        MiniHorn(p, {0.36f, 0.76f}, 0.8f, -20.f, Color::FromBytes(255, 105, 180));
+        MiniHorn(p, {0.64f, 0.76f}, 0.8f, 20.f, Color::FromBytes(50, 128, 240));
+        MiniHorn(p, {0.5f, 0.78f}, 0.9f, 0.f, Color::FromBytes(255, 210, 40));
+    } else if (kind == "horn_bomb") {
+        MiniHorn(p, {0.4f, 0.78f}, 0.9f, -10.f, Color::FromBytes(232, 44, 52));
+        Bomb(p, {0.64f, 0.64f}, 0.16f);
+    } else if (kind == "laser") {
+        p.Fill([](Vec2 q) { return P::Segment(q, {0.2f, 0.8f}, {0.8f, 0.2f}, 0.1f); }, Color{1, 0.3f, 0.3f, 0.6f}, 0.05f);
+        p.Fill([](Vec2 q) { return P::Segment(q, {0.2f, 0.8f}, {0.8f, 0.2f}, 0.035f); }, white);
+    } else if (kind == "lightning") {
+        Bolt(p, c, 0.85f, Color::FromBytes(255, 220, 40), Color::FromBytes(120, 80, 0));
+    } else if (kind == "debacle") {
+        Wave(p, c, 1.f, white);
+    } else if (kind == "bomb") {
+        Bomb(p, {0.47f, 0.58f}, 0.24f);
+    } else if (kind == "time") {
+        ClockFace(p, c, 0.3f, Color::FromBytes(80, 160, 255));
+    }
+    if (kind == "aim_extra" || kind == "rainbow_extra") {
+        p.Fill([](Vec2 q) { return P::Circle(q, {0.76f, 0.24f}, 0.13f); }, Color::FromBytes(60, 180, 60));
+        p.Fill([](Vec2 q) {
+            return std::min(P::Segment(q, {0.69f, 0.24f}, {0.83f, 0.24f}, 0.025f), P::Segment(q, {0.76f, 0.17f}, {0.76f, 0.31f}, 0.025f));
+        }, white);
+    }
+}
+
+// ---- the catalogue ----------------------------------------------------------
+
+using Sheet = std::map<std::string, engine::SpriteRecipe, std::less<>>;
+
+std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
+    std::map<std::string, Sheet, std::less<>> sheets;
+    const Vec2 mid{0.5f, 0.5f};
+
+    Sheet& player = sheets["player_sprites"];
+    for (const auto& [name, color] : BallColors()) {
+        Color col = color;
+        player["ball_" + name] = {128, 128, 128.f, [=](P& p) { GlossyBall(p, mid, 0.47f, col); }};
+        player["rough_ball_" + name] = {128, 128, 128.f, [=](P& p) {
+            GlossyBall(p, mid, 0.47f, Shaded(col, 0.85f));
+            // Pitted surface: dark craters with a lit lower lip, scattered by a fixed hash.
+            for (int i = 0; i < 14; ++i) {
+                float a = Hash(i, 1, 7) * 2.f * kPi, d = std::sqrt(Hash(i, 2, 7)) * 0.34f;
+                Vec2 cc = mid + Vec2{std::cos(a), std::sin(a)} * d;
+                float r = 0.025f + 0.04f * Hash(i, 3, 7);
+                p.Fill([=](Vec2 q) { return P::Circle(q, cc, r); }, Shaded(col, 0.45f).WithAlpha(0.85f));
+                p.Fill([=](Vec2 q) { return std::max(P::Ring(q, cc, r, 0.012f), cc.y - q.y); }, Shaded(col, 1.4f).WithAlpha(0.6f));
+            }
+            p.Fill([=](Vec2 q) {
+                float d = P::Segment(q, {0.3f, 0.35f}, {0.45f, 0.5f}, 0.008f);
+                d = std::min(d, P::Segment(q, {0.45f, 0.5f}, {0.42f, 0.68f}, 0.008f));
+                return std::min(d, P::Segment(q, {0.45f, 0.5f}, {0.66f, 0.56f}, 0.008f));
+            }, Shaded(col, 0.3f).WithAlpha(0.8f));
+        }};
+        player["score_" + name] = {128, 128, 128.f, [=](P& p) {
+            p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.48f); }, Color{1, 1, 1, 1});
+            GlossyBall(p, mid, 0.42f, col);
+            Star(p, mid, 0.2f, Color{1, 1, 1, 0.95f}, Shaded(col, 0.4f));
+        }};
+    }
+    player["clock"] = {128, 128, 128.f, [=](P& p) {
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.08f}, {0.08f, 0.05f}, 0.02f); }, Color::FromBytes(60, 90, 140));
+        ClockFace(p, {0.5f, 0.54f}, 0.42f, Color::FromBytes(70, 150, 255));
+    }};
+    player["consumable_bomb"] = {128, 128, 128.f, [](P& p) { Bomb(p, {0.45f, 0.58f}, 0.34f); }};
+    player["consumable_clock"] = {128, 128, 128.f, [](P& p) { ClockFace(p, {0.5f, 0.5f}, 0.44f, Color::FromBytes(60, 200, 140)); }};
+    player["consumable_aim"] = {128, 128, 128.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.47f); }, Color::FromBytes(30, 40, 70));
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.43f); }, [](Vec2 q) { return Mix(Color::FromBytes(90, 180, 255), Color::FromBytes(30, 80, 180), q.y); });
+        Crosshair(p, mid, 1.f, Color{1, 1, 1, 1});
+    }};
+    player["consumable_rainbow"] = {128, 128, 128.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.47f); }, Color::FromBytes(255, 255, 255));
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.43f); }, [](Vec2 q) { return Mix(Color::FromBytes(200, 240, 255), Color::FromBytes(120, 190, 255), q.y); });
+        RainbowArcs(p, {0.5f, 0.66f}, 0.34f, 0.045f);
+    }};
+    player["turbo_laser"] = {128, 128, 128.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.47f); }, Color::FromBytes(80, 10, 20));
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.43f); }, [](Vec2 q) { return Mix(Color::FromBytes(255, 90, 90), Color::FromBytes(150, 10, 30), q.y); });
+        p.Fill([](Vec2 q) { return P::Segment(q, {0.5f, 0.88f}, {0.5f, 0.12f}, 0.12f); }, Color{1, 0.6f, 0.6f, 0.5f}, 0.06f);
+        p.Fill([](Vec2 q) { return P::Segment(q, {0.5f, 0.88f}, {0.5f, 0.12f}, 0.04f); }, Color{1, 1, 1, 1});
+    }};
+    player["turbo_lightning"] = {128, 128, 128.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.47f); }, Color::FromBytes(60, 40, 0));
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.43f); }, [](Vec2 q) { return Mix(Color::FromBytes(120, 90, 230), Color::FromBytes(40, 20, 120), q.y); });
+        Bolt(p, mid, 0.85f, Color::FromBytes(255, 220, 40), Color::FromBytes(120, 80, 0));
+    }};
+    player["turbo_debacle"] = {128, 128, 128.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.47f); }, Color::FromBytes(0, 40, 80));
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.43f); }, [](Vec2 q) { return Mix(Color::FromBytes(80, 230, 255), Color::FromBytes(0, 110, 200), q.y); });
+        Wave(p, mid, 1.f, Color{1, 1, 1, 1});
+    }};
+
+    Sheet& horns = sheets["horns"];
+    for (const auto& [name, color] : BallColors()) {
+        if (name == "white") continue;
+        Color col = color;
+        horns[name] = {64, 160, 128.f, [=](P& p) { Horn(p, col); }};
+        horns["ghost_" + name] = {64, 160, 128.f, [=](P& p) {
+            p.Fill([&p](Vec2 q) { return P::Polygon(q, HornOutline(p.aspectHeight(), 0.06f)) - 0.06f; }, Shaded(col, 1.5f).WithAlpha(0.35f), 0.08f);
+            Horn(p, Shaded(col, 1.3f), 0.6f);
+        }};
+        horns["multi_" + name] = {64, 160, 128.f, [=](P& p) {
+            Horn(p, col, 1.f, [](Vec2 q, Color c) { return std::fmod(q.y * 7.f, 1.f) < 0.25f ? Shaded(c, 1.6f) : c; });
+        }};
+        horns["bomb_" + name] = {64, 160, 128.f, [=](P& p) {
+            Horn(p, col);
+            Bomb(p, {0.5f, p.aspectHeight() * 0.7f}, 0.2f);
+        }};
+    }
+    horns["rainbow"] = {64, 160, 128.f, [](P& p) {
+        Horn(p, Color{1, 1, 1, 1}, 1.f, [](Vec2 q, Color) {
+            static const Color bands[] = {Color::FromBytes(232, 44, 52), Color::FromBytes(255, 150, 30), Color::FromBytes(255, 220, 40),
+                                          Color::FromBytes(64, 200, 80), Color::FromBytes(50, 128, 240), Color::FromBytes(150, 80, 220)};
+            float t = std::clamp(q.y / 2.5f, 0.f, 0.999f) * 6.f;
+            int i = static_cast<int>(t);
+            return Mix(bands[i], bands[std::min(i + 1, 5)], t - i);
+        });
+    }};
+    horns["black"] = {64, 160, 128.f, [](P& p) { Horn(p, Color::FromBytes(58, 46, 72)); }};
+    horns["lightning"] = {64, 160, 128.f, [](P& p) {
+        Horn(p, Color::FromBytes(255, 220, 60));
+        Bolt(p, {0.5f, p.aspectHeight() * 0.62f}, 0.7f, Color{1, 1, 1, 1}, Color::FromBytes(140, 90, 0));
+    }};
+    horns["laser"] = {64, 160, 128.f, [](P& p) {
+        float H = p.aspectHeight();
+        p.Fill([H](Vec2 q) { return P::Segment(q, {0.5f, H * 0.95f}, {0.5f, H * 0.05f}, 0.2f); }, Color{1, 0.2f, 0.25f, 0.45f}, 0.15f);
+        p.Fill([H](Vec2 q) { return P::Segment(q, {0.5f, H * 0.95f}, {0.5f, H * 0.05f}, 0.12f); }, Color{1, 0.5f, 0.5f, 1});
+        p.Fill([H](Vec2 q) { return P::Segment(q, {0.5f, H * 0.95f}, {0.5f, H * 0.05f}, 0.05f); }, Color{1, 1, 1, 1});
+    }};
+    horns["debacle"] = {64, 160, 128.f, [](P& p) {
+        Horn(p, Color::FromBytes(40, 190, 230), 1.f, [](Vec2 q, Color c) { return std::sin(q.y * 14.f + q.x * 6.f) > 0.6f ? Shaded(c, 1.5f) : c; });
+    }};
+
+    Sheet& icons = sheets["UI/ui_icons"];
+    icons["ui_gold"] = {128, 128, 128.f, [=](P& p) { Coin(p, mid, 0.46f); }};
+    icons["ui_diamond"] = {128, 128, 128.f, [=](P& p) { Gem(p, {0.5f, 0.52f}, 0.46f); }};
+    icons["ui_infinite_lives"] = {128, 128, 128.f, [=](P& p) {
+        Heart(p, {0.5f, 0.5f}, 0.46f, Color::FromBytes(235, 50, 80));
+        p.Fill([](Vec2 q) { return std::min(P::Ring(q, {0.39f, 0.45f}, 0.1f, 0.04f), P::Ring(q, {0.61f, 0.45f}, 0.1f, 0.04f)); }, Color{1, 1, 1, 1});
+    }};
+    icons["ui_emptytrial"] = {128, 128, 128.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.47f); }, Color::FromBytes(40, 30, 70));
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.43f); }, [](Vec2 q) { return Mix(Color::FromBytes(180, 140, 255), Color::FromBytes(90, 50, 180), q.y); });
+        for (int i = 0; i < 12; ++i) {
+            Vec2 d = Vec2{0, -1}.Rotated(30.f * i);
+            p.Fill([=](Vec2 q) { return P::Segment(q, mid + d * 0.22f, mid + d.Rotated(12.f) * 0.22f, 0.03f); }, Color{1, 1, 1, 0.95f});
+        }
+    }};
+    icons["ui_score"] = {128, 128, 128.f, [=](P& p) { Star(p, {0.5f, 0.53f}, 0.46f, Color::FromBytes(255, 200, 40), Color::FromBytes(150, 90, 10)); }};
+    icons["ui_timetrial"] = {128, 128, 128.f, [](P& p) {
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.07f}, {0.1f, 0.05f}, 0.02f); }, Color::FromBytes(60, 60, 80));
+        ClockFace(p, {0.5f, 0.55f}, 0.42f, Color::FromBytes(240, 120, 40));
+    }};
+
+    Sheet& habs = sheets["UI/hability_icons"];
+    const std::pair<const char*, Color> habKinds[] = {
+        {"aim", Color::FromBytes(60, 150, 255)},        {"bounce", Color::FromBytes(80, 200, 120)},
+        {"velocity", Color::FromBytes(255, 150, 40)},   {"ghost", Color::FromBytes(150, 120, 230)},
+        {"rainbow", Color::FromBytes(120, 200, 255)},   {"black", Color::FromBytes(140, 120, 160)},
+        {"multiple", Color::FromBytes(255, 120, 190)},  {"horn_bomb", Color::FromBytes(240, 90, 70)},
+        {"laser", Color::FromBytes(220, 50, 70)},       {"lightning", Color::FromBytes(120, 90, 230)},
+        {"debacle", Color::FromBytes(20, 170, 210)},    {"bomb", Color::FromBytes(255, 180, 60)},
+        {"time", Color::FromBytes(60, 200, 170)},       {"aim_extra", Color::FromBytes(40, 120, 230)},
+        {"rainbow_extra", Color::FromBytes(90, 170, 240)},
+    };
+    for (const auto& [kind, color] : habKinds) {
+        std::string k = kind;
+        Color col = color;
+        habs["hab_" + k] = {128, 128, 128.f, [=](P& p) {
+            Badge(p, Shaded(col, 1.3f), Shaded(col, 0.65f));
+            HabilitySymbol(p, k);
+        }};
+    }
+
+    Sheet& talvens = sheets["talvens_complete"];
+    auto talven = [](Color fur, Color belly, Color horn) {
+        return [=](P& p) {
+            // Horns behind the head.
+            MiniHorn(p, {0.3f, 0.36f}, 0.7f, -25.f, horn);
+            MiniHorn(p, {0.7f, 0.36f}, 0.7f, 25.f, horn);
+            p.Fill([](Vec2 q) { return P::Ellipse(q, {0.5f, 0.62f}, {0.36f, 0.33f}); }, Shaded(fur, 0.35f));
+            p.Fill([](Vec2 q) { return P::Ellipse(q, {0.5f, 0.62f}, {0.34f, 0.31f}); },
+                   [=](Vec2 q) { return Mix(Shaded(fur, 1.25f), Shaded(fur, 0.7f), (q - Vec2{0.38f, 0.45f}).Length() / 0.5f); });
+            p.Fill([](Vec2 q) { return P::Ellipse(q, {0.5f, 0.74f}, {0.2f, 0.16f}); }, belly);
+            for (float sx : {-1.f, 1.f}) {
+                Vec2 e{0.5f + sx * 0.12f, 0.56f};
+                p.Fill([=](Vec2 q) { return P::Ellipse(q, e, {0.07f, 0.085f}); }, Color{1, 1, 1, 1});
+                p.Fill([=](Vec2 q) { return P::Circle(q, e + Vec2{0.012f, 0.01f}, 0.04f); }, Color::FromBytes(30, 20, 40));
+                p.Fill([=](Vec2 q) { return P::Circle(q, e + Vec2{-0.005f, -0.015f}, 0.014f); }, Color{1, 1, 1, 1});
+            }
+            p.Fill([](Vec2 q) { return std::max(P::Ring(q, {0.5f, 0.66f}, 0.07f, 0.018f), 0.66f - q.y); }, Color::FromBytes(60, 30, 40));
+        };
+    };
+    talvens["talvens_complete_light"] = {256, 256, 256.f, talven(Color::FromBytes(255, 170, 90), Color::FromBytes(255, 230, 190), Color::FromBytes(250, 245, 230))};
+    talvens["talvens_complete_dark"] = {256, 256, 256.f, talven(Color::FromBytes(90, 60, 120), Color::FromBytes(160, 130, 190), Color::FromBytes(60, 50, 70))};
+
+    sheets["kinetic_bars2"]["centriolo_light"] = {128, 128, 128.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.4f); }, Color{1, 0.95f, 0.7f, 0.35f}, 0.12f);
+        for (int i = 0; i < 3; ++i) {
+            p.Fill([=](Vec2 q) { return P::Ring(q, mid, 0.2f + 0.09f * i, 0.025f); }, Color::FromBytes(255, 230, 150, 0.85f - 0.2f * i));
+        }
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.16f); }, [=](Vec2 q) { return Mix(Color{1, 1, 1, 1}, Color::FromBytes(255, 200, 80), (q - mid).Length() / 0.16f); });
+    }};
+
+    sheets["Particles/gold"][""] = {64, 64, 128.f, [=](P& p) { Coin(p, mid, 0.46f); }};
+    sheets["Particles/diamond"][""] = {64, 64, 128.f, [=](P& p) { Gem(p, {0.5f, 0.52f}, 0.46f); }};
+    return sheets;
+}
+
+}  // namespace
+
+void RegisterGameSprites() {
+    for (auto& [sheet, sprites] : BuildCatalogue())
+        for (auto& [name, recipe] : sprites) engine::SpriteSheets::Register(sheet, name, std::move(recipe));
+}
+
+}  // namespace morvessa
