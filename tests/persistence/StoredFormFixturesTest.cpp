@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "meta/InventoryModel.h"
 #include "persistence/JsonHelper.h"
 #include "persistence/SaveData.h"
 
@@ -207,6 +208,37 @@ TEST(StoredFormFixtures, SameAsNoticesEveryMember) {
     SaveData copied = base;
     copied.analytics = std::make_shared<AnalyticsData>(*base.analytics);
     EXPECT_TRUE(copied.SameAs(base));
+}
+
+// The inventory holds most of the record while the game runs; what it is
+// built from must be what it writes back.
+TEST(StoredFormFixtures, FullRecordGoesThroughTheInventoryUnchanged) {
+    const auto loaded = SaveData::FromBytes(ReadBytes("savedGames-full.dat"));
+    ASSERT_TRUE(loaded.has_value());
+    const SaveData& full = *loaded;
+    const InventoryModel model = InventoryModel::BuildFrom(full);
+
+    // Only what the inventory does not keep comes from the loaded record.
+    SaveData out;
+    out.userSegment = full.userSegment;
+    out.playedTime = full.playedTime;
+    out.levels = full.levels;
+    out.missions = full.missions;
+    out.missionDate = full.missionDate;
+    out.visitDays = full.visitDays;
+    out.lastVisit = full.lastVisit;
+    out.visitGivenGifts = full.visitGivenGifts;
+    out.openedEggs = full.openedEggs;
+    model.WriteTo(out);
+    model.WriteRecordsTo(out);
+
+    EXPECT_EQ(out.analytics, full.analytics);  // shared, not copied
+    // The inventory offers every hability; the stored ones lead, in their order.
+    ASSERT_GE(out.habilities.size(), full.habilities.size());
+    for (std::size_t i = 0; i < full.habilities.size(); ++i) EXPECT_EQ(out.habilities[i], full.habilities[i]);
+    out.habilities.resize(full.habilities.size());
+    EXPECT_TRUE(out.SameAs(full));
+    EXPECT_EQ(SaveData::ToBytes(out), ReadBytes("savedGames-full.dat"));
 }
 
 }  // namespace
