@@ -1,12 +1,15 @@
 #pragma once
 
 // The game's closed sets. Values are stable: they are stored in save files and
-// sent to analytics, so never renumber a member. ToString gives the member name.
+// sent to analytics, so never renumber a member. ToString (util/EnumNames.h)
+// gives the member name, from the tables at the end of this file.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "util/EnumNames.h"
 
 namespace morvessa {
 
@@ -248,112 +251,193 @@ enum class ScreenContext : std::int32_t {
     ROULETTE = 7,
 };
 
-std::string ToString(BallColor value);
+template <>
+struct EnumNameTable<BallColor> {
+    static constexpr EnumName<BallColor> names[] = {{BallColor::PINK, "PINK"}, {BallColor::RED, "RED"}, {BallColor::YELLOW, "YELLOW"}, {BallColor::GREEN, "GREEN"}, {BallColor::BLUE, "BLUE"}};
+};
 std::optional<BallColor> ParseBallColor(std::string_view text);
-inline constexpr BallColor kBallColorMembers[] = {BallColor::PINK, BallColor::RED, BallColor::YELLOW, BallColor::GREEN, BallColor::BLUE};
+inline constexpr auto kBallColorMembers = EnumMembers<BallColor>();
 
-std::string ToString(BallType value);
+template <>
+struct EnumNameTable<BallType> {
+    static constexpr EnumName<BallType> names[] = {{BallType::NORMAL, "NORMAL"}, {BallType::EXPLOSIVE, "EXPLOSIVE"}, {BallType::BLACK, "BLACK"}, {BallType::MULTICOLOR, "MULTICOLOR"}, {BallType::TIME, "TIME"}};
+};
 std::optional<BallType> ParseBallType(std::string_view text);
-inline constexpr BallType kBallTypeMembers[] = {BallType::NORMAL, BallType::EXPLOSIVE, BallType::BLACK, BallType::MULTICOLOR, BallType::TIME};
+inline constexpr auto kBallTypeMembers = EnumMembers<BallType>();
 
-std::string ToString(HornType value);
+template <>
+struct EnumNameTable<HornType> {
+    static constexpr EnumName<HornType> names[] = {{HornType::NORMAL, "NORMAL"}, {HornType::PHANTOM, "PHANTOM"}, {HornType::RAINBOW, "RAINBOW"}, {HornType::BLACK, "BLACK"}, {HornType::LIGHTNING, "LIGHTNING"}, {HornType::LASER, "LASER"}, {HornType::DEBACLE, "DEBACLE"}, {HornType::MULTIPLE, "MULTIPLE"}, {HornType::BOMB, "BOMB"}};
+};
 std::optional<HornType> ParseHornType(std::string_view text);
-inline constexpr HornType kHornTypeMembers[] = {HornType::NORMAL, HornType::PHANTOM, HornType::RAINBOW, HornType::BLACK, HornType::LIGHTNING, HornType::LASER, HornType::DEBACLE, HornType::MULTIPLE, HornType::BOMB};
+inline constexpr auto kHornTypeMembers = EnumMembers<HornType>();
 
-std::string ToString(GoalType value);
+template <>
+struct EnumNameTable<GoalType> {
+    static constexpr EnumName<GoalType> names[] = {{GoalType::PINK_BADGE, "PINK_BADGE"}, {GoalType::RED_BADGE, "RED_BADGE"}, {GoalType::YELLOW_BADGE, "YELLOW_BADGE"}, {GoalType::GREEN_BADGE, "GREEN_BADGE"}, {GoalType::BLUE_BADGE, "BLUE_BADGE"}, {GoalType::CORE_HIT, "CORE_HIT"}, {GoalType::ANY_BADGE, "ANY_BADGE"}};
+};
 std::optional<GoalType> ParseGoalType(std::string_view text);
-inline constexpr GoalType kGoalTypeMembers[] = {GoalType::PINK_BADGE, GoalType::RED_BADGE, GoalType::YELLOW_BADGE, GoalType::GREEN_BADGE, GoalType::BLUE_BADGE, GoalType::CORE_HIT, GoalType::ANY_BADGE};
+inline constexpr auto kGoalTypeMembers = EnumMembers<GoalType>();
 
-std::string ToString(LevelType value);
+template <>
+struct EnumNameTable<LevelType> {
+    static constexpr EnumName<LevelType> names[] = {{LevelType::GENERIC, "GENERIC"}, {LevelType::ANY_SCORE, "ANY_SCORE"}, {LevelType::TUTORIAL, "TUTORIAL"}, {LevelType::SNAKE, "SNAKE"}, {LevelType::MILL, "MILL"}, {LevelType::RAINBOW_HORN, "RAINBOW_HORN"}, {LevelType::BLACK_HORN, "BLACK_HORN"}, {LevelType::PHANTOM_HORN, "PHANTOM_HORN"}, {LevelType::TURBO1, "TURBO1"}, {LevelType::RAINBOW_CONSUMABLE, "RAINBOW_CONSUMABLE"}, {LevelType::BOMB_CONSUMABLE, "BOMB_CONSUMABLE"}, {LevelType::AIM_CONSUMABLE, "AIM_CONSUMABLE"}, {LevelType::TIME_CONSUMABLE, "TIME_CONSUMABLE"}};
+};
 std::optional<LevelType> ParseLevelType(std::string_view text);
-inline constexpr LevelType kLevelTypeMembers[] = {LevelType::GENERIC, LevelType::ANY_SCORE, LevelType::TUTORIAL, LevelType::SNAKE, LevelType::MILL, LevelType::RAINBOW_HORN, LevelType::BLACK_HORN, LevelType::PHANTOM_HORN, LevelType::TURBO1, LevelType::RAINBOW_CONSUMABLE, LevelType::BOMB_CONSUMABLE, LevelType::AIM_CONSUMABLE, LevelType::TIME_CONSUMABLE};
+inline constexpr auto kLevelTypeMembers = EnumMembers<LevelType>();
 
-std::string ToString(BattleFinishType value);
+template <>
+struct EnumNameTable<BattleFinishType> {
+    static constexpr EnumName<BattleFinishType> names[] = {{BattleFinishType::SCORE, "SCORE"}, {BattleFinishType::EMPTY_TRIAL, "EMPTY_TRIAL"}, {BattleFinishType::NONE, "NONE"}};
+};
 std::optional<BattleFinishType> ParseBattleFinishType(std::string_view text);
-inline constexpr BattleFinishType kBattleFinishTypeMembers[] = {BattleFinishType::SCORE, BattleFinishType::EMPTY_TRIAL, BattleFinishType::NONE};
+inline constexpr auto kBattleFinishTypeMembers = EnumMembers<BattleFinishType>();
 
-std::string ToString(BattleMode value);
+template <>
+struct EnumNameTable<BattleMode> {
+    static constexpr EnumName<BattleMode> names[] = {{BattleMode::STORY, "STORY"}, {BattleMode::INFINITE, "INFINITE"}};
+};
 std::optional<BattleMode> ParseBattleMode(std::string_view text);
-inline constexpr BattleMode kBattleModeMembers[] = {BattleMode::STORY, BattleMode::INFINITE};
+inline constexpr auto kBattleModeMembers = EnumMembers<BattleMode>();
 
-std::string ToString(BattlePlayerCount value);
+template <>
+struct EnumNameTable<BattlePlayerCount> {
+    static constexpr EnumName<BattlePlayerCount> names[] = {{BattlePlayerCount::PLAYER_1, "PLAYER_1"}, {BattlePlayerCount::PLAYER_2_COM, "PLAYER_2_COM"}, {BattlePlayerCount::PLAYER_2_ONLINE, "PLAYER_2_ONLINE"}};
+};
 std::optional<BattlePlayerCount> ParseBattlePlayerCount(std::string_view text);
-inline constexpr BattlePlayerCount kBattlePlayerCountMembers[] = {BattlePlayerCount::PLAYER_1, BattlePlayerCount::PLAYER_2_COM, BattlePlayerCount::PLAYER_2_ONLINE};
+inline constexpr auto kBattlePlayerCountMembers = EnumMembers<BattlePlayerCount>();
 
-std::string ToString(GameState value);
+template <>
+struct EnumNameTable<GameState> {
+    static constexpr EnumName<GameState> names[] = {{GameState::STARTING, "STARTING"}, {GameState::PLAYING, "PLAYING"}, {GameState::PAUSED, "PAUSED"}, {GameState::FINISHED, "FINISHED"}};
+};
 std::optional<GameState> ParseGameState(std::string_view text);
-inline constexpr GameState kGameStateMembers[] = {GameState::STARTING, GameState::PLAYING, GameState::PAUSED, GameState::FINISHED};
+inline constexpr auto kGameStateMembers = EnumMembers<GameState>();
 
-std::string ToString(LastPlayState value);
+template <>
+struct EnumNameTable<LastPlayState> {
+    static constexpr EnumName<LastPlayState> names[] = {{LastPlayState::NONE, "NONE"}, {LastPlayState::SUCCESS, "SUCCESS"}, {LastPlayState::FAIL, "FAIL"}, {LastPlayState::SKIP, "SKIP"}};
+};
 std::optional<LastPlayState> ParseLastPlayState(std::string_view text);
-inline constexpr LastPlayState kLastPlayStateMembers[] = {LastPlayState::NONE, LastPlayState::SUCCESS, LastPlayState::FAIL, LastPlayState::SKIP};
+inline constexpr auto kLastPlayStateMembers = EnumMembers<LastPlayState>();
 
-std::string ToString(HabilityType value);
+template <>
+struct EnumNameTable<HabilityType> {
+    static constexpr EnumName<HabilityType> names[] = {{HabilityType::AIM, "AIM"}, {HabilityType::BOUNCE, "BOUNCE"}, {HabilityType::VELOCITY, "VELOCITY"}, {HabilityType::GHOST_HORN, "GHOST_HORN"}, {HabilityType::RAINBOW_HORN, "RAINBOW_HORN"}, {HabilityType::BLACK_HORN, "BLACK_HORN"}, {HabilityType::MULTIPLE_HORN, "MULTIPLE_HORN"}, {HabilityType::BOMB_HORN, "BOMB_HORN"}, {HabilityType::LASER, "LASER"}, {HabilityType::LIGHTNING, "LIGHTNING"}, {HabilityType::DEBACLE, "DEBACLE"}, {HabilityType::BOMB, "BOMB"}, {HabilityType::STOP_TIME, "STOP_TIME"}, {HabilityType::AIM_EXTRA, "AIM_EXTRA"}, {HabilityType::RAINBOW_EXTRA, "RAINBOW_EXTRA"}};
+};
 std::optional<HabilityType> ParseHabilityType(std::string_view text);
-inline constexpr HabilityType kHabilityTypeMembers[] = {HabilityType::AIM, HabilityType::BOUNCE, HabilityType::VELOCITY, HabilityType::GHOST_HORN, HabilityType::RAINBOW_HORN, HabilityType::BLACK_HORN, HabilityType::MULTIPLE_HORN, HabilityType::BOMB_HORN, HabilityType::LASER, HabilityType::LIGHTNING, HabilityType::DEBACLE, HabilityType::BOMB, HabilityType::STOP_TIME, HabilityType::AIM_EXTRA, HabilityType::RAINBOW_EXTRA};
+inline constexpr auto kHabilityTypeMembers = EnumMembers<HabilityType>();
 
-std::string ToString(HabilitySubtype value);
+template <>
+struct EnumNameTable<HabilitySubtype> {
+    static constexpr EnumName<HabilitySubtype> names[] = {{HabilitySubtype::IMPROVEMENT, "IMPROVEMENT"}, {HabilitySubtype::HORN, "HORN"}, {HabilitySubtype::TURBO, "TURBO"}, {HabilitySubtype::CONSUMIBLE, "CONSUMIBLE"}};
+};
 std::optional<HabilitySubtype> ParseHabilitySubtype(std::string_view text);
-inline constexpr HabilitySubtype kHabilitySubtypeMembers[] = {HabilitySubtype::IMPROVEMENT, HabilitySubtype::HORN, HabilitySubtype::TURBO, HabilitySubtype::CONSUMIBLE};
+inline constexpr auto kHabilitySubtypeMembers = EnumMembers<HabilitySubtype>();
 
-std::string ToString(TurboType value);
+template <>
+struct EnumNameTable<TurboType> {
+    static constexpr EnumName<TurboType> names[] = {{TurboType::LASER, "LASER"}, {TurboType::LIGHTNING, "LIGHTNING"}, {TurboType::DEBACLE, "DEBACLE"}};
+};
 std::optional<TurboType> ParseTurboType(std::string_view text);
-inline constexpr TurboType kTurboTypeMembers[] = {TurboType::LASER, TurboType::LIGHTNING, TurboType::DEBACLE};
+inline constexpr auto kTurboTypeMembers = EnumMembers<TurboType>();
 
-std::string ToString(ConsumableType value);
+template <>
+struct EnumNameTable<ConsumableType> {
+    static constexpr EnumName<ConsumableType> names[] = {{ConsumableType::STOP_TIME, "STOP_TIME"}, {ConsumableType::BOMB, "BOMB"}, {ConsumableType::RAINBOW, "RAINBOW"}, {ConsumableType::AIM, "AIM"}};
+};
 std::optional<ConsumableType> ParseConsumableType(std::string_view text);
-inline constexpr ConsumableType kConsumableTypeMembers[] = {ConsumableType::STOP_TIME, ConsumableType::BOMB, ConsumableType::RAINBOW, ConsumableType::AIM};
+inline constexpr auto kConsumableTypeMembers = EnumMembers<ConsumableType>();
 
-std::string ToString(CurrencyType value);
+template <>
+struct EnumNameTable<CurrencyType> {
+    static constexpr EnumName<CurrencyType> names[] = {{CurrencyType::GOLD, "GOLD"}, {CurrencyType::DIAMOND, "DIAMOND"}, {CurrencyType::LIFE, "LIFE"}};
+};
 std::optional<CurrencyType> ParseCurrencyType(std::string_view text);
-inline constexpr CurrencyType kCurrencyTypeMembers[] = {CurrencyType::GOLD, CurrencyType::DIAMOND, CurrencyType::LIFE};
+inline constexpr auto kCurrencyTypeMembers = EnumMembers<CurrencyType>();
 
-std::string ToString(EggColor value);
+template <>
+struct EnumNameTable<EggColor> {
+    static constexpr EnumName<EggColor> names[] = {{EggColor::MULTICOLOR_ORANGE, "MULTICOLOR_ORANGE"}, {EggColor::MULTICOLOR_VIOLET, "MULTICOLOR_VIOLET"}, {EggColor::DOTS_BLUE, "DOTS_BLUE"}, {EggColor::DOTS_YELLOW, "DOTS_YELLOW"}, {EggColor::STRIPES_BLUE_PINK, "STRIPES_BLUE_PINK"}, {EggColor::TRIBAL_RED, "TRIBAL_RED"}};
+};
 std::optional<EggColor> ParseEggColor(std::string_view text);
-inline constexpr EggColor kEggColorMembers[] = {EggColor::MULTICOLOR_ORANGE, EggColor::MULTICOLOR_VIOLET, EggColor::DOTS_BLUE, EggColor::DOTS_YELLOW, EggColor::STRIPES_BLUE_PINK, EggColor::TRIBAL_RED};
+inline constexpr auto kEggColorMembers = EnumMembers<EggColor>();
 
-std::string ToString(EggContentType value);
+template <>
+struct EnumNameTable<EggContentType> {
+    static constexpr EnumName<EggContentType> names[] = {{EggContentType::GOLD, "GOLD"}, {EggContentType::DIAMONDS, "DIAMONDS"}, {EggContentType::CONSUMABLE_BOMB, "CONSUMABLE_BOMB"}, {EggContentType::CONSUMABLE_RAINBOW, "CONSUMABLE_RAINBOW"}, {EggContentType::CONSUMABLE_CLOCK, "CONSUMABLE_CLOCK"}, {EggContentType::CONSUMABLE_AIM, "CONSUMABLE_AIM"}, {EggContentType::INFINITE_LIVES, "INFINITE_LIVES"}};
+};
 std::optional<EggContentType> ParseEggContentType(std::string_view text);
-inline constexpr EggContentType kEggContentTypeMembers[] = {EggContentType::GOLD, EggContentType::DIAMONDS, EggContentType::CONSUMABLE_BOMB, EggContentType::CONSUMABLE_RAINBOW, EggContentType::CONSUMABLE_CLOCK, EggContentType::CONSUMABLE_AIM, EggContentType::INFINITE_LIVES};
+inline constexpr auto kEggContentTypeMembers = EnumMembers<EggContentType>();
 
-std::string ToString(GiftType value);
+template <>
+struct EnumNameTable<GiftType> {
+    static constexpr EnumName<GiftType> names[] = {{GiftType::SCORE, "SCORE"}, {GiftType::POWER, "POWER"}, {GiftType::CURRENCY, "CURRENCY"}};
+};
 std::optional<GiftType> ParseGiftType(std::string_view text);
-inline constexpr GiftType kGiftTypeMembers[] = {GiftType::SCORE, GiftType::POWER, GiftType::CURRENCY};
+inline constexpr auto kGiftTypeMembers = EnumMembers<GiftType>();
 
-std::string ToString(PowerType value);
+template <>
+struct EnumNameTable<PowerType> {
+    static constexpr EnumName<PowerType> names[] = {{PowerType::MORE_TIME, "MORE_TIME"}};
+};
 std::optional<PowerType> ParsePowerType(std::string_view text);
-inline constexpr PowerType kPowerTypeMembers[] = {PowerType::MORE_TIME};
+inline constexpr auto kPowerTypeMembers = EnumMembers<PowerType>();
 
-std::string ToString(MissionType value);
+template <>
+struct EnumNameTable<MissionType> {
+    static constexpr EnumName<MissionType> names[] = {{MissionType::MISS_0, "MISS_0"}, {MissionType::BREAK_0, "BREAK_0"}, {MissionType::EXTRA_X_PRICES, "EXTRA_X_PRICES"}, {MissionType::YELLOW_X, "YELLOW_X"}, {MissionType::BLUE_X, "BLUE_X"}, {MissionType::RED_X, "RED_X"}, {MissionType::GREEN_X, "GREEN_X"}, {MissionType::PINK_X, "PINK_X"}};
+};
 std::optional<MissionType> ParseMissionType(std::string_view text);
-inline constexpr MissionType kMissionTypeMembers[] = {MissionType::MISS_0, MissionType::BREAK_0, MissionType::EXTRA_X_PRICES, MissionType::YELLOW_X, MissionType::BLUE_X, MissionType::RED_X, MissionType::GREEN_X, MissionType::PINK_X};
+inline constexpr auto kMissionTypeMembers = EnumMembers<MissionType>();
 
-std::string ToString(RecordType value);
+template <>
+struct EnumNameTable<RecordType> {
+    static constexpr EnumName<RecordType> names[] = {{RecordType::TIME, "TIME"}, {RecordType::SCORE, "SCORE"}, {RecordType::LEVELS, "LEVELS"}};
+};
 std::optional<RecordType> ParseRecordType(std::string_view text);
-inline constexpr RecordType kRecordTypeMembers[] = {RecordType::TIME, RecordType::SCORE, RecordType::LEVELS};
+inline constexpr auto kRecordTypeMembers = EnumMembers<RecordType>();
 
-std::string ToString(SettingType value);
+template <>
+struct EnumNameTable<SettingType> {
+    static constexpr EnumName<SettingType> names[] = {{SettingType::SOUND, "SOUND"}, {SettingType::NOTIFICATION, "NOTIFICATION"}, {SettingType::CLOUD_SERVICE, "CLOUD_SERVICE"}, {SettingType::COLOR_BLINDNESS, "COLOR_BLINDNESS"}};
+};
 std::optional<SettingType> ParseSettingType(std::string_view text);
-inline constexpr SettingType kSettingTypeMembers[] = {SettingType::SOUND, SettingType::NOTIFICATION, SettingType::CLOUD_SERVICE, SettingType::COLOR_BLINDNESS};
+inline constexpr auto kSettingTypeMembers = EnumMembers<SettingType>();
 
-std::string ToString(TutorialStep value);
+template <>
+struct EnumNameTable<TutorialStep> {
+    static constexpr EnumName<TutorialStep> names[] = {{TutorialStep::STEP_1, "STEP_1"}, {TutorialStep::STEP_2, "STEP_2"}, {TutorialStep::STEP_3, "STEP_3"}, {TutorialStep::STEP_4, "STEP_4"}, {TutorialStep::STEP_5, "STEP_5"}, {TutorialStep::STEP_6, "STEP_6"}, {TutorialStep::STEP_7, "STEP_7"}, {TutorialStep::STEP_8, "STEP_8"}, {TutorialStep::STEP_9, "STEP_9"}, {TutorialStep::STEP_10, "STEP_10"}, {TutorialStep::STEP_11, "STEP_11"}, {TutorialStep::STEP_12, "STEP_12"}, {TutorialStep::STEP_13, "STEP_13"}, {TutorialStep::STEP_14, "STEP_14"}, {TutorialStep::STEP_15, "STEP_15"}, {TutorialStep::STEP_16, "STEP_16"}, {TutorialStep::STEP_17, "STEP_17"}, {TutorialStep::STEP_18, "STEP_18"}};
+};
 std::optional<TutorialStep> ParseTutorialStep(std::string_view text);
-inline constexpr TutorialStep kTutorialStepMembers[] = {TutorialStep::STEP_1, TutorialStep::STEP_2, TutorialStep::STEP_3, TutorialStep::STEP_4, TutorialStep::STEP_5, TutorialStep::STEP_6, TutorialStep::STEP_7, TutorialStep::STEP_8, TutorialStep::STEP_9, TutorialStep::STEP_10, TutorialStep::STEP_11, TutorialStep::STEP_12, TutorialStep::STEP_13, TutorialStep::STEP_14, TutorialStep::STEP_15, TutorialStep::STEP_16, TutorialStep::STEP_17, TutorialStep::STEP_18};
+inline constexpr auto kTutorialStepMembers = EnumMembers<TutorialStep>();
 
-std::string ToString(TalvenType value);
+template <>
+struct EnumNameTable<TalvenType> {
+    static constexpr EnumName<TalvenType> names[] = {{TalvenType::WHITE, "WHITE"}, {TalvenType::BLACK, "BLACK"}};
+};
 std::optional<TalvenType> ParseTalvenType(std::string_view text);
-inline constexpr TalvenType kTalvenTypeMembers[] = {TalvenType::WHITE, TalvenType::BLACK};
+inline constexpr auto kTalvenTypeMembers = EnumMembers<TalvenType>();
 
-std::string ToString(WorldID value);
+template <>
+struct EnumNameTable<WorldID> {
+    static constexpr EnumName<WorldID> names[] = {{WorldID::W1_HILLS, "W1_HILLS"}, {WorldID::W2_SUNSHINE, "W2_SUNSHINE"}, {WorldID::W3_CANION, "W3_CANION"}, {WorldID::W4_HIGHLANDS, "W4_HIGHLANDS"}, {WorldID::W5_MIST, "W5_MIST"}, {WorldID::W6_ROCKS, "W6_ROCKS"}, {WorldID::W7_PATH, "W7_PATH"}, {WorldID::W8_TOWER, "W8_TOWER"}, {WorldID::W9_SKY, "W9_SKY"}};
+};
 std::optional<WorldID> ParseWorldID(std::string_view text);
-inline constexpr WorldID kWorldIDMembers[] = {WorldID::W1_HILLS, WorldID::W2_SUNSHINE, WorldID::W3_CANION, WorldID::W4_HIGHLANDS, WorldID::W5_MIST, WorldID::W6_ROCKS, WorldID::W7_PATH, WorldID::W8_TOWER, WorldID::W9_SKY};
+inline constexpr auto kWorldIDMembers = EnumMembers<WorldID>();
 
-std::string ToString(ReactionEvent value);
+template <>
+struct EnumNameTable<ReactionEvent> {
+    static constexpr EnumName<ReactionEvent> names[] = {{ReactionEvent::GAME_OVER, "GAME_OVER"}, {ReactionEvent::GAME_COMPLETE, "GAME_COMPLETE"}};
+};
 std::optional<ReactionEvent> ParseReactionEvent(std::string_view text);
-inline constexpr ReactionEvent kReactionEventMembers[] = {ReactionEvent::GAME_OVER, ReactionEvent::GAME_COMPLETE};
+inline constexpr auto kReactionEventMembers = EnumMembers<ReactionEvent>();
 
-std::string ToString(ScreenContext value);
+template <>
+struct EnumNameTable<ScreenContext> {
+    static constexpr EnumName<ScreenContext> names[] = {{ScreenContext::MAIN, "MAIN"}, {ScreenContext::SHOP, "SHOP"}, {ScreenContext::IMPROVEMENTS, "IMPROVEMENTS"}, {ScreenContext::STYLE, "STYLE"}, {ScreenContext::MENU, "MENU"}, {ScreenContext::INFINITE_SELECTOR, "INFINITE_SELECTOR"}, {ScreenContext::BUY_TALVEN, "BUY_TALVEN"}, {ScreenContext::ROULETTE, "ROULETTE"}};
+};
 std::optional<ScreenContext> ParseScreenContext(std::string_view text);
-inline constexpr ScreenContext kScreenContextMembers[] = {ScreenContext::MAIN, ScreenContext::SHOP, ScreenContext::IMPROVEMENTS, ScreenContext::STYLE, ScreenContext::MENU, ScreenContext::INFINITE_SELECTOR, ScreenContext::BUY_TALVEN, ScreenContext::ROULETTE};
+inline constexpr auto kScreenContextMembers = EnumMembers<ScreenContext>();
 
 }  // namespace morvessa

@@ -29,6 +29,48 @@ TurboType TurboOf(const TalvenHability& hability) {
     return TurboType::DEBACLE;
 }
 
+// The state the model and the record both keep, as (model member, record
+// member) pairs. Building the model and writing it back walk this one list;
+// consumables, habilities, analytics and records have their own rules below.
+template <class V>
+void VisitCopiedMembers(V&& v) {
+    v(&InventoryModel::switchActive, &SaveData::switchActive);
+    v(&InventoryModel::currentlyPlaying, &SaveData::currentlyPlaying);
+    v(&InventoryModel::beginnersPackBought, &SaveData::beginnersPackBought);
+    v(&InventoryModel::numPurchases, &SaveData::numPurchases);
+    v(&InventoryModel::gold, &SaveData::gold);
+    v(&InventoryModel::diamonds, &SaveData::diamonds);
+    v(&InventoryModel::lives, &SaveData::lives);
+    v(&InventoryModel::lifeCountdownStart, &SaveData::lifeCountdownStart);
+    v(&InventoryModel::lifeCountdownStartLocal, &SaveData::lifeCountdownStartLocal);
+    v(&InventoryModel::infiniteLivesCountdownStart, &SaveData::infiniteLivesCountdownStart);
+    v(&InventoryModel::infiniteLivesCountdownStartLocal, &SaveData::infiniteLivesCountdownStartLocal);
+    v(&InventoryModel::infiniteLivesInterval, &SaveData::infiniteLivesInterval);
+    v(&InventoryModel::lastRouletteSpin, &SaveData::lastRouletteSpin);
+    v(&InventoryModel::hasRated, &SaveData::hasRated);
+    v(&InventoryModel::numRatings, &SaveData::numRatings);
+    v(&InventoryModel::lastRating, &SaveData::lastRating);
+}
+
+// Record form -> model form. Dates are stored as text ("" or unreadable text
+// is the unset date), the infinite-lives span as whole seconds.
+template <class T>
+void FromStored(const T& stored, T& out) {
+    out = stored;
+}
+void FromStored(const std::string& stored, DateTime& out) { out = DateTime::ParseOrUnset(stored); }
+void FromStored(std::int32_t seconds, InventoryModel::TimeSpan& out) { out = std::chrono::seconds(seconds); }
+
+// Model form -> record form. Unset dates are written as the unset date's text.
+template <class T>
+void ToStored(const T& value, T& out) {
+    out = value;
+}
+void ToStored(const DateTime& date, std::string& out) { out = date.ToString(); }
+void ToStored(InventoryModel::TimeSpan span, std::int32_t& out) {
+    out = Saturate(std::chrono::duration_cast<std::chrono::seconds>(span).count());
+}
+
 }  // namespace
 
 DateTime InventoryModel::DeviceNow() {
@@ -82,23 +124,7 @@ void InventoryModel::InstallSaveHooks() {
 }
 
 void InventoryModel::WriteTo(SaveData& record) const {
-    record.switchActive = switchActive;
-    record.currentlyPlaying = currentlyPlaying;
-    record.beginnersPackBought = beginnersPackBought;
-    record.numPurchases = numPurchases;
-    record.gold = gold;
-    record.diamonds = diamonds;
-    record.lives = lives;
-    record.lifeCountdownStart = lifeCountdownStart.ToString();
-    record.lifeCountdownStartLocal = lifeCountdownStartLocal.ToString();
-    record.infiniteLivesCountdownStart = infiniteLivesCountdownStart.ToString();
-    record.infiniteLivesCountdownStartLocal = infiniteLivesCountdownStartLocal.ToString();
-    record.infiniteLivesInterval =
-        Saturate(std::chrono::duration_cast<std::chrono::seconds>(infiniteLivesInterval).count());
-    record.lastRouletteSpin = lastRouletteSpin.ToString();
-    record.hasRated = hasRated;
-    record.numRatings = numRatings;
-    record.lastRating = lastRating.ToString();
+    VisitCopiedMembers([&](auto own, auto stored) { ToStored(this->*own, record.*stored); });
     record.SetConsumables(consumables);
     record.SetHabilities(habilities);
     if (analytics) record.analytics = analytics;
@@ -115,30 +141,8 @@ void InventoryModel::LoadFrom(const SaveData& record) {
 
 InventoryModel InventoryModel::BuildFrom(const SaveData& record) {
     InventoryModel model;
-    model.switchActive = record.switchActive;
-    model.currentlyPlaying = record.currentlyPlaying;
-    model.beginnersPackBought = record.beginnersPackBought;
-    model.numPurchases = record.numPurchases;
-    model.gold = record.gold;
-    model.diamonds = record.diamonds;
-    model.lives = record.lives;
-    model.hasRated = record.hasRated;
-    model.numRatings = record.numRatings;
-
-    model.lifeCountdownStart = record.GetLifeCountdownStart();
-    model.lifeCountdownStartLocal = record.GetLifeCountdownStartLocal();
-    model.infiniteLivesCountdownStart = record.GetInfiniteLivesCountdownStart();
-    model.infiniteLivesCountdownStartLocal = record.GetInfiniteLivesCountdownStartLocal();
-    model.lastRouletteSpin = record.GetLastRouletteSpin();
-    model.lastRating = record.GetLastRating();
-    model.infiniteLivesInterval = std::chrono::seconds(record.infiniteLivesInterval);
-
-    model.consumables = {
-        {ConsumableType::STOP_TIME, record.consumableTimeStop},
-        {ConsumableType::BOMB, record.consumableBomb},
-        {ConsumableType::RAINBOW, record.consumableRainbow},
-        {ConsumableType::AIM, record.consumableAim},
-    };
+    VisitCopiedMembers([&](auto own, auto stored) { FromStored(record.*stored, model.*own); });
+    model.consumables = record.GetConsumables();
 
     if (record.habilities.empty()) {
         model.habilities = HabilityProvider::GetHabilities();

@@ -12,13 +12,7 @@ std::shared_ptr<StoreService>& Slot() {
 }  // namespace
 
 std::string ToString(PurchaseFailureReason reason) {
-    switch (reason) {
-        case PurchaseFailureReason::PRODUCT_UNAVAILABLE: return "PRODUCT_UNAVAILABLE";
-        case PurchaseFailureReason::USER_CANCELLED: return "USER_CANCELLED";
-        case PurchaseFailureReason::PAYMENT_DECLINED: return "PAYMENT_DECLINED";
-        case PurchaseFailureReason::OTHER: return "OTHER";
-    }
-    return "OTHER";
+    return std::string(NameOf(reason).value_or("OTHER"));
 }
 
 bool StoreService::IsAvailableToPurchase(const std::string& productId) const {

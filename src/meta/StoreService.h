@@ -5,6 +5,7 @@
 
 #include "engine/Event.h"
 #include "meta/ProductCatalog.h"
+#include "util/EnumNames.h"
 
 namespace morvessa {
 
@@ -15,6 +16,15 @@ enum class PurchaseFailureReason {
     PAYMENT_DECLINED,
     OTHER,
 };
+template <>
+struct EnumNameTable<PurchaseFailureReason> {
+    static constexpr EnumName<PurchaseFailureReason> names[] = {
+        {PurchaseFailureReason::PRODUCT_UNAVAILABLE, "PRODUCT_UNAVAILABLE"},
+        {PurchaseFailureReason::USER_CANCELLED, "USER_CANCELLED"},
+        {PurchaseFailureReason::PAYMENT_DECLINED, "PAYMENT_DECLINED"},
+        {PurchaseFailureReason::OTHER, "OTHER"}};
+};
+// A reason outside the table is reported as OTHER (the store's catch-all).
 std::string ToString(PurchaseFailureReason reason);
 
 // The in-app purchase service as the game sees it: a catalog, whether it has

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -132,113 +133,71 @@ void SaveData::SetDefaults() {
     if (userSegment.empty()) userSegment = CreateSegment();
 }
 
+namespace {
+
+template <class T>
+concept StoredStruct = requires { T::VisitFields([](const char*, auto) {}); };
+
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<std::vector<T>> : std::true_type {
+    using Element = T;
+};
+
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {
+    using Element = T;
+};
+
+// A shared member stands for its value; a missing one for the default value.
+template <class T>
+const T& ValueOf(const std::shared_ptr<T>& shared) {
+    static const T none{};
+    return shared ? *shared : none;
+}
+
+template <class M>
+bool SameValue(const M& a, const M& b) {
+    if constexpr (IsShared<M>::value) return ValueOf(a) == ValueOf(b);
+    else return a == b;
+}
+
+}  // namespace
+
 bool SaveData::SameAs(const SaveData& o) const {
-    const AnalyticsData none{};
-    const AnalyticsData& a = analytics ? *analytics : none;
-    const AnalyticsData& b = o.analytics ? *o.analytics : none;
-    return userSegment == o.userSegment && playedTime == o.playedTime &&
-           currentlyPlaying == o.currentlyPlaying && switchActive == o.switchActive &&
-           beginnersPackBought == o.beginnersPackBought && numPurchases == o.numPurchases &&
-           gold == o.gold && diamonds == o.diamonds && lives == o.lives &&
-           lifeCountdownStart == o.lifeCountdownStart &&
-           lifeCountdownStartLocal == o.lifeCountdownStartLocal &&
-           infiniteLivesCountdownStart == o.infiniteLivesCountdownStart &&
-           infiniteLivesCountdownStartLocal == o.infiniteLivesCountdownStartLocal &&
-           infiniteLivesInterval == o.infiniteLivesInterval &&
-           lastRouletteSpin == o.lastRouletteSpin && hasRated == o.hasRated &&
-           numRatings == o.numRatings && lastRating == o.lastRating &&
-           consumableBomb == o.consumableBomb && consumableAim == o.consumableAim &&
-           consumableTimeStop == o.consumableTimeStop &&
-           consumableRainbow == o.consumableRainbow && habilities == o.habilities &&
-           levels == o.levels && missions == o.missions && missionDate == o.missionDate &&
-           records == o.records && a == b && visitDays == o.visitDays &&
-           lastVisit == o.lastVisit && visitGivenGifts == o.visitGivenGifts &&
-           openedEggs == o.openedEggs;
+    bool same = true;
+    VisitFields([&](const char*, auto member) { same = same && SameValue(this->*member, o.*member); });
+    return same;
 }
 
 // ---------------------------------------------------------------------------
-// Writing: one JSON object, members in declaration order
+// Writing: one JSON object, members in the order VisitFields lists them
 // ---------------------------------------------------------------------------
 
 namespace {
 
-ordered_json ToObject(const SaveData& r) {
-    ordered_json o = ordered_json::object();
-    o["userSegment"] = r.userSegment;
-    o["playedTime"] = static_cast<double>(r.playedTime);
-    o["currentlyPlaying"] = r.currentlyPlaying;
-    o["switchActive"] = r.switchActive;
-    o["beginnersPackBought"] = r.beginnersPackBought;
-    o["numPurchases"] = r.numPurchases;
-    o["gold"] = r.gold;
-    o["diamonds"] = r.diamonds;
-    o["lives"] = r.lives;
-    o["lifeCountdownStart"] = r.lifeCountdownStart;
-    o["lifeCountdownStartLocal"] = r.lifeCountdownStartLocal;
-    o["infiniteLivesCountdownStart"] = r.infiniteLivesCountdownStart;
-    o["infiniteLivesCountdownStartLocal"] = r.infiniteLivesCountdownStartLocal;
-    o["infiniteLivesInterval"] = r.infiniteLivesInterval;
-    o["lastRouletteSpin"] = r.lastRouletteSpin;
-    o["hasRated"] = r.hasRated;
-    o["numRatings"] = r.numRatings;
-    o["lastRating"] = r.lastRating;
-    o["consumableBomb"] = r.consumableBomb;
-    o["consumableAim"] = r.consumableAim;
-    o["consumableTimeStop"] = r.consumableTimeStop;
-    o["consumableRainbow"] = r.consumableRainbow;
-
-    ordered_json habilities = ordered_json::array();
-    for (const auto& h : r.habilities) {
-        ordered_json e = ordered_json::object();
-        e["id"] = h.id;
-        e["level"] = h.level;
-        habilities.push_back(std::move(e));
+template <class M>
+ordered_json ToJson(const M& value) {
+    if constexpr (StoredStruct<M>) {
+        ordered_json object = ordered_json::object();
+        M::VisitFields([&](const char* name, auto member) { object[name] = ToJson(value.*member); });
+        return object;
+    } else if constexpr (IsList<M>::value) {
+        ordered_json array = ordered_json::array();
+        for (const auto& item : value) array.push_back(ToJson(item));
+        return array;
+    } else if constexpr (IsShared<M>::value) {
+        return ToJson(ValueOf(value));
+    } else if constexpr (std::is_same_v<M, float>) {
+        return static_cast<double>(value);
+    } else {
+        static_assert(std::is_same_v<M, bool> || std::is_same_v<M, std::int32_t> ||
+                      std::is_same_v<M, std::string>, "no stored form for this member type");
+        return value;
     }
-    o["habilities"] = std::move(habilities);
-
-    ordered_json levels = ordered_json::array();
-    for (const auto& l : r.levels) {
-        ordered_json e = ordered_json::object();
-        e["id"] = l.id;
-        e["isAvailable"] = l.isAvailable;
-        e["av"] = l.av;
-        e["isComplete"] = l.isComplete;
-        e["cp"] = l.cp;
-        levels.push_back(std::move(e));
-    }
-    o["levels"] = std::move(levels);
-
-    ordered_json missions = ordered_json::array();
-    for (const auto& m : r.missions) {
-        ordered_json e = ordered_json::object();
-        e["id"] = m.id;
-        e["accomplishedTimes"] = m.accomplishedTimes;
-        e["rewarded"] = m.rewarded;
-        missions.push_back(std::move(e));
-    }
-    o["missions"] = std::move(missions);
-    o["missionDate"] = r.missionDate;
-
-    ordered_json records = ordered_json::object();
-    records["timeRecord"] = r.records.timeRecord;
-    records["scoreRecord"] = r.records.scoreRecord;
-    o["records"] = std::move(records);
-
-    const AnalyticsData a = r.analytics ? *r.analytics : AnalyticsData{};
-    ordered_json analytics = ordered_json::object();
-    analytics["gameOverCount"] = a.gameOverCount;
-    analytics["continueCount"] = a.continueCount;
-    analytics["consumableItemCount"] = a.consumableItemCount;
-    analytics["purchaseCount"] = a.purchaseCount;
-    analytics["rouletteCount"] = a.rouletteCount;
-    analytics["firstWalkaroundDone"] = a.firstWalkaroundDone;
-    o["analytics"] = std::move(analytics);
-
-    o["visitDays"] = r.visitDays;
-    o["lastVisit"] = r.lastVisit;
-    o["visitGivenGifts"] = r.visitGivenGifts;
-    o["openedEggs"] = r.openedEggs;
-    return o;
 }
 
 // ---------------------------------------------------------------------------
@@ -308,6 +267,35 @@ public:
         }
         out = std::move(list);
     }
+    // Any stored member, by its type.
+    template <class M>
+    void Read(const char* key, M& out) const {
+        if constexpr (std::is_same_v<M, std::int32_t>) {
+            Int(key, out);
+        } else if constexpr (std::is_same_v<M, bool>) {
+            Bool(key, out);
+        } else if constexpr (std::is_same_v<M, float>) {
+            Float(key, out);
+        } else if constexpr (std::is_same_v<M, std::string>) {
+            Text(key, out);
+        } else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>) {
+            IntList(key, out);
+        } else if constexpr (IsList<M>::value) {
+            ObjectList(key, out, [](const Reader& in, auto& entry) { in.Members(entry); });
+        } else if constexpr (IsShared<M>::value) {
+            if (!out) out = std::make_shared<typename IsShared<M>::Element>();
+            Read(key, *out);
+        } else {
+            static_assert(StoredStruct<M>, "no stored form for this member type");
+            if (auto nested = Object(key)) nested->Members(out);
+        }
+    }
+    // Every listed member of a stored struct, from this object.
+    template <class T>
+    void Members(T& out) const {
+        T::VisitFields([&](const char* name, auto member) { Read(name, out.*member); });
+    }
+
     // Returns a reader for a nested object, or nullopt (with a warning when the
     // member exists but is no object).
     std::optional<Reader> Object(const char* key) const {
@@ -350,63 +338,7 @@ private:
 
 void ReadInto(const json& object, SaveData& r, const std::string& where) {
     r.SetDefaults();
-    Reader in(object, where);
-    in.Text("userSegment", r.userSegment);
-    in.Float("playedTime", r.playedTime);
-    in.Bool("currentlyPlaying", r.currentlyPlaying);
-    in.Bool("switchActive", r.switchActive);
-    in.Bool("beginnersPackBought", r.beginnersPackBought);
-    in.Int("numPurchases", r.numPurchases);
-    in.Int("gold", r.gold);
-    in.Int("diamonds", r.diamonds);
-    in.Int("lives", r.lives);
-    in.Text("lifeCountdownStart", r.lifeCountdownStart);
-    in.Text("lifeCountdownStartLocal", r.lifeCountdownStartLocal);
-    in.Text("infiniteLivesCountdownStart", r.infiniteLivesCountdownStart);
-    in.Text("infiniteLivesCountdownStartLocal", r.infiniteLivesCountdownStartLocal);
-    in.Int("infiniteLivesInterval", r.infiniteLivesInterval);
-    in.Text("lastRouletteSpin", r.lastRouletteSpin);
-    in.Bool("hasRated", r.hasRated);
-    in.Int("numRatings", r.numRatings);
-    in.Text("lastRating", r.lastRating);
-    in.Int("consumableBomb", r.consumableBomb);
-    in.Int("consumableAim", r.consumableAim);
-    in.Int("consumableTimeStop", r.consumableTimeStop);
-    in.Int("consumableRainbow", r.consumableRainbow);
-    in.ObjectList("habilities", r.habilities, [](const Reader& e, HabilitySaveData& h) {
-        e.Text("id", h.id);
-        e.Int("level", h.level);
-    });
-    in.ObjectList("levels", r.levels, [](const Reader& e, LevelSaveData& l) {
-        e.Int("id", l.id);
-        e.Bool("isAvailable", l.isAvailable);
-        e.Int("av", l.av);
-        e.Bool("isComplete", l.isComplete);
-        e.Int("cp", l.cp);
-    });
-    in.ObjectList("missions", r.missions, [](const Reader& e, MissionSaveData& m) {
-        e.Text("id", m.id);
-        e.Int("accomplishedTimes", m.accomplishedTimes);
-        e.Bool("rewarded", m.rewarded);
-    });
-    in.Text("missionDate", r.missionDate);
-    if (auto rec = in.Object("records")) {
-        rec->Int("timeRecord", r.records.timeRecord);
-        rec->Int("scoreRecord", r.records.scoreRecord);
-    }
-    if (auto an = in.Object("analytics")) {
-        AnalyticsData& a = *r.analytics;
-        an->Int("gameOverCount", a.gameOverCount);
-        an->Int("continueCount", a.continueCount);
-        an->Int("consumableItemCount", a.consumableItemCount);
-        an->Int("purchaseCount", a.purchaseCount);
-        an->Int("rouletteCount", a.rouletteCount);
-        an->Bool("firstWalkaroundDone", a.firstWalkaroundDone);
-    }
-    in.Int("visitDays", r.visitDays);
-    in.Text("lastVisit", r.lastVisit);
-    in.IntList("visitGivenGifts", r.visitGivenGifts);
-    in.IntList("openedEggs", r.openedEggs);
+    Reader(object, where).Members(r);
 }
 
 }  // namespace
@@ -418,7 +350,7 @@ void ReadInto(const json& object, SaveData& r, const std::string& where) {
 std::string SaveData::Encode(const SaveData& record) {
     // Texts that are not valid UTF-8 (a damaged source) are written with
     // replacement characters instead of throwing.
-    std::string text = ToObject(record).dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string text = ToJson(record).dump(-1, ' ', false, json::error_handler_t::replace);
     return JsonHelper::ToBase64(text);
 }
 
@@ -445,7 +377,7 @@ SaveData SaveData::Decode(std::string_view text) {
 }
 
 std::vector<std::uint8_t> SaveData::ToBytes(const SaveData& record) {
-    return ordered_json::to_cbor(ToObject(record));
+    return ordered_json::to_cbor(ToJson(record));
 }
 
 std::optional<SaveData> SaveData::FromBytes(const std::vector<std::uint8_t>& bytes) {

@@ -5,6 +5,12 @@
 //  - the local file: CBOR of the same JSON object (member names as keys).
 // Both are read back tolerantly: a missing member keeps its default, a member of
 // the wrong type is logged and keeps its default. Bad bytes never crash the game.
+//
+// Each stored struct lists its members once, in stored order, in VisitFields:
+// `v("name", &Struct::member)` per member. Writing, reading and SaveData::SameAs
+// all walk that list, so a new member is one line there (and its declaration).
+// The names are the stored keys and the order is the cloud text's member order:
+// neither may change, or the files players already have stop matching.
 
 #include <cstdint>
 #include <map>
@@ -26,6 +32,11 @@ struct HabilitySaveData {
     std::string id;  // HabilityType member name, e.g. "BOUNCE"
     std::int32_t level = 0;
 
+    template <class V>
+    static void VisitFields(V&& v) {
+        v("id", &HabilitySaveData::id);
+        v("level", &HabilitySaveData::level);
+    }
     bool operator==(const HabilitySaveData&) const = default;
 };
 
@@ -41,6 +52,14 @@ struct LevelSaveData {
     bool IsAvailable() const { return isAvailable || av != 0; }
     bool IsComplete() const { return isComplete || cp != 0; }
 
+    template <class V>
+    static void VisitFields(V&& v) {
+        v("id", &LevelSaveData::id);
+        v("isAvailable", &LevelSaveData::isAvailable);
+        v("av", &LevelSaveData::av);
+        v("isComplete", &LevelSaveData::isComplete);
+        v("cp", &LevelSaveData::cp);
+    }
     bool operator==(const LevelSaveData&) const = default;
 };
 
@@ -49,6 +68,12 @@ struct MissionSaveData {
     std::int32_t accomplishedTimes = 0;
     bool rewarded = false;
 
+    template <class V>
+    static void VisitFields(V&& v) {
+        v("id", &MissionSaveData::id);
+        v("accomplishedTimes", &MissionSaveData::accomplishedTimes);
+        v("rewarded", &MissionSaveData::rewarded);
+    }
     bool operator==(const MissionSaveData&) const = default;
 };
 
@@ -57,6 +82,11 @@ struct RecordData {
     std::int32_t timeRecord = 0;
     std::int32_t scoreRecord = 0;
 
+    template <class V>
+    static void VisitFields(V&& v) {
+        v("timeRecord", &RecordData::timeRecord);
+        v("scoreRecord", &RecordData::scoreRecord);
+    }
     bool operator==(const RecordData&) const = default;
 };
 
@@ -75,6 +105,15 @@ struct AnalyticsData {
     // Clears the per-level counters; rouletteCount is kept.
     void ResetLevelData();
 
+    template <class V>
+    static void VisitFields(V&& v) {
+        v("gameOverCount", &AnalyticsData::gameOverCount);
+        v("continueCount", &AnalyticsData::continueCount);
+        v("consumableItemCount", &AnalyticsData::consumableItemCount);
+        v("purchaseCount", &AnalyticsData::purchaseCount);
+        v("rouletteCount", &AnalyticsData::rouletteCount);
+        v("firstWalkaroundDone", &AnalyticsData::firstWalkaroundDone);
+    }
     bool operator==(const AnalyticsData&) const = default;
 };
 
@@ -127,6 +166,43 @@ public:
     std::string lastVisit;
     std::vector<std::int32_t> visitGivenGifts;
     std::vector<std::int32_t> openedEggs;
+
+    // The stored members, in the order above.
+    template <class V>
+    static void VisitFields(V&& v) {
+        v("userSegment", &SaveData::userSegment);
+        v("playedTime", &SaveData::playedTime);
+        v("currentlyPlaying", &SaveData::currentlyPlaying);
+        v("switchActive", &SaveData::switchActive);
+        v("beginnersPackBought", &SaveData::beginnersPackBought);
+        v("numPurchases", &SaveData::numPurchases);
+        v("gold", &SaveData::gold);
+        v("diamonds", &SaveData::diamonds);
+        v("lives", &SaveData::lives);
+        v("lifeCountdownStart", &SaveData::lifeCountdownStart);
+        v("lifeCountdownStartLocal", &SaveData::lifeCountdownStartLocal);
+        v("infiniteLivesCountdownStart", &SaveData::infiniteLivesCountdownStart);
+        v("infiniteLivesCountdownStartLocal", &SaveData::infiniteLivesCountdownStartLocal);
+        v("infiniteLivesInterval", &SaveData::infiniteLivesInterval);
+        v("lastRouletteSpin", &SaveData::lastRouletteSpin);
+        v("hasRated", &SaveData::hasRated);
+        v("numRatings", &SaveData::numRatings);
+        v("lastRating", &SaveData::lastRating);
+        v("consumableBomb", &SaveData::consumableBomb);
+        v("consumableAim", &SaveData::consumableAim);
+        v("consumableTimeStop", &SaveData::consumableTimeStop);
+        v("consumableRainbow", &SaveData::consumableRainbow);
+        v("habilities", &SaveData::habilities);
+        v("levels", &SaveData::levels);
+        v("missions", &SaveData::missions);
+        v("missionDate", &SaveData::missionDate);
+        v("records", &SaveData::records);
+        v("analytics", &SaveData::analytics);
+        v("visitDays", &SaveData::visitDays);
+        v("lastVisit", &SaveData::lastVisit);
+        v("visitGivenGifts", &SaveData::visitGivenGifts);
+        v("openedEggs", &SaveData::openedEggs);
+    }
 
     // Lives of a new record.
     static constexpr std::int32_t kDefaultLives = GlobalState::maxLives;
@@ -217,7 +293,8 @@ public:
     // nullopt when the bytes are not a serialized record object.
     static std::optional<SaveData> FromBytes(const std::vector<std::uint8_t>& bytes);
 
-    // Member-by-member equality (analytics compared by value).
+    // Member-by-member equality over the stored members (analytics compared by
+    // value).
     bool SameAs(const SaveData& other) const;
 };
 

@@ -19,19 +19,7 @@
 
 namespace morvessa {
 
-std::string RouletteController::PrizeName(Prize prize) {
-    switch (prize) {
-        case Prize::BOMB: return "BOMB";
-        case Prize::RAINBOW: return "RAINBOW";
-        case Prize::TIME: return "TIME";
-        case Prize::AIM: return "AIM";
-        case Prize::GOLD: return "GOLD";
-        case Prize::AIM_X2: return "AIM_X2";
-        case Prize::TIME_X2: return "TIME_X2";
-        case Prize::GOLD_X2: return "GOLD_X2";
-    }
-    return std::to_string(static_cast<int>(prize));
-}
+std::string RouletteController::PrizeName(Prize prize) { return morvessa::ToString(prize); }
 
 void RouletteController::QuerySoftTime(const ServerTimeCallback& callback) {
     if (getSoftTime) getSoftTime(callback);

@@ -132,4 +132,13 @@ private:
     engine::RoutineHandle spin_;
 };
 
+template <>
+struct EnumNameTable<RouletteController::Prize> {
+    using Prize = RouletteController::Prize;
+    static constexpr EnumName<Prize> names[] = {{Prize::BOMB, "BOMB"},       {Prize::RAINBOW, "RAINBOW"},
+                                                {Prize::TIME, "TIME"},       {Prize::AIM, "AIM"},
+                                                {Prize::GOLD, "GOLD"},       {Prize::AIM_X2, "AIM_X2"},
+                                                {Prize::TIME_X2, "TIME_X2"}, {Prize::GOLD_X2, "GOLD_X2"}};
+};
+
 }  // namespace morvessa

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "util/EnumNames.h"
 
 namespace engine {
 template <class T>
@@ -22,9 +23,16 @@ enum class ExitAction : int {
     GOTO_MAIN = 0,
 };
 
-std::string ToString(ExitCondition value);
+template <>
+struct EnumNameTable<ExitCondition> {
+    static constexpr EnumName<ExitCondition> names[] = {{ExitCondition::FIRST_TIME, "FIRST_TIME"},
+                                                        {ExitCondition::ALWAYS, "ALWAYS"}};
+};
+template <>
+struct EnumNameTable<ExitAction> {
+    static constexpr EnumName<ExitAction> names[] = {{ExitAction::GOTO_MAIN, "GOTO_MAIN"}};
+};
 std::optional<ExitCondition> ParseExitCondition(std::string_view text);
-std::string ToString(ExitAction value);
 std::optional<ExitAction> ParseExitAction(std::string_view text);
 
 // Optional part of a level template: on a first visit the level's exit goes

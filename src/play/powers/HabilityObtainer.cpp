@@ -8,9 +8,7 @@
 namespace morvessa {
 
 std::optional<HabilityObtainer::WHEN> HabilityObtainer::ParseWhen(std::string_view text) {
-    if (text == "START") return WHEN::START;
-    if (text == "END") return WHEN::END;
-    return std::nullopt;
+    return ParseEnum<WHEN>(text);
 }
 
 void HabilityObtainer::DeclareFields(engine::FieldList<HabilityObtainer>& fields) {

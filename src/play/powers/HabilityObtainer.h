@@ -38,4 +38,10 @@ private:
     bool listening_ = false;
 };
 
+template <>
+struct EnumNameTable<HabilityObtainer::WHEN> {
+    static constexpr EnumName<HabilityObtainer::WHEN> names[] = {{HabilityObtainer::WHEN::START, "START"},
+                                                                 {HabilityObtainer::WHEN::END, "END"}};
+};
+
 }  // namespace morvessa
