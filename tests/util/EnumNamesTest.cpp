@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/FieldList.h"
-#include "level/Enumerations.h"
-#include "level/ExitOverrider.h"
-#include "meta/RouletteController.h"
+#include "core/Enumerations.h"
+#include "play/level/ExitOverrider.h"
+#include "ui/RouletteController.h"
 #include "meta/StoreService.h"
-#include "powers/HabilityObtainer.h"
+#include "play/powers/HabilityObtainer.h"
 
 namespace morvessa {
 namespace {
