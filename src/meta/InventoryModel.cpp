@@ -1,7 +1,6 @@
 #include "meta/InventoryModel.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 
 #include "level/GlobalState.h"
@@ -9,6 +8,7 @@
 #include "persistence/SaveManager.h"
 #include "powers/HabilityProvider.h"
 #include "util/LogUtil.h"
+#include "util/WallClock.h"
 
 namespace morvessa {
 
@@ -33,13 +33,7 @@ TurboType TurboOf(const TalvenHability& hability) {
 
 DateTime InventoryModel::DeviceNow() {
     if (deviceNow) return deviceNow();
-    const auto now = std::chrono::system_clock::now();
-    const std::int64_t micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return DateTime::FromUnixMicros(micros + static_cast<std::int64_t>(local.tm_gmtoff) * 1000000);
+    return WallClock::LocalNow();
 }
 
 std::unique_ptr<InventoryModel>& InventoryModel::Slot() {
