@@ -6,7 +6,9 @@
 
 #include "app/GameApp.h"
 #include "app/GreedyBot.h"
+#include "app/RecordJson.h"
 #include "app/Scenes.h"
+#include "app/StartChecks.h"
 #include "content/GameIdentity.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/data/Templates.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
 #include "play/level/GameController.h"
 #include "core/GlobalState.h"
@@ -23,9 +26,6 @@
 #include "ui/LevelScreen.h"
 #include "meta/MissionDataDeposit.h"
 #include "play/level/LevelChecker.h"
-#include <nlohmann/json.hpp>
-
-#include "persistence/JsonHelper.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "content/LocalizationManager.h"
@@ -34,7 +34,29 @@ namespace morvessa {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The demo's seed when none is given: the same start-up, the same level and
+// the same bot game on every run.
+constexpr std::uint32_t kDemoSeed = 1;
+
+// Everything a run of the game's scenes is asked to show, checked before the
+// engine starts. Returns the exit code of a refused run, 0 when it may start.
+int RefuseBadStart(const char* command, const AppOptions& options, const std::string& scene) {
+    std::vector<std::string> problems;
+    if (auto problem = CheckDataDir(options.dataDir)) problems.push_back(*problem);
+    if (auto problem = CheckScene(scene)) problems.push_back(*problem);
+    if (options.level) {
+        std::vector<std::string> level = CheckLevel(*options.level, options.assetDir);
+        problems.insert(problems.end(), level.begin(), level.end());
+    }
+    return ReportStartProblems(std::cerr, command, problems);
+}
+
+}  // namespace
+
 int RunGame(const AppOptions& options) {
+    if (int refused = RefuseBadStart("morvessa", options, options.firstScene)) return refused;
     GameApp app(options);
     if (options.level) {
         // Straight into a level: the start-up scene is skipped, so load the
@@ -55,6 +77,8 @@ int RunGame(const AppOptions& options) {
 
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
                   std::optional<ScreenshotAim> aim) {
+    if (int refused = RefuseBadStart("screenshot", options, scene.empty() ? options.firstScene : scene))
+        return refused;
     options.headless = true;
     options.logLevel = "warn";
     // A screenshot shows a scene; it never writes the player's record.
@@ -91,9 +115,15 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     return 0;
 }
 
-int RunDemo(AppOptions options, double seconds) {
+int RunDemo(AppOptions options, double seconds, const std::string& out) {
+    if (int refused = RefuseBadStart("demo", options, options.firstScene)) return refused;
     options.headless = true;
     options.logLevel = "warn";
+    // Without a data folder the demo plays a new player's record in memory:
+    // it never touches the player's own record, and with its fixed default
+    // seed every run plays and prints the same.
+    if (options.dataDir.empty()) options.persist = false;
+    if (!options.seed) options.seed = kDemoSeed;
     GameApp app(options);
     engine::Engine& eng = app.engine();
 
@@ -161,7 +191,9 @@ int RunDemo(AppOptions options, double seconds) {
     }
     if (level && !reported && eng.scenes().activeScene().name() == "player1")
         std::cout << "demo: level " << GlobalState::levelID << " still undecided\n";
-    fs::path shot = fs::path(eng.platform()->dataDir()) / "demo-screenshot.png";
+    fs::path shot = !out.empty()             ? fs::path(out)
+                    : options.persist ? fs::path(eng.platform()->dataDir()) / "demo-screenshot.png"
+                                      : fs::temp_directory_path() / "morvessa-demo-screenshot.png";
     if (!app.SaveScreenshot(shot.string())) {
         std::cerr << "demo: could not write the screenshot " << shot << "\n";
         return 1;
@@ -177,39 +209,77 @@ fs::path DataFolderOf(const AppOptions& options) {
     return options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir(kAppName) : fs::path(options.dataDir);
 }
 
-}  // namespace
+fs::path RecordFileOf(const AppOptions& options) { return DataFolderOf(options) / SaveManager::kFileName; }
 
-int RunCheckLevels(AppOptions options) {
-    if (options.assetDir.empty()) options.assetDir = FindAssetDir();
+// The support commands print their results and nothing else: stdout carries
+// the record itself.
+void SilenceLog() {
     engine::LogOptions log;
     log.level = "off";
     log.name = kAppName;
     log.levelVariable = kLogLevelVariable;
     engine::Log::Setup(log);
+}
+
+}  // namespace
+
+int RunCheckLevels(AppOptions options) {
+    if (options.assetDir.empty()) options.assetDir = FindAssetDir();
+    SilenceLog();
     return CheckLevels(options.assetDir, std::cout, [](engine::Templates& templates) { SetUpTemplates(templates); });
 }
 
 int RunSavePath(AppOptions options) {
-    SaveManager::SetDataPath(DataFolderOf(options));
-    std::cout << SaveManager::LocalFilePath().string() << "\n";
+    std::cout << RecordFileOf(options).string() << "\n";
     return 0;
 }
 
 int RunSaveShow(AppOptions options) {
-    SaveManager::SetDataPath(DataFolderOf(options));
-    std::optional<SaveData> record = SaveManager::LoadLocalData();
-    if (!record) {
-        std::cerr << "save: no readable record at " << SaveManager::LocalFilePath().string() << "\n";
+    SilenceLog();
+    // Only read: a record that cannot be read stays exactly where and as it
+    // is (the game keeps it aside when it next starts).
+    const fs::path file = RecordFileOf(options);
+    SaveManager::FileRecord read = SaveManager::ReadRecordFile(file);
+    if (read.state == SaveManager::FileRecord::State::MISSING) {
+        std::cerr << "save: there is no record at " << file.string() << "\n";
+        return 1;
+    }
+    if (!read.record) {
+        std::cerr << "save: the record " << file.string() << " " << read.problem;
+        if (auto copy = SaveManager::NewestCorruptCopy(file))
+            std::cerr << "; the newest copy kept aside is " << copy->string();
+        std::cerr << "\n";
         return 1;
     }
     // The decoded cloud text: exactly what the cloud save would carry.
-    std::string json = JsonHelper::FromBase64(SaveData::Encode(*record));
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(json, nullptr, false);
-    if (parsed.is_discarded()) {
-        std::cerr << "save: the record could not be shown\n";
+    std::cout << RecordToJson(*read.record) << "\n";
+    return 0;
+}
+
+int RunSaveImport(AppOptions options, const std::string& jsonFile) {
+    SilenceLog();
+    std::string error;
+    std::optional<std::string> text = engine::ReadFile(jsonFile, &error);
+    if (!text) {
+        std::cerr << "save import: " << jsonFile << ": cannot be read (" << error << ")\n";
         return 1;
     }
-    std::cout << parsed.dump(2) << "\n";
+    std::optional<SaveData> record = RecordFromJson(*text, error);
+    if (!record) {
+        std::cerr << "save import: " << jsonFile << ": " << error << "; the record was not changed\n";
+        return 1;
+    }
+    const fs::path file = RecordFileOf(options);
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    std::optional<fs::path> keptAs;
+    if (!SaveManager::ReplaceRecordFile(file, *record, &keptAs, &error)) {
+        std::cerr << "save import: " << file.string() << ": " << error << "; the record was not changed\n";
+        return 1;
+    }
+    std::cout << "save import: " << jsonFile << " is now the record " << file.string();
+    if (keptAs) std::cout << "; the old record is kept as " << keptAs->string();
+    std::cout << "\n";
     return 0;
 }
 

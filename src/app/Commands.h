@@ -18,8 +18,15 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
                   std::optional<ScreenshotAim> aim = std::nullopt);
 // The no-display fallback of `make run`: the start-up scene and what follows
 // it for a few seconds of virtual time, one line per scene, and a screenshot.
-int RunDemo(AppOptions options, double seconds);
+// The screenshot goes to `out`; without one into the data folder given, else
+// to a file in the temporary folder. The printed last line names it.
+int RunDemo(AppOptions options, double seconds, const std::string& out = "");
+// Prints the record as indented JSON. Only reads: a file that cannot be read
+// is reported (with the newest copy kept aside, if any), never moved.
 int RunSaveShow(AppOptions options);
+// Replaces the record with one in the JSON form `save show` prints, checked
+// member by member first; the old record is kept as "savedGames.dat.bak-<time>".
+int RunSaveImport(AppOptions options, const std::string& jsonFile);
 int RunCheckLevels(AppOptions options);
 int RunSavePath(AppOptions options);
 // Plays one level headless with the bot and prints the result as one JSON line.

@@ -20,14 +20,41 @@ std::function<void(engine::Scene&)>& LevelSceneBuilder() {
     return builder;
 }
 
+void BuildLevelPlayScene(engine::Scene& scene) {
+    if (LevelSceneBuilder()) {
+        LevelSceneBuilder()(scene);
+    } else {
+        AddSceneBasics(scene);
+    }
+}
+
+// Every scene the game has, by the name the command line and the scene
+// changes use.
+struct SceneEntry {
+    const char* name;
+    void (*build)(engine::Scene&);
+};
+constexpr SceneEntry kScenes[] = {
+    {"start", BuildStartScene},
+    {"main", BuildMainScene},
+    {"map", BuildMapScene},
+    {"player1", BuildLevelPlayScene},
+};
+
 }  // namespace
+
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const SceneEntry& entry : kScenes) names.emplace_back(entry.name);
+    return names;
+}
 
 void SetLevelSceneBuilder(std::function<void(engine::Scene&)> builder) { LevelSceneBuilder() = std::move(builder); }
 
 void RegisterScenes(GameApp& app) {
     engine::SceneManager& scenes = app.engine().scenes();
     SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); });
-    scenes.Register("start", BuildStartScene);
+    for (const SceneEntry& entry : kScenes) scenes.Register(entry.name, entry.build);
     // Until the navigation has its own transitions, every scene change tells
     // the music which scene comes next.
     static std::string previousScene;
@@ -40,15 +67,6 @@ void RegisterScenes(GameApp& app) {
             if (SoundController::instance) SoundController::instance->SettingsChanged(setting);
         },
         &app);
-    scenes.Register("main", BuildMainScene);
-    scenes.Register("map", BuildMapScene);
-    scenes.Register("player1", [](engine::Scene& scene) {
-        if (LevelSceneBuilder()) {
-            LevelSceneBuilder()(scene);
-        } else {
-            AddSceneBasics(scene);
-        }
-    });
 }
 
 }  // namespace morvessa

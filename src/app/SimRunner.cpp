@@ -7,11 +7,13 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/GameApp.h"
 #include "app/GreedyBot.h"
 #include "app/Scenes.h"
+#include "app/StartChecks.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -63,6 +65,10 @@ void PrepareRecord(const SimOptions& options) {
         if (TalvenHability* hability = InventoryModel::GetHability(type)) hability->LevelUp(level);
     }
     GlobalState::levelID = options.level;
+    if (!options.dataDir.empty() && !options.allowLocked && !LevelModel::IsAvailable(options.level)) {
+        throw std::runtime_error("level " + std::to_string(options.level) + " is not unlocked in the record in " +
+                                 options.dataDir + "; --allow-locked plays it anyway");
+    }
 }
 
 std::string FormatSeconds(double seconds) {
@@ -198,6 +204,11 @@ SimResult RunSimulation(const SimOptions& options) {
 }
 
 int RunSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> problems;
+    if (auto problem = CheckDataDir(options.dataDir)) problems.push_back(*problem);
+    std::vector<std::string> level = CheckLevel(options.level, options.assetDir, options.templatePath);
+    problems.insert(problems.end(), level.begin(), level.end());
+    if (int refused = ReportStartProblems(err, "sim", problems)) return refused;
     try {
         SimResult result = RunSimulation(options);
         out << result.ToJson() << "\n";

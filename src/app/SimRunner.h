@@ -26,6 +26,9 @@ struct SimOptions {
     // level design); the level id still comes from `level`.
     std::string templatePath;
     std::string assetDir;
+    // With a data folder, a level the record has not unlocked is refused
+    // unless this is set (playing it would mark it complete out of order).
+    bool allowLocked = false;
 };
 
 // What one play ended in.
@@ -54,7 +57,8 @@ std::optional<std::map<HabilityType, std::int32_t>> ParseHabilityLevels(const st
 // the level cannot be played at all (unknown bot, level that does not load).
 SimResult RunSimulation(const SimOptions& options);
 
-// The `sim` command: runs the simulation and prints its JSON line to `out`.
+// The `sim` command: checks the options before the engine starts (data
+// folder, level and its template), runs the simulation and prints its JSON line to `out`.
 // Returns the process exit code.
 int RunSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err);
 

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     double demoSeconds = 10.0;
     CLI::App* demo = cli.add_subcommand("demo", "Headless demo: the start-up scene and what follows");
     demo->add_option("--seconds", demoSeconds, "Virtual seconds to run")->capture_default_str();
+    std::string demoOut;
+    demo->add_option("--out", demoOut, "PNG file for the closing screenshot (default: the data folder given, "
+                                       "else the temporary folder)");
 
     CLI::App* checkLevels = cli.add_subcommand("check-levels", "Validate every level template the catalog names");
 
@@ -52,6 +55,10 @@ int main(int argc, char** argv) {
     save->require_subcommand(1);
     CLI::App* saveShow = save->add_subcommand("show", "Print the current record as indented JSON");
     CLI::App* savePath = save->add_subcommand("path", "Print where the record is kept");
+    CLI::App* saveExport = save->add_subcommand("export", "Print the record as the JSON that \"save show\" prints");
+    std::string importFile;
+    CLI::App* saveImport = save->add_subcommand("import", "Replace the record with one from a JSON file");
+    saveImport->add_option("FILE", importFile, "JSON in the form \"save export\" prints")->required();
 
     morvessa::SimOptions simOptions;
     std::string simHabilities;
@@ -65,6 +72,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     // Level designers and tests: a level template (resource path inside the assets) instead of the catalog's.
     sim->add_option("--template", simOptions.templatePath, "Level template to play")->group("");
+    sim->add_flag("--allow-locked", simOptions.allowLocked,
+                  "With --data-dir: play the level even if the record has not unlocked it");
 
     CLI11_PARSE(cli, argc, argv);
 
@@ -94,9 +103,10 @@ int main(int argc, char** argv) {
         return morvessa::RunScreenshot(options, shotOut, shotFrames,
                                        shotScene.empty() && options.level ? "player1" : shotScene, held);
     }
-    if (*demo) return morvessa::RunDemo(options, demoSeconds);
+    if (*demo) return morvessa::RunDemo(options, demoSeconds, demoOut);
     if (*checkLevels) return morvessa::RunCheckLevels(options);
-    if (*saveShow) return morvessa::RunSaveShow(options);
+    if (*saveShow || *saveExport) return morvessa::RunSaveShow(options);
+    if (*saveImport) return morvessa::RunSaveImport(options, importFile);
     if (*savePath) return morvessa::RunSavePath(options);
     return morvessa::RunGame(options);
 }

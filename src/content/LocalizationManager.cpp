@@ -74,7 +74,7 @@ void LocalizationManager::LoadTexts(const std::filesystem::path& file) {
 
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        spdlog::error("Cannot find file!");
+        spdlog::error("{}: the texts file cannot be opened", file.string());
     } else {
         std::stringstream buffer;
         buffer << in.rdbuf();

@@ -1,7 +1,6 @@
 #include "meta/InventoryModel.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 
 #include "core/GlobalState.h"
@@ -9,6 +8,7 @@
 #include "persistence/SaveManager.h"
 #include "meta/HabilityProvider.h"
 #include "core/LogUtil.h"
+#include "util/WallClock.h"
 
 namespace morvessa {
 
@@ -75,13 +75,7 @@ void ToStored(InventoryModel::TimeSpan span, std::int32_t& out) {
 
 DateTime InventoryModel::DeviceNow() {
     if (deviceNow) return deviceNow();
-    const auto now = std::chrono::system_clock::now();
-    const std::int64_t micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return DateTime::FromUnixMicros(micros + static_cast<std::int64_t>(local.tm_gmtoff) * 1000000);
+    return WallClock::LocalNow();
 }
 
 std::unique_ptr<InventoryModel>& InventoryModel::Slot() {

@@ -1,7 +1,5 @@
 #include "meta/ServerTimer.h"
 
-#include <chrono>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Singleton.h"
@@ -10,6 +8,7 @@
 #include "core/GlobalState.h"
 #include "core/WebRequest.h"
 #include "core/LogUtil.h"
+#include "util/WallClock.h"
 
 namespace morvessa {
 
@@ -30,8 +29,7 @@ Config& Cfg() {
 }
 
 double SteadySeconds() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return WallClock::SteadySecondsWithoutEngine();
 }
 
 std::string TrimmedUrl(std::string url) {

@@ -1,7 +1,7 @@
 #include "persistence/SaveManager.h"
 
-#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -14,6 +14,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "persistence/JsonHelper.h"
 #include "core/LogUtil.h"
+#include "util/WallClock.h"
 
 namespace morvessa {
 
@@ -58,6 +59,9 @@ public:
         idle_.wait(lock, [this] { return !busy_ && !pending_; });
     }
 
+    // Held around every write of the record file.
+    std::mutex& fileLock() { return lockObject_; }
+
     bool lastOk() const {
         std::lock_guard lock(mutex_);
         return lastOk_;
@@ -83,10 +87,9 @@ private:
             {
                 // One file write at a time, whatever happens around it.
                 std::lock_guard fileLock(lockObject_);
-                LogUtil::Log("File saved in location: " + job.path.parent_path().string());
                 std::string error;
                 ok = engine::AtomicFile::Write(job.path, job.bytes, &error);
-                if (ok) LogUtil::Log("Finished saving file");
+                if (ok) LogUtil::Log("Saved the record in " + job.path.string());
                 else spdlog::error("{}: could not be written: {}", job.path.string(), error);
             }
 
@@ -128,18 +131,13 @@ Config& Cfg() {
     return config;
 }
 
-double SteadySecondsSinceFirstUse() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double RealSeconds() {
     auto& source = Cfg().realtime;
     if (source) return source();
     // The engine's unscaled clock: virtual in headless runs, so played time
     // stays reproducible there.
     if (engine::Engine* e = engine::Engine::Current()) return e->time().realtimeSinceStartup();
-    return SteadySecondsSinceFirstUse();
+    return WallClock::SteadySecondsWithoutEngine();
 }
 
 void CompleteLoading() {
@@ -153,15 +151,16 @@ bool RequireRecord(const char* step) {
     return false;
 }
 
-// "savedGames.dat.corrupt-20210304T170509", made unique if needed.
-fs::path CorruptCopyPath(const fs::path& file) {
-    auto now = std::chrono::system_clock::now();
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-    DateTime t = DateTime::FromUnixMicros(micros);
+constexpr std::string_view kCorruptMark = ".corrupt-";
+constexpr std::string_view kBackupMark = ".bak-";
+
+// "savedGames.dat.corrupt-20210304T170509" (UTC), made unique if needed.
+fs::path AsidePath(const fs::path& file, std::string_view mark) {
+    DateTime t = DateTime::FromUnixMicros(WallClock::UtcMicros());
     std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", t.Year(), t.Month(), t.Day(),
                                     t.Hour(), t.Minute(), t.Second());
     fs::path base = file;
-    base += ".corrupt-" + stamp;
+    base += std::string(mark) + stamp;
     fs::path candidate = base;
     std::error_code ec;
     for (int n = 2; fs::exists(candidate, ec); ++n) {
@@ -172,7 +171,7 @@ fs::path CorruptCopyPath(const fs::path& file) {
 }
 
 void KeepAside(const fs::path& file, std::string_view why) {
-    fs::path aside = CorruptCopyPath(file);
+    fs::path aside = AsidePath(file, kCorruptMark);
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec)
@@ -285,25 +284,90 @@ void SaveManager::WriteAll() {
 // Loading
 // ---------------------------------------------------------------------------
 
-std::optional<SaveData> SaveManager::LoadLocalData() {
-    if (dataPath().empty()) return std::nullopt;
-    const fs::path file = LocalFilePath();
+SaveManager::FileRecord SaveManager::ReadRecordFile(const fs::path& file) {
+    FileRecord read;
     std::error_code ec;
-    if (!fs::exists(file, ec)) return std::nullopt;
-    LogUtil::Log("File location: " + dataPath().string());
-
+    if (!fs::exists(file, ec)) {
+        read.problem = "there is no such file";
+        return read;
+    }
     std::string error;
     std::optional<std::string> bytes = engine::ReadFile(file, &error);
     if (!bytes) {
-        KeepAside(file, "cannot be read (" + error + ")");
-        return std::nullopt;
+        read.state = FileRecord::State::UNREADABLE;
+        read.problem = "cannot be read (" + error + ")";
+        return read;
     }
-    if (bytes->empty()) return std::nullopt;  // nothing in it to keep
+    if (bytes->empty()) {
+        read.state = FileRecord::State::EMPTY;
+        read.problem = "is empty";
+        return read;
+    }
+    read.record = SaveData::FromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    if (read.record) {
+        read.state = FileRecord::State::READ;
+    } else {
+        read.state = FileRecord::State::NOT_A_RECORD;
+        read.problem = "is not a saved record";
+    }
+    return read;
+}
 
-    std::optional<SaveData> record =
-        SaveData::FromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
-    if (!record) KeepAside(file, "is not a saved record");
-    return record;
+std::optional<fs::path> SaveManager::NewestCorruptCopy(const fs::path& file) {
+    // The names carry the time they were kept aside, then "-2", "-3"... for
+    // several in the same second: compare the stamp, then that number.
+    const std::string prefix = file.filename().string() + std::string(kCorruptMark);
+    auto order = [&prefix](const std::string& name) {
+        std::string rest = name.substr(prefix.size());
+        std::size_t dash = rest.find('-');
+        long number = 1;
+        if (dash != std::string::npos) number = std::strtol(rest.c_str() + dash + 1, nullptr, 10);
+        return std::make_pair(rest.substr(0, dash), number);
+    };
+    std::optional<fs::path> newest;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        if (!newest || order(name) > order(newest->filename().string())) newest = entry.path();
+    }
+    return newest;
+}
+
+bool SaveManager::ReplaceRecordFile(const fs::path& file, const SaveData& record,
+                                    std::optional<fs::path>* keptAs, std::string* error) {
+    Writer().Flush();  // a save still on its way must not land over this record
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        fs::path backup = AsidePath(file, kBackupMark);
+        if (!fs::copy_file(file, backup, ec)) {
+            if (error) *error = "could not keep the old record as " + backup.string() + ": " + ec.message();
+            return false;
+        }
+        if (keptAs) *keptAs = backup;
+    }
+    const std::vector<std::uint8_t> bytes = SaveData::ToBytes(record);
+    std::lock_guard fileLock(Writer().fileLock());
+    return engine::AtomicFile::Write(file, std::string(bytes.begin(), bytes.end()), error);
+}
+
+std::optional<SaveData> SaveManager::LoadLocalData() {
+    if (dataPath().empty()) return std::nullopt;
+    const fs::path file = LocalFilePath();
+    FileRecord read = ReadRecordFile(file);
+    switch (read.state) {
+        case FileRecord::State::UNREADABLE:
+        case FileRecord::State::NOT_A_RECORD:
+            KeepAside(file, read.problem);
+            return std::nullopt;
+        case FileRecord::State::READ:
+            LogUtil::Log("Read the record " + file.string());
+            return std::move(read.record);
+        case FileRecord::State::MISSING:
+        case FileRecord::State::EMPTY:  // nothing in it to keep
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool SaveManager::CloudWins(const SaveData& local, const SaveData& cloud) {
@@ -341,7 +405,8 @@ void SaveManager::Load() {
         LogUtil::LongString(JsonHelper::FromBase64(cloudSave().GetCloudData().data));
         saveData = std::make_shared<SaveData>(std::move(*cloud));
     } else {
-        NewGame("File didn't exist");
+        NewGame(dataPath().empty() ? std::string("No data folder: a new record in memory")
+                                   : "No record in " + LocalFilePath().string() + " (nor in the cloud): a new one begins");
         if (auto& init = hooks().analyticsInitForNewPlayer) init();
     }
 
@@ -366,7 +431,7 @@ void SaveManager::DeleteLocal() {
     std::error_code ec;
     fs::remove(LocalFilePath(), ec);
     if (ec) spdlog::error("{}: could not be deleted: {}", LocalFilePath().string(), ec.message());
-    NewGame("User delted game");
+    NewGame("The player deleted the record " + LocalFilePath().string());
 }
 
 void SaveManager::ResetGame() {

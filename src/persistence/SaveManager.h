@@ -95,6 +95,23 @@ public:
     // "savedGames.dat.corrupt-<time>" so it is never overwritten.
     static std::optional<SaveData> LoadLocalData();
 
+    // What a record file holds, found by reading it only: nothing is renamed,
+    // written or logged (the support commands look at a record this way).
+    struct FileRecord {
+        enum class State { MISSING, EMPTY, UNREADABLE, NOT_A_RECORD, READ };
+        State state = State::MISSING;
+        std::optional<SaveData> record;  // READ only
+        std::string problem;             // why it could not be read, for messages
+    };
+    static FileRecord ReadRecordFile(const std::filesystem::path& file);
+    // The newest "<file>.corrupt-<time>" copy kept aside next to `file`.
+    static std::optional<std::filesystem::path> NewestCorruptCopy(const std::filesystem::path& file);
+    // Puts `record` in `file` at once through the same atomic replacement every
+    // save uses. An existing file is first copied to "<file>.bak-<time>"
+    // (returned in `keptAs`); when that copy fails nothing is replaced.
+    static bool ReplaceRecordFile(const std::filesystem::path& file, const SaveData& record,
+                                  std::optional<std::filesystem::path>* keptAs, std::string* error);
+
     // Blocks until every handed-over write has reached the disk (or failed).
     // For shutdown and tests; the game never needs to call it mid-frame.
     static void Flush();

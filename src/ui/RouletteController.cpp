@@ -1,7 +1,6 @@
 #include "ui/RouletteController.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,6 +15,7 @@
 #include "util/BehaviourExtensions.h"
 #include "util/EaseUtil.h"
 #include "core/LogUtil.h"
+#include "util/WallClock.h"
 
 namespace morvessa {
 
@@ -60,11 +60,7 @@ RouletteController::Offer RouletteController::OfferFor(bool levelReached, bool h
 }
 
 int RouletteController::DeviceUtcOffsetSeconds() {
-    if (engine::Engine* e = engine::Engine::Current()) return e->time().UtcOffsetSeconds();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<int>(local.tm_gmtoff);
+    return WallClock::UtcOffsetSeconds();
 }
 
 void RouletteController::SetInteractable(engine::UIButton* button, bool interactable) {

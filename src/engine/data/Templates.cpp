@@ -276,8 +276,9 @@ Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 positio
     return DoInstantiate(path, &position, parent, scene);
 }
 
-Expected<GameObject*> Templates::Instantiate(std::string_view path, GameObject* parent, Scene& scene) {
-    return DoInstantiate(path, nullptr, parent, scene);
+Expected<GameObject*> Templates::Instantiate(std::string_view path, GameObject* parent, Scene& scene,
+                                             Report report) {
+    return DoInstantiate(path, nullptr, parent, scene, report);
 }
 
 Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 position, GameObject* parent) {
@@ -288,10 +289,10 @@ Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 positio
 }
 
 Expected<GameObject*> Templates::DoInstantiate(std::string_view path, const Vec2* position, GameObject* parent,
-                                               Scene& scene) {
+                                               Scene& scene, Report report) {
     TemplateErrors errors = Validate(path);
     if (!errors.empty()) {
-        Log::Error("template {} not instantiated:\n{}", path, FormatErrors(errors));
+        if (report == Report::LOG) Log::Error("template {} not instantiated:\n{}", path, FormatErrors(errors));
         return errors;
     }
     auto def = Load(path);  // cached by Validate
@@ -315,7 +316,7 @@ Expected<GameObject*> Templates::DoInstantiate(std::string_view path, const Vec2
         root->Destroy();
     }
     if (errors.empty()) errors.push_back({def.value()->file, "", "could not be built"});
-    Log::Error("template {} not instantiated:\n{}", path, FormatErrors(errors));
+    if (report == Report::LOG) Log::Error("template {} not instantiated:\n{}", path, FormatErrors(errors));
     return errors;
 }
 

@@ -101,11 +101,17 @@ public:
     // it can be instantiated.
     TemplateErrors Validate(std::string_view path);
 
+    // Who tells about a template that cannot be built: the store logs the
+    // errors (for callers that only look at the result), or the caller
+    // reports the returned errors itself, so each is told once.
+    enum class Report { LOG, BY_CALLER };
+
     // Builds the template under `parent` (nullptr: a root object of `scene`).
     // The root is placed at world `position`; without one, the template's own
     // position is taken as local to the parent. All or nothing.
     Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject* parent, Scene& scene);
-    Expected<GameObject*> Instantiate(std::string_view path, GameObject* parent, Scene& scene);
+    Expected<GameObject*> Instantiate(std::string_view path, GameObject* parent, Scene& scene,
+                                      Report report = Report::LOG);
     // Into the parent's scene, or the running engine's active scene when
     // there is no parent.
     Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject* parent = nullptr);
@@ -133,7 +139,8 @@ private:
     // removed when building throws half way.
     GameObject* Build(std::vector<Layer> layers, GameObject* parent, Scene& scene, TemplateErrors& errors, int depth,
                       bool& activeOut, GameObject** created = nullptr);
-    Expected<GameObject*> DoInstantiate(std::string_view path, const Vec2* position, GameObject* parent, Scene& scene);
+    Expected<GameObject*> DoInstantiate(std::string_view path, const Vec2* position, GameObject* parent, Scene& scene,
+                                        Report report = Report::LOG);
 
     std::filesystem::path assetRoot_;
     ComponentRegistry registry_;

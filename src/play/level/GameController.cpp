@@ -208,10 +208,11 @@ void GameController::LoadLevel() {
         LogUtil::Error(loadError);
         return;
     }
-    auto built = templates->Instantiate(path, nullptr, gameObject()->scene());
+    // Each error names its file and field; it is told here, once.
+    auto built = templates->Instantiate(path, nullptr, gameObject()->scene(), engine::Templates::Report::BY_CALLER);
     if (!built) {
-        loadError = "level template " + path + ": " + built.ErrorText();
-        LogUtil::Error(loadError);
+        loadError = built.ErrorText();
+        LogUtil::Error("level " + std::to_string(levelID) + " cannot start:\n" + loadError);
         return;
     }
     levelObject = built.value();
