@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "app/GameHooks.h"
 #include "app/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -75,8 +76,10 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     SetUpEngine();
+    InstallGameHooks();
     SetUpServices();
     RegisterScenes(*this);
+    LogAbsentHooks();
 }
 
 GameApp::~GameApp() {

@@ -1,0 +1,147 @@
+#include "app/GameHooks.h"
+
+#include "engine/platform/Log.h"
+#include "meta/EggContent.h"
+#include "meta/EggModel.h"
+#include "meta/InventoryModel.h"
+#include "meta/LevelModel.h"
+#include "meta/LifeManager.h"
+#include "meta/MissionManager.h"
+#include "meta/PurchaseManager.h"
+#include "meta/TalvenHability.h"
+#include "persistence/SaveManager.h"
+#include "play/horns/HornComponents.h"
+#include "play/horns/HornController.h"
+#include "play/horns/HornSpawnerController.h"
+#include "play/horns/HornSwitcherController.h"
+#include "play/level/GameController.h"
+#include "play/level/LevelHornEvents.h"
+#include "ui/DailyRewardManager.h"
+#include "ui/GameOverPanelController.h"
+#include "ui/PrizePanel.h"
+#include "ui/RefillLivesPanelController.h"
+#include "ui/RouletteController.h"
+
+namespace morvessa {
+
+bool HookEntry::setByApp() const { return status == kSetByApp; }
+
+namespace {
+
+// The reasons shared by several hooks.
+constexpr const char* kNoAnalytics = "absent: no analytics service yet";
+constexpr const char* kNoAds = "absent: no ads yet — no rewarded ad is ever played";
+constexpr const char* kNoNavigation =
+    "absent: no navigation stack yet, the controller loads the map (or main) scene itself";
+constexpr const char* kTestSeam = "absent on purpose: test seam, the default path is the game's";
+
+}  // namespace
+
+// The name is the hook's own expression, so an entry cannot name one hook and
+// probe another.
+#define MORVESSA_HOOK(hook, status) \
+    HookEntry { #hook, status, [] { return static_cast<bool>(hook); }, [] { hook = nullptr; } }
+
+const std::vector<HookEntry>& HookManifest() {
+    static const std::vector<HookEntry> manifest{
+        // ---- persistence ----
+        MORVESSA_HOOK(SaveManager::hooks().openedEggs, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().writeMissions, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().writeLevels, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().writeInventory, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().writeRecords, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().resetInventory, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().resetLevels, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().resetMissions, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().resetEggs, kSetByApp),
+        MORVESSA_HOOK(SaveManager::hooks().analyticsInitForNewPlayer, kNoAnalytics),
+
+        // ---- meta ----
+        MORVESSA_HOOK(LifeManager::services().reportLifeLost, kNoAnalytics),
+        MORVESSA_HOOK(LifeManager::services().reportLivesRefilled, kNoAnalytics),
+        MORVESSA_HOOK(LifeManager::services().scheduleLivesRefilledNotification,
+                      "absent: no local notifications on the desktop"),
+        MORVESSA_HOOK(InventoryModel::deviceNow, kTestSeam),
+        MORVESSA_HOOK(MissionManager::deviceNow, kTestSeam),
+        MORVESSA_HOOK(TalvenHability::localize, kTestSeam),
+        MORVESSA_HOOK(TalvenHability::reportLevelUp, kNoAnalytics),
+        MORVESSA_HOOK(PurchaseManager::setInfiniteLives, kTestSeam),
+        MORVESSA_HOOK(PurchaseManager::showToast, "absent: no toast yet — purchase messages are only logged"),
+        MORVESSA_HOOK(EggContent::setInfiniteLives, kTestSeam),
+
+        // ---- play ----
+        MORVESSA_HOOK(GameController::hooks().levelStart, kNoAnalytics),
+        MORVESSA_HOOK(GameController::hooks().levelComplete, kNoAnalytics),
+        MORVESSA_HOOK(GameController::hooks().gameOver, kNoAnalytics),
+        MORVESSA_HOOK(GameController::hooks().levelFinishedMeta, kNoAnalytics),
+        MORVESSA_HOOK(GameController::hooks().levelScore, kNoAnalytics),
+        MORVESSA_HOOK(GameController::hooks().updateLeaderboardLevel, "absent: no leaderboards yet"),
+        MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, "absent: no ads yet — no sponsored-ad counter"),
+        MORVESSA_HOOK(GameController::hooks().back, kNoNavigation),
+        MORVESSA_HOOK(GameController::hooks().showOpinionPanel,
+                      "absent: no opinion prompt yet — a won level exits without asking"),
+        MORVESSA_HOOK(LevelHornEvents::reportOf, kSetByApp),
+        MORVESSA_HOOK(GenericHornController::hooks().turboAllowed,
+                      "absent: no turbo yet — combos send no turbo particles"),
+        MORVESSA_HOOK(GenericHornController::hooks().isCoreVulnerable,
+                      "absent: no cores yet — a horn that hits a core is destroyed"),
+        MORVESSA_HOOK(GenericHornController::hooks().hitBar, "absent: no breakable bars yet — a hit bar is untouched"),
+        MORVESSA_HOOK(GenericHornController::hooks().explodeBar,
+                      "absent: no explodable bars yet — a blast leaves bars standing"),
+        MORVESSA_HOOK(GenericHornController::hooks().lightningEmissions, kTestSeam),
+        MORVESSA_HOOK(GenericHornController::hooks().debacleSize, kTestSeam),
+        MORVESSA_HOOK(HornSpawnerController::hooks().createHorn, kSetByApp),
+        MORVESSA_HOOK(HornSpawnerController::hooks().setUpHorn, kSetByApp),
+        MORVESSA_HOOK(HornSpawnerController::hooks().subscribeHornUnlocked, kSetByApp),
+        MORVESSA_HOOK(HornSpawnerController::hooks().unsubscribeHornUnlocked, kSetByApp),
+        MORVESSA_HOOK(HornSwitcherController::isGameRunning, kTestSeam),
+
+        // ---- ui ----
+        MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kNoAnalytics),
+        MORVESSA_HOOK(GameOverPanelController::hooks().exit,
+                      "absent: no navigation stack yet, GameController::OnExit leaves the level itself"),
+        MORVESSA_HOOK(DailyRewardManager::deviceNow, kTestSeam),
+        MORVESSA_HOOK(RefillLivesPanelController::openShop,
+                      "absent: no shop screen yet, the panel opens its own shop panel"),
+        MORVESSA_HOOK(RouletteController::getSoftTime, kTestSeam),
+        MORVESSA_HOOK(RouletteController::adRewardedEvent, kNoAds),
+        MORVESSA_HOOK(RouletteController::showRewardedAd, kNoAds),
+        MORVESSA_HOOK(RouletteController::reportSpin, kNoAnalytics),
+        MORVESSA_HOOK(RouletteController::showPrize, "absent: no prize display yet — the prize is paid unshown"),
+        MORVESSA_HOOK(PrizePanel::rewardedAdLoaded, kNoAds),
+        MORVESSA_HOOK(PrizePanel::adRewardedEvent, kNoAds),
+        MORVESSA_HOOK(PrizePanel::showRewardedAd, kNoAds),
+    };
+    return manifest;
+}
+
+#undef MORVESSA_HOOK
+
+void InstallGameHooks() {
+    // How the spawner makes horns and hears them unlock, and how the level
+    // reads a horn in flight. SetUpTemplates installs them too, for the tools
+    // that read levels without the app.
+    InstallHornHooks();
+    // The parts of the save record. The models would install these when first
+    // used; a save or a reset that comes before must still cover every part.
+    InventoryModel::InstallSaveHooks();
+    LevelModel::InstallSaveHooks();
+    MissionManager::InstallSaveHooks();
+    EggModel::InstallSaveHooks();
+}
+
+std::string AbsentHooksReport() {
+    std::string report;
+    for (const HookEntry& hook : HookManifest()) {
+        if (hook.setByApp()) continue;
+        report += "\n  " + hook.name + " — " + hook.status;
+    }
+    return report.empty() ? report : "hooks left unset:" + report;
+}
+
+void LogAbsentHooks() {
+    const std::string report = AbsentHooksReport();
+    if (!report.empty()) engine::Log::Debug("{}", report);
+}
+
+}  // namespace morvessa

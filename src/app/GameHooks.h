@@ -1,0 +1,42 @@
+#pragma once
+
+// The hooks through which the lower layers reach services that live above
+// them (analytics, ads, navigation, the models behind the save record...).
+// A hook nobody sets makes its caller take a quiet fallback, so an unset hook
+// is invisible in the running game. This is the one list of them all: each
+// one is either set by the app at start-up or absent for a stated reason.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace morvessa {
+
+struct HookEntry {
+    // As the code reaches it: "GameController::hooks().back",
+    // "PrizePanel::rewardedAdLoaded".
+    std::string name;
+    // kSetByApp, or "absent: <why>" / "absent on purpose: <why>".
+    std::string status;
+    std::function<bool()> isSet;
+    // Empties the hook again (tests start from a blank state with it).
+    std::function<void()> clear;
+
+    bool setByApp() const;
+};
+
+inline constexpr const char* kSetByApp = "set by the app";
+
+// Every process-wide hook of the game, lowest layer first.
+const std::vector<HookEntry>& HookManifest();
+
+// Installs every hook the shipped game needs; GameApp's set-up calls it
+// before the first record is made.
+void InstallGameHooks();
+
+// One message naming every absent hook and why ("" when there is none).
+std::string AbsentHooksReport();
+// Logs AbsentHooksReport() at debug level.
+void LogAbsentHooks();
+
+}  // namespace morvessa
