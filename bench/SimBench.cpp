@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/SimRunner.h"
-#include "persistence/SaveManager.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ void BM_SimulateLevel(benchmark::State& state) {
     std::int64_t steps = 0;
     for (auto _ : state) {
         morvessa::SimResult result = morvessa::RunSimulation(options);
-        morvessa::SaveManager::ResetForTests();
         steps = result.steps;
         benchmark::DoNotOptimize(result);
     }

@@ -149,9 +149,9 @@ int RunDemo(AppOptions options, double seconds, const std::string& out) {
         } else {
             std::cout << ": texts " << (LocalizationManager::IsReady() ? "ready" : "missing") << " ("
                       << LocalizationManager::Count() << " entries)";
-            if (SaveManager::saveData) {
-                std::cout << ", record loaded: gold " << SaveManager::saveData->gold << ", lives "
-                          << SaveManager::saveData->lives;
+            if (SaveManager::saveData()) {
+                std::cout << ", record loaded: gold " << SaveManager::saveData()->gold << ", lives "
+                          << SaveManager::saveData()->lives;
             }
             if (scene == "player1") std::cout << "; the bot plays level " << GlobalState::levelID;
         }

@@ -83,7 +83,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
-    LocalStorage::OnSettingsChange.RemoveAll(this);
+    services_.settings().onSettingsChange.RemoveAll(this);
     // Pending saves reach the disk before the process ends.
     SaveManager::Flush();
     engine_.reset();
@@ -184,7 +184,7 @@ void GameApp::SetUpServices() {
     if (!store->Initialize(fs::path(options_.assetDir) / "products.json")) {
         engine::Log::Warn("store catalog could not be read; the shop stays closed");
     }
-    StoreService::SetCurrent(store);
+    StoreService::SetInstance(store);
     LocalizationManager::SetAssetDir(options_.assetDir);
     if (options_.language) LocalizationManager::SetLanguageOverride(*options_.language);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "meta/GameServices.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -19,6 +20,8 @@ namespace morvessa {
 // Builds the engine with every system the game uses, wires the game's
 // services to it (texts, saves, settings, templates) and registers the scenes.
 // One GameApp per process run; window, headless runs and tests share it.
+// The app owns the game's services: they are installed while it lives, so
+// its scenes see the state of this run and nothing of an earlier one.
 class GameApp {
 public:
     explicit GameApp(AppOptions options);
@@ -27,6 +30,7 @@ public:
     GameApp& operator=(const GameApp&) = delete;
 
     engine::Engine& engine() { return *engine_; }
+    GameServices& services() { return services_; }
     engine::Renderer* renderer() const { return renderer_; }
     engine::Templates& templates() const { return *templates_; }
     const AppOptions& options() const { return options_; }
@@ -44,6 +48,8 @@ private:
     void SetUpEngine();
     void SetUpServices();
 
+    // First: built before and destroyed after everything that reaches it.
+    GameServices services_;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::DesktopPlatform> platform_;

@@ -62,7 +62,9 @@ void RegisterScenes(GameApp& app) {
         if (SoundController::instance) SoundController::instance->ChangedScene(previousScene, scene);
         previousScene = scene;
     });
-    LocalStorage::OnSettingsChange.Add(
+    // The settings of the app's own services: the music follows this run's
+    // switches only.
+    app.services().settings().onSettingsChange.Add(
         [](SettingType setting) {
             if (SoundController::instance) SoundController::instance->SettingsChanged(setting);
         },

@@ -55,7 +55,7 @@ void PrepareRecord(const SimOptions& options) {
     if (!options.dataDir.empty()) {
         // The game's own load: the local record, or a new one when none exists.
         SaveManager::Load();
-    } else if (!SaveManager::saveData) {
+    } else if (!SaveManager::saveData()) {
         SaveManager::NewGame("sim: a fresh record in memory");
     }
     InventoryModel::Reset();

@@ -8,30 +8,27 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/Installed.h"
 #include "engine/Singleton.h"
 
 namespace morvessa {
 
 namespace {
 
-std::filesystem::path& ConfiguredAssetDir() {
-    static std::filesystem::path dir = "assets";
-    return dir;
-}
+std::filesystem::path& ConfiguredAssetDir() { return LocalizationManager::state().assetDir; }
 
-std::optional<std::string>& LanguageOverride() {
-    static std::optional<std::string> language;
-    return language;
-}
+std::optional<std::string>& LanguageOverride() { return LocalizationManager::state().languageOverride; }
 
 }  // namespace
 
+LocalizationManager::State& LocalizationManager::state() { return engine::Installed<State>::Get(); }
+
 std::string LocalizationManager::GetLocalizedValue(std::string_view key) {
-    auto it = localizedText.find(std::string(key));
-    return it != localizedText.end() ? it->second : std::string(key);
+    auto it = state().localizedText.find(std::string(key));
+    return it != state().localizedText.end() ? it->second : std::string(key);
 }
 
-bool LocalizationManager::IsReady() { return isReady; }
+bool LocalizationManager::IsReady() { return state().isReady; }
 
 void LocalizationManager::SetAssetDir(std::filesystem::path dir) { ConfiguredAssetDir() = std::move(dir); }
 
@@ -69,7 +66,7 @@ std::string LocalizationManager::FileNameFor(std::string_view language) {
 }
 
 void LocalizationManager::LoadTexts(const std::filesystem::path& file) {
-    localizedText.clear();
+    state().localizedText.clear();
     const std::string fileName = file.filename().string();
 
     std::ifstream in(file, std::ios::binary);
@@ -95,33 +92,28 @@ void LocalizationManager::LoadTexts(const std::filesystem::path& file) {
                     spdlog::error("{}: items[{}].value is missing or not text", fileName, i);
                     continue;
                 }
-                auto [it, added] = localizedText.emplace(item["key"].get<std::string>(), item["value"].get<std::string>());
+                auto [it, added] = state().localizedText.emplace(item["key"].get<std::string>(), item["value"].get<std::string>());
                 if (!added) spdlog::error("{}: items[{}].key \"{}\" repeats an earlier key; keeping the first", fileName, i, it->first);
             }
-            spdlog::info("Data loaded, dictionary contains: {} entries", localizedText.size());
+            spdlog::info("Data loaded, dictionary contains: {} entries", state().localizedText.size());
         }
     }
 
-    isReady = true;
-    OnLocalizexTextLoaded.Raise();
+    state().isReady = true;
+    OnLocalizexTextLoaded().Raise();
 }
 
 void LocalizationManager::LoadDeviceTexts() { LoadTexts(AssetDir() / FileNameFor(DeviceLanguage())); }
 
-void LocalizationManager::Reset() {
-    localizedText.clear();
-    isReady = false;
-}
-
-std::size_t LocalizationManager::Count() { return localizedText.size(); }
+std::size_t LocalizationManager::Count() { return state().localizedText.size(); }
 
 void LocalizationManager::Awake() {
-    if (!engine::ClaimInstance(this, instance)) return;
+    if (!engine::ClaimInstance(this, state().instance)) return;
     LoadDeviceTexts();
 }
 
 void LocalizationManager::OnDestroy() {
-    engine::ReleaseInstance(this, instance);
+    engine::ReleaseInstance(this, state().instance);
 }
 
 }  // namespace morvessa

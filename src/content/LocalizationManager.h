@@ -11,16 +11,28 @@
 
 namespace morvessa {
 
-// The player's texts: one dictionary per process, read from
+// The player's texts: one dictionary per run of the game's services, read from
 // "localizedStrings_es.json" or "localizedStrings_en.json" in the asset
 // folder by the device language. The first instance loads and survives scene
 // changes; later ones remove their own object. A key without a text reads as
 // the key itself, also before loading finishes, so nothing ever shows blank.
 class LocalizationManager : public engine::Component {
 public:
-    static inline LocalizationManager* instance = nullptr;
+    // What the game's services keep for the texts.
+    struct State {
+        LocalizationManager* instance = nullptr;
+        engine::Event<> onLoaded;
+        std::unordered_map<std::string, std::string> localizedText;
+        bool isReady = false;
+        std::filesystem::path assetDir = "assets";
+        std::optional<std::string> languageOverride;
+    };
+    static State& state();
+
+    // The component that loaded the texts; null when none lives.
+    static LocalizationManager* Instance() { return state().instance; }
     // Raised once the texts are in (or known to be missing).
-    static inline engine::Event<> OnLocalizexTextLoaded;
+    static engine::Event<>& OnLocalizexTextLoaded() { return state().onLoaded; }
 
     static std::string GetLocalizedValue(std::string_view key);
     static bool IsReady();
@@ -44,16 +56,10 @@ public:
     static void LoadTexts(const std::filesystem::path& file);
     // LoadTexts with the configured folder and the device language.
     static void LoadDeviceTexts();
-    // Back to "nothing loaded" (tests).
-    static void Reset();
     static std::size_t Count();
 
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static inline std::unordered_map<std::string, std::string> localizedText;
-    static inline bool isReady = false;
 };
 
 }  // namespace morvessa

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/Installed.h"
 #include "meta/EggProvider.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
@@ -12,21 +13,20 @@ namespace morvessa {
 
 namespace {
 
-std::optional<std::vector<std::int32_t>>& Slot() {
-    static std::optional<std::vector<std::int32_t>> opened;
-    return opened;
-}
+std::optional<std::vector<std::int32_t>>& Slot() { return EggModel::state().opened; }
 
 }  // namespace
+
+EggModel::State& EggModel::state() { return engine::Installed<State>::Get(); }
 
 std::vector<std::int32_t>& EggModel::List() {
     InstallSaveHooks();
     auto& slot = Slot();
     if (!slot) {
         slot.emplace();
-        if (SaveManager::saveData) {
+        if (SaveManager::saveData()) {
             // A repeated id in a damaged record is kept once.
-            for (std::int32_t id : SaveManager::saveData->GetOpenedEggs())
+            for (std::int32_t id : SaveManager::saveData()->GetOpenedEggs())
                 if (std::find(slot->begin(), slot->end(), id) == slot->end()) slot->push_back(id);
         }
     }

@@ -1,15 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace morvessa {
 
-// Which eggs the player has opened. One process-wide model, built from the
-// saved record on first use and rebuilt by Reset (new or deleted game).
+// Which eggs the player has opened. One model per run of the game's
+// services, built from the saved record on first use and rebuilt by Reset
+// (new or deleted game).
 class EggModel {
 public:
     EggModel() = delete;
+
+    // What the game's services keep: the opened ids, none until first use.
+    struct State {
+        std::optional<std::vector<std::int32_t>> opened;
+    };
+    static State& state();
 
     static bool IsEggOpened(std::int32_t id);
     // Adds the id once; a repeated id is ignored.

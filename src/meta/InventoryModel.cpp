@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/GlobalState.h"
+#include "engine/Installed.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "meta/HabilityProvider.h"
@@ -74,46 +75,36 @@ void ToStored(InventoryModel::TimeSpan span, std::int32_t& out) {
 }  // namespace
 
 DateTime InventoryModel::DeviceNow() {
-    if (deviceNow) return deviceNow();
+    if (auto& now = deviceNow()) return now();
     return WallClock::LocalNow();
 }
 
-std::unique_ptr<InventoryModel>& InventoryModel::Slot() {
-    static std::unique_ptr<InventoryModel> inventory;
-    return inventory;
-}
+InventoryModel::State& InventoryModel::state() { return engine::Installed<State>::Get(); }
 
-// True while the singleton was built from a stand-in record because none was
-// loaded yet. Such a model must never be written over the real record.
-static bool& BuiltFromStandIn() {
-    static bool standIn = false;
-    return standIn;
-}
-
-InventoryModel& InventoryModel::instance() {
+InventoryModel& InventoryModel::Instance() {
     InstallSaveHooks();
-    auto& slot = Slot();
-    if (!slot || (BuiltFromStandIn() && SaveManager::saveData)) Reset();
+    auto& slot = state().inventory;
+    if (!slot || (state().builtFromStandIn && SaveManager::saveData())) Reset();
     return *slot;
 }
 
 void InventoryModel::Reset() {
     InstallSaveHooks();
-    if (SaveManager::saveData) {
-        LoadFrom(*SaveManager::saveData);
+    if (SaveManager::saveData()) {
+        LoadFrom(*SaveManager::saveData());
     } else {
         LogUtil::Log("InventoryModel: no saved record yet, starting from a new one");
         LoadFrom(SaveData());
-        BuiltFromStandIn() = true;
+        state().builtFromStandIn = true;
     }
 }
 
 void InventoryModel::InstallSaveHooks() {
     auto& hooks = SaveManager::hooks();
     if (!hooks.writeInventory)
-        hooks.writeInventory = [](SaveData& record) { instance().WriteTo(record); };
+        hooks.writeInventory = [](SaveData& record) { Instance().WriteTo(record); };
     if (!hooks.writeRecords)
-        hooks.writeRecords = [](SaveData& record) { instance().WriteRecordsTo(record); };
+        hooks.writeRecords = [](SaveData& record) { Instance().WriteRecordsTo(record); };
     if (!hooks.resetInventory) hooks.resetInventory = [] { Reset(); };
 }
 
@@ -129,8 +120,8 @@ void InventoryModel::WriteRecordsTo(SaveData& record) const {
 }
 
 void InventoryModel::LoadFrom(const SaveData& record) {
-    Slot() = std::make_unique<InventoryModel>(BuildFrom(record));
-    BuiltFromStandIn() = false;
+    state().inventory = std::make_unique<InventoryModel>(BuildFrom(record));
+    state().builtFromStandIn = false;
 }
 
 InventoryModel InventoryModel::BuildFrom(const SaveData& record) {
@@ -161,30 +152,30 @@ InventoryModel InventoryModel::BuildFrom(const SaveData& record) {
 }
 
 void InventoryModel::Raise(std::int64_t amount, CurrencyType currency) {
-    if (OnChangeBalance.size() == 0) return;
-    OnChangeBalance.Raise(CurrencyAmount(Saturate(amount), currency));
+    if (OnChangeBalance().size() == 0) return;
+    OnChangeBalance().Raise(CurrencyAmount(Saturate(amount), currency));
 }
 
 // ---- balances ---------------------------------------------------------------
 
-std::int32_t InventoryModel::GetGold() { return instance().gold; }
-std::int32_t InventoryModel::GetDiamonds() { return instance().diamonds; }
-std::int32_t InventoryModel::GetLives() { return instance().lives; }
+std::int32_t InventoryModel::GetGold() { return Instance().gold; }
+std::int32_t InventoryModel::GetDiamonds() { return Instance().diamonds; }
+std::int32_t InventoryModel::GetLives() { return Instance().lives; }
 
 void InventoryModel::AddGold(std::int32_t n) {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.gold = Saturate(static_cast<std::int64_t>(inv.gold) + n);
     Raise(n, CurrencyType::GOLD);
 }
 
 void InventoryModel::AddDiamonds(std::int32_t n) {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.diamonds = Saturate(static_cast<std::int64_t>(inv.diamonds) + n);
     Raise(n, CurrencyType::DIAMOND);
 }
 
 void InventoryModel::AddLives(std::int32_t n) {
-    auto& inv = instance();
+    auto& inv = Instance();
     if (inv.lives >= GlobalState::maxLives) return;
     // A negative n is a caller's mistake; it must not leave lives below 0.
     inv.lives = static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -193,19 +184,19 @@ void InventoryModel::AddLives(std::int32_t n) {
 }
 
 void InventoryModel::SubstractGold(std::int32_t n) {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.gold = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(inv.gold) - n));
     Raise(-static_cast<std::int64_t>(n), CurrencyType::GOLD);
 }
 
 void InventoryModel::SubstractDiamonds(std::int32_t n) {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.diamonds = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(inv.diamonds) - n));
     Raise(-static_cast<std::int64_t>(n), CurrencyType::DIAMOND);
 }
 
 void InventoryModel::SubstractLives(std::int32_t n) {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.lives = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(inv.lives) - n));
     Raise(-static_cast<std::int64_t>(n), CurrencyType::LIFE);
 }
@@ -227,7 +218,7 @@ void InventoryModel::SubstractPrice(const CurrencyAmount& price) {
 }
 
 bool InventoryModel::CanPay(const CurrencyAmount& price) {
-    const auto& inv = instance();
+    const auto& inv = Instance();
     switch (price.currency) {
         case CurrencyType::GOLD: return inv.gold >= price.amount;
         case CurrencyType::DIAMOND: return inv.diamonds >= price.amount;
@@ -237,7 +228,7 @@ bool InventoryModel::CanPay(const CurrencyAmount& price) {
 }
 
 void InventoryModel::TopUp(CurrencyType currency, std::int32_t n) {
-    auto& inv = instance();
+    auto& inv = Instance();
     switch (currency) {
         case CurrencyType::GOLD: inv.gold = std::max(inv.gold, n); break;
         case CurrencyType::DIAMOND: inv.diamonds = std::max(inv.diamonds, n); break;
@@ -247,39 +238,39 @@ void InventoryModel::TopUp(CurrencyType currency, std::int32_t n) {
     }
 }
 
-bool InventoryModel::AreLivesFilled() { return instance().lives >= GlobalState::maxLives; }
+bool InventoryModel::AreLivesFilled() { return Instance().lives >= GlobalState::maxLives; }
 
 // ---- lives timers -------------------------------------------------------------
 
-DateTime InventoryModel::GetLifeCountdownStart() { return instance().lifeCountdownStart; }
-DateTime InventoryModel::GetLifeCountdownStartLocal() { return instance().lifeCountdownStartLocal; }
+DateTime InventoryModel::GetLifeCountdownStart() { return Instance().lifeCountdownStart; }
+DateTime InventoryModel::GetLifeCountdownStartLocal() { return Instance().lifeCountdownStartLocal; }
 
 void InventoryModel::SetLifeCountdownStart(DateTime serverTime, DateTime localTime) {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.lifeCountdownStart = serverTime;
     inv.lifeCountdownStartLocal = localTime;
 }
 
 void InventoryModel::SetLifeCountdownStart() { SetLifeCountdownStart(DateTime(), DeviceNow()); }
 
-bool InventoryModel::HasServerTime() { return !instance().lifeCountdownStart.IsUnset(); }
+bool InventoryModel::HasServerTime() { return !Instance().lifeCountdownStart.IsUnset(); }
 
 DateTime InventoryModel::GetInfiniteLivesCountdownStart() {
-    return instance().infiniteLivesCountdownStart;
+    return Instance().infiniteLivesCountdownStart;
 }
 DateTime InventoryModel::GetInfiniteLivesCountdownStartLocal() {
-    return instance().infiniteLivesCountdownStartLocal;
+    return Instance().infiniteLivesCountdownStartLocal;
 }
 InventoryModel::TimeSpan InventoryModel::GetInfiniteLivesInterval() {
-    return instance().infiniteLivesInterval;
+    return Instance().infiniteLivesInterval;
 }
 void InventoryModel::SetInfiniteLivesInterval(TimeSpan span) {
-    instance().infiniteLivesInterval = span;
+    Instance().infiniteLivesInterval = span;
 }
 
 void InventoryModel::SetInfiniteLivesCountdown(TimeSpan duration, DateTime serverTime,
                                                DateTime localTime) {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.infiniteLivesInterval = duration;
     inv.infiniteLivesCountdownStart = serverTime;
     inv.infiniteLivesCountdownStartLocal = localTime;
@@ -290,69 +281,69 @@ void InventoryModel::ResetInfiniteLivesCountdown() {
 }
 
 bool InventoryModel::HasInfiniteLives() {
-    const auto& inv = instance();
+    const auto& inv = Instance();
     if (HasServerTime()) return !inv.infiniteLivesCountdownStart.IsUnset();
     return !inv.infiniteLivesCountdownStartLocal.IsUnset();
 }
 
 // ---- other state ----------------------------------------------------------------
 
-DateTime InventoryModel::GetLastRouletteSpin() { return instance().lastRouletteSpin; }
-void InventoryModel::SetLastRouletteSpin(DateTime date) { instance().lastRouletteSpin = date; }
-bool InventoryModel::HasRated() { return instance().hasRated; }
-void InventoryModel::Rated() { instance().hasRated = true; }
+DateTime InventoryModel::GetLastRouletteSpin() { return Instance().lastRouletteSpin; }
+void InventoryModel::SetLastRouletteSpin(DateTime date) { Instance().lastRouletteSpin = date; }
+bool InventoryModel::HasRated() { return Instance().hasRated; }
+void InventoryModel::Rated() { Instance().hasRated = true; }
 
 void InventoryModel::SkipedRating() {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.numRatings = Saturate(static_cast<std::int64_t>(inv.numRatings) + 1);
     inv.lastRating = DeviceNow();
 }
 
-std::int32_t InventoryModel::GetNumOfRatings() { return instance().numRatings; }
-DateTime InventoryModel::GetLastRating() { return instance().lastRating; }
-bool InventoryModel::HasBoughtBeginnersPack() { return instance().beginnersPackBought; }
-void InventoryModel::BeginnersPackBought() { instance().beginnersPackBought = true; }
-std::int32_t InventoryModel::GetNumPurchases() { return instance().numPurchases; }
+std::int32_t InventoryModel::GetNumOfRatings() { return Instance().numRatings; }
+DateTime InventoryModel::GetLastRating() { return Instance().lastRating; }
+bool InventoryModel::HasBoughtBeginnersPack() { return Instance().beginnersPackBought; }
+void InventoryModel::BeginnersPackBought() { Instance().beginnersPackBought = true; }
+std::int32_t InventoryModel::GetNumPurchases() { return Instance().numPurchases; }
 
 void InventoryModel::IncreaseNumPurchases() {
-    auto& inv = instance();
+    auto& inv = Instance();
     inv.numPurchases = Saturate(static_cast<std::int64_t>(inv.numPurchases) + 1);
 }
 
-bool InventoryModel::IsCurrentlyPlaying() { return instance().currentlyPlaying; }
-void InventoryModel::SetCurrentlyPlaying(bool playing) { instance().currentlyPlaying = playing; }
-bool InventoryModel::CanSwitch() { return instance().switchActive; }
-void InventoryModel::SetSwitch(bool active) { instance().switchActive = active; }
+bool InventoryModel::IsCurrentlyPlaying() { return Instance().currentlyPlaying; }
+void InventoryModel::SetCurrentlyPlaying(bool playing) { Instance().currentlyPlaying = playing; }
+bool InventoryModel::CanSwitch() { return Instance().switchActive; }
+void InventoryModel::SetSwitch(bool active) { Instance().switchActive = active; }
 
 // ---- consumables ----------------------------------------------------------------
 
 std::map<ConsumableType, std::int32_t> InventoryModel::GetConsumables() {
-    return instance().consumables;
+    return Instance().consumables;
 }
 
 void InventoryModel::AddConsumable(ConsumableType type, std::int32_t n) {
-    auto& count = instance().consumables[type];
+    auto& count = Instance().consumables[type];
     count = Saturate(static_cast<std::int64_t>(count) + n);
 }
 
 void InventoryModel::ConsumeConsumable(ConsumableType type) {
-    auto& count = instance().consumables[type];
+    auto& count = Instance().consumables[type];
     count = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(count) - 1));
 }
 
 // ---- habilities -----------------------------------------------------------------
 
-std::vector<TalvenHability>& InventoryModel::GetHabilities() { return instance().habilities; }
+std::vector<TalvenHability>& InventoryModel::GetHabilities() { return Instance().habilities; }
 
 TalvenHability* InventoryModel::GetHability(HabilityType type) {
-    for (auto& hability : instance().habilities)
+    for (auto& hability : Instance().habilities)
         if (hability.type == type) return &hability;
     return nullptr;
 }
 
 std::vector<TalvenHability*> InventoryModel::GetTurbos() {
     std::vector<TalvenHability*> turbos;
-    for (auto& hability : instance().habilities)
+    for (auto& hability : Instance().habilities)
         if (hability.subtype == HabilitySubtype::TURBO) turbos.push_back(&hability);
     std::stable_sort(turbos.begin(), turbos.end(), [](const TalvenHability* a, const TalvenHability* b) {
         return HabilityProvider::ShopPosition(a->type) < HabilityProvider::ShopPosition(b->type);
@@ -386,7 +377,7 @@ std::vector<TurboType> InventoryModel::GetObtainedTurbos() {
 
 std::set<HornType> InventoryModel::GetUnlockedHorns() {
     std::set<HornType> horns{HornType::NORMAL};
-    for (const auto& hability : instance().habilities)
+    for (const auto& hability : Instance().habilities)
         if (hability.subtype == HabilitySubtype::HORN && hability.level > 0)
             horns.insert(HabilityProvider::GetHornType(hability));
     return horns;
@@ -394,12 +385,12 @@ std::set<HornType> InventoryModel::GetUnlockedHorns() {
 
 // ---- records and analytics ------------------------------------------------------
 
-PlayerRecords& InventoryModel::GetRecords() { return instance().records; }
-const Record& InventoryModel::GetRecord(RecordType type) { return instance().records.GetRecord(type); }
-void InventoryModel::UpdateRecord(const Record& record) { instance().records.Update(record); }
+PlayerRecords& InventoryModel::GetRecords() { return Instance().records; }
+const Record& InventoryModel::GetRecord(RecordType type) { return Instance().records.GetRecord(type); }
+void InventoryModel::UpdateRecord(const Record& record) { Instance().records.Update(record); }
 
 AnalyticsData& InventoryModel::GetAnalyticsData() {
-    auto& inv = instance();
+    auto& inv = Instance();
     if (!inv.analytics) inv.analytics = std::make_shared<AnalyticsData>();
     return *inv.analytics;
 }

@@ -21,9 +21,10 @@ namespace morvessa {
 class SaveData;
 struct AnalyticsData;
 
-// What the player owns between levels. One process-wide instance, built on
-// first use from the record SaveManager holds. It never saves itself: callers
-// that want a change kept call SaveManager's WriteInventory and then Save.
+// What the player owns between levels. One instance per run of the game's
+// services, built on first use from the record SaveManager holds. It never
+// saves itself: callers that want a change kept call SaveManager's
+// WriteInventory and then Save.
 //
 // Main thread only. Every balance change raises OnChangeBalance synchronously,
 // after the balance has changed.
@@ -57,20 +58,32 @@ public:
     std::shared_ptr<AnalyticsData> analytics;
     PlayerRecords records;
 
+    // What the game's services keep for the model.
+    struct State {
+        std::unique_ptr<InventoryModel> inventory;
+        // True while the instance was built from a stand-in record because
+        // none was loaded yet. Such a model must never be written over the
+        // real record.
+        bool builtFromStandIn = false;
+        engine::Event<CurrencyAmount> onChangeBalance;
+        std::function<DateTime()> deviceNow;
+    };
+    static State& state();
+
     // Handlers take the change: negative amounts for spending.
-    static inline engine::Event<CurrencyAmount> OnChangeBalance;
+    static engine::Event<CurrencyAmount>& OnChangeBalance() { return state().onChangeBalance; }
 
     // ---- where the instance comes from ------------------------------------
     // Device wall-clock now (local time). Tests and the lives manager may
     // replace it; empty means the system clock.
-    static inline std::function<DateTime()> deviceNow;
+    static std::function<DateTime()>& deviceNow() { return state().deviceNow; }
     static DateTime DeviceNow();
 
     // The singleton, built on first access from SaveManager's current record.
     // Used before any record is loaded it stands on a new record, and it is
     // rebuilt from the real one as soon as that exists, so early callers can
     // never write defaults over the player's save.
-    static InventoryModel& instance();
+    static InventoryModel& Instance();
     // Rebuilds the singleton from SaveManager's current record (after a new
     // or deleted game).
     static void Reset();
@@ -180,7 +193,6 @@ public:
     static void ResetAnalyticsLevelData();
 
 private:
-    static std::unique_ptr<InventoryModel>& Slot();
     static void Raise(std::int64_t amount, CurrencyType currency);
 };
 

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/GlobalState.h"
+#include "engine/Installed.h"
 #include "persistence/SaveManager.h"
 
 namespace morvessa {
@@ -19,17 +20,15 @@ std::vector<std::int32_t> DefaultOrder() {
     return ids;
 }
 
-std::vector<std::int32_t>& OrderStorage() {
-    static std::vector<std::int32_t> ids = DefaultOrder();
-    return ids;
-}
+std::vector<std::int32_t>& OrderStorage() { return LevelModel::state().order; }
 
-std::unique_ptr<LevelModel>& Singleton() {
-    static std::unique_ptr<LevelModel> model;
-    return model;
-}
+std::unique_ptr<LevelModel>& Singleton() { return LevelModel::state().model; }
 
 }  // namespace
+
+LevelModel::State::State() : order(DefaultOrder()) {}
+
+LevelModel::State& LevelModel::state() { return engine::Installed<State>::Get(); }
 
 const std::vector<std::int32_t>& LevelModel::order() { return OrderStorage(); }
 
@@ -60,24 +59,18 @@ const std::vector<World>& LevelModel::worlds() {
     return table;
 }
 
-// The record the model was last built for. A model built before the saved
-// record loaded (or for an earlier record) would otherwise stand on a new
-// player's progress and be written over the real one at the next save.
-static const SaveData*& BuiltFor() {
-    static const SaveData* record = nullptr;
-    return record;
-}
+static const SaveData*& BuiltFor() { return LevelModel::state().builtFor; }
 
 LevelModel& LevelModel::Instance() {
-    if (!Singleton() || (SaveManager::saveData && BuiltFor() != SaveManager::saveData.get())) Reset();
+    if (!Singleton() || (SaveManager::saveData() && BuiltFor() != SaveManager::saveData().get())) Reset();
     return *Singleton();
 }
 
 std::vector<LevelData>& LevelModel::GetLevels() { return Instance().levels; }
 
 void LevelModel::Reset() {
-    if (SaveManager::saveData) {
-        Reset(SaveManager::saveData->GetLevels());
+    if (SaveManager::saveData()) {
+        Reset(SaveManager::saveData()->GetLevels());
     } else {
         spdlog::warn("LevelModel: built before a record was loaded; starting from a new player");
         Reset(std::vector<LevelData>{});
@@ -92,7 +85,7 @@ void LevelModel::InstallSaveHooks() {
 
 void LevelModel::Reset(const std::vector<LevelData>& saved) {
     InstallSaveHooks();
-    BuiltFor() = SaveManager::saveData.get();
+    BuiltFor() = SaveManager::saveData().get();
     auto model = std::make_unique<LevelModel>();
     const auto& ids = order();
     model->levels.reserve(ids.size());

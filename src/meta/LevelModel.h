@@ -1,12 +1,13 @@
 #pragma once
 
 // Which levels the player may play and which are finished, and the worlds of
-// the map. One process-wide model, built from the current saved record on
-// first use and rebuilt only by Reset (new or deleted game, cloud takeover).
+// the map. One model per run of the game's services, built from the current
+// saved record on first use and rebuilt only by Reset (new or deleted game, cloud takeover).
 // Flags only ever go from false to true. Main thread only.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/Enumerations.h"
@@ -15,8 +16,23 @@
 
 namespace morvessa {
 
+class SaveData;
+
 class LevelModel {
 public:
+    // What the game's services keep for the progress.
+    struct State {
+        State();
+        std::unique_ptr<LevelModel> model;
+        // The record the model was last built for. A model built before the
+        // saved record loaded (or for an earlier record) would otherwise stand
+        // on a new player's progress and be written over the real one at the
+        // next save.
+        const SaveData* builtFor = nullptr;
+        std::vector<std::int32_t> order;
+    };
+    static State& state();
+
     // The unlock order: the playable story levels, in the order they unlock.
     // Defaults to 1..110. The level catalog may supply its own list (its
     // unlockable ids in catalog order) before the model is first built.

@@ -52,10 +52,10 @@ void LifeManager::Awake() { engine::ClaimInstance(this, instance); }
 
 void LifeManager::OnEnable() {
     if (instance != this) return;  // a duplicate on its way out
-    LoadManager::OnGameInitiated.Add([this] { Load(); }, this);
+    LoadManager::OnGameInitiated().Add([this] { Load(); }, this);
 }
 
-void LifeManager::OnDisable() { LoadManager::OnGameInitiated.RemoveAll(this); }
+void LifeManager::OnDisable() { LoadManager::OnGameInitiated().RemoveAll(this); }
 
 void LifeManager::Update() {
     if (initialized) Refresh();

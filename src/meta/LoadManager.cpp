@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "core/GlobalState.h"
+#include "engine/Installed.h"
 #include "meta/LevelModel.h"
 #include "persistence/SaveManager.h"
 #include "core/LogUtil.h"
 
 namespace morvessa {
+
+LoadManager::State& LoadManager::state() { return engine::Installed<State>::Get(); }
 
 LoadManager::LoadManager(Steps steps)
     : steps_(std::move(steps)), alive_(std::make_shared<LoadManager*>(this)) {}
@@ -61,7 +64,7 @@ void LoadManager::Check() {
     if (progressBar) progressBar(1.0f / totalSteps);
     if (!(dataLoaded && localizationLoaded && timeLoaded) || waiting_ || finished_) return;
 
-    OnGameInitiated.Raise();
+    OnGameInitiated().Raise();
     if (steps_.reportLoad) steps_.reportLoad(timePassed, delayCause);
 
     waiting_ = true;

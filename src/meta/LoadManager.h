@@ -60,8 +60,14 @@ public:
     // Optional progress bar: receives the added share (1/totalSteps) per step.
     std::function<void(float)> progressBar;
 
+    // What the game's services keep for the start-up.
+    struct State {
+        engine::Event<> onGameInitiated;
+    };
+    static State& state();
+
     // Raised once all three steps are done (lives, return notifications listen).
-    static inline engine::Event<> OnGameInitiated;
+    static engine::Event<>& OnGameInitiated() { return state().onGameInitiated; }
 
     // First frame of the start-up scene.
     void Start();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Installed.h"
 #include "meta/InventoryModel.h"
 #include "meta/MissionProvider.h"
 #include "persistence/SaveData.h"
@@ -11,8 +12,7 @@
 
 namespace morvessa {
 
-std::optional<std::vector<Mission>> MissionManager::todaysMissions;
-DateTime MissionManager::recordDate;
+MissionManager::State& MissionManager::state() { return engine::Installed<State>::Get(); }
 
 std::int32_t MissionManager::LevelScores::GetScore(GoalType goal) const {
     auto it = scores.find(goal);
@@ -20,7 +20,7 @@ std::int32_t MissionManager::LevelScores::GetScore(GoalType goal) const {
 }
 
 DateTime MissionManager::DeviceNow() {
-    if (deviceNow) return deviceNow();
+    if (auto& now = deviceNow()) return now();
     if (engine::Engine* e = engine::Engine::Current()) return DateTime::FromUnixMicros(e->time().WallLocalMicros());
     return InventoryModel::DeviceNow();
 }
@@ -28,10 +28,10 @@ DateTime MissionManager::DeviceNow() {
 std::vector<Mission>& MissionManager::GetTodaysMissions() {
     InstallSaveHooks();
     const DateTime today = DeviceNow().Date();
-    if (todaysMissions && recordDate == today) return *todaysMissions;
+    if (state().todaysMissions && state().recordDate == today) return *state().todaysMissions;
 
-    const bool newDay = todaysMissions.has_value();
-    const SaveData* record = SaveManager::saveData.get();
+    const bool newDay = state().todaysMissions.has_value();
+    const SaveData* record = SaveManager::saveData().get();
     if (record != nullptr && record->GetMissionDate() == today && !record->missions.empty()) {
         std::vector<Mission> restored;
         for (const MissionEntry& entry : record->GetMissions()) {
@@ -41,16 +41,16 @@ std::vector<Mission>& MissionManager::GetTodaysMissions() {
             restored.push_back(std::move(m));
         }
         if (!restored.empty()) {
-            recordDate = today;
-            todaysMissions = std::move(restored);
-            if (newDay) OnMissionsChanged.Raise();
-            return *todaysMissions;
+            state().recordDate = today;
+            state().todaysMissions = std::move(restored);
+            if (newDay) OnMissionsChanged().Raise();
+            return *state().todaysMissions;
         }
     }
-    recordDate = today;
-    todaysMissions = MissionProvider::GetTodaysMissions(today.Day());
-    if (newDay) OnMissionsChanged.Raise();
-    return *todaysMissions;
+    state().recordDate = today;
+    state().todaysMissions = MissionProvider::GetTodaysMissions(today.Day());
+    if (newDay) OnMissionsChanged().Raise();
+    return *state().todaysMissions;
 }
 
 bool MissionManager::ConditionHolds(const Mission& mission, const MissionDataDeposit& deposit,
@@ -76,7 +76,7 @@ void MissionManager::CheckResult(const MissionDataDeposit& dataDeposit, const Le
         mission.TryToComplete();
         changed = changed || mission.accomplishedTimes != before;
     }
-    if (changed) OnMissionsChanged.Raise();
+    if (changed) OnMissionsChanged().Raise();
 }
 
 bool MissionManager::Claim(Mission& mission) {
@@ -86,7 +86,7 @@ bool MissionManager::Claim(Mission& mission) {
     SaveManager::WriteMissions();
     SaveManager::WriteInventory();
     SaveManager::Save();
-    OnMissionsChanged.Raise();
+    OnMissionsChanged().Raise();
     return true;
 }
 
@@ -103,15 +103,15 @@ int MissionManager::ClaimableCount() {
 }
 
 void MissionManager::Reset() {
-    todaysMissions.reset();
-    recordDate = DateTime();
+    state().todaysMissions.reset();
+    state().recordDate = DateTime();
 }
 
 void MissionManager::WriteTo(SaveData& record) {
     // Through GetTodaysMissions, so a run that never looked at the missions
     // writes back what the record already held for today instead of nothing.
     const std::vector<Mission>& missions = GetTodaysMissions();
-    record.SetMissions(missions, recordDate);
+    record.SetMissions(missions, state().recordDate);
 }
 
 void MissionManager::InstallSaveHooks() {

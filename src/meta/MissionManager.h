@@ -42,17 +42,23 @@ public:
         return out;
     }
 
-    // The list of the day, or none; the day (00:00) it belongs to.
-    static std::optional<std::vector<Mission>> todaysMissions;
-    static DateTime recordDate;
+    // What the game's services keep for the missions.
+    struct State {
+        // The list of the day, or none; the day (00:00) it belongs to.
+        std::optional<std::vector<Mission>> todaysMissions;
+        DateTime recordDate;
+        engine::Event<> onMissionsChanged;
+        std::function<DateTime()> deviceNow;
+    };
+    static State& state();
 
     // Raised when missions change state (accomplished, claimed, new day);
     // the mission alert listens.
-    static inline engine::Event<> OnMissionsChanged;
+    static engine::Event<>& OnMissionsChanged() { return state().onMissionsChanged; }
 
     // The device's local date-time: the running engine's wall clock, or the
     // system clock without an engine. Tests set deviceNow.
-    static inline std::function<DateTime()> deviceNow;
+    static std::function<DateTime()>& deviceNow() { return state().deviceNow; }
     static DateTime DeviceNow();
 
     // The day's list: held, restored from the record of today, or new.

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Singleton.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
@@ -14,19 +15,9 @@ namespace morvessa {
 
 namespace {
 
-struct Config {
-    std::optional<std::string> urlOverride;
-    std::function<std::string()> settingSource;
-    std::shared_ptr<WebRequest> request;
-    std::function<double()> realtime;
-    // Bumped by ResetForTests so answers to older requests are ignored.
-    int generation = 0;
-};
+using Config = ServerTimer::State;
 
-Config& Cfg() {
-    static Config config;
-    return config;
-}
+Config& Cfg() { return ServerTimer::state(); }
 
 double SteadySeconds() {
     return WallClock::SteadySecondsWithoutEngine();
@@ -55,6 +46,13 @@ std::optional<DateTime> ParseReply(std::string body) {
 }
 
 }  // namespace
+
+ServerTimer::State::State() {
+    static int lastGeneration = 0;
+    generation = ++lastGeneration;
+}
+
+ServerTimer::State& ServerTimer::state() { return engine::Installed<State>::Get(); }
 
 // ---------------------------------------------------------------------------
 // configuration
@@ -100,28 +98,13 @@ double ServerTimer::Realtime() {
     return SteadySeconds();
 }
 
-void ServerTimer::ResetForTests() {
-    Config& cfg = Cfg();
-    ++cfg.generation;
-    cfg.urlOverride.reset();
-    cfg.settingSource = nullptr;
-    cfg.request.reset();
-    cfg.realtime = nullptr;
-    serverTime = DateTime();
-    elapsedRealTimeSinceStart = 0.0;
-    isTimeAvailable = false;
-    isQueringService = false;
-    isStalled = false;
-    cbList.clear();
-}
-
 // ---------------------------------------------------------------------------
 // reading the time
 // ---------------------------------------------------------------------------
 
 DateTime ServerTimer::GetServerTime() {
-    if (!isTimeAvailable) return DateTime();
-    return serverTime.AddSeconds(Realtime() - elapsedRealTimeSinceStart);
+    if (!state().isTimeAvailable) return DateTime();
+    return state().serverTime.AddSeconds(Realtime() - state().elapsedRealTimeSinceStart);
 }
 
 ServerTimer::TimeSpan ServerTimer::TimeTo(DateTime time) {
@@ -129,13 +112,13 @@ ServerTimer::TimeSpan ServerTimer::TimeTo(DateTime time) {
     return TimeSpan(micros > 0 ? micros : 0);
 }
 
-bool ServerTimer::IsTimeAvailable() { return isTimeAvailable; }
+bool ServerTimer::IsTimeAvailable() { return state().isTimeAvailable; }
 
 bool ServerTimer::IsStalled() {
     // Worked out from the reply's arrival rather than by a timer, so it is
     // right even when no component runs and exact on a virtual clock.
-    isStalled = isTimeAvailable && Realtime() - elapsedRealTimeSinceStart < stalledTime;
-    return isStalled;
+    state().isStalled = state().isTimeAvailable && Realtime() - state().elapsedRealTimeSinceStart < stalledTime;
+    return state().isStalled;
 }
 
 // ---------------------------------------------------------------------------
@@ -167,12 +150,12 @@ void ServerTimer::GetHardTimeTo(DateTime time, SpanCallback callback) {
 }
 
 void ServerTimer::Query(bool hard, std::function<void(bool)> done) {
-    if (hard ? IsStalled() : isTimeAvailable) {
+    if (hard ? IsStalled() : state().isTimeAvailable) {
         done(true);
         return;
     }
-    if (isQueringService) {
-        cbList.push_back(std::move(done));
+    if (state().isQueringService) {
+        state().cbList.push_back(std::move(done));
         return;
     }
     SendRequest(std::move(done));
@@ -192,13 +175,13 @@ void ServerTimer::SendRequest(std::function<void(bool)> done) {
         return;
     }
 
-    isQueringService = true;
-    cbList.clear();
-    cbList.push_back(std::move(done));  // the sender is answered first
+    state().isQueringService = true;
+    state().cbList.clear();
+    state().cbList.push_back(std::move(done));  // the sender is answered first
     const int generation = Cfg().generation;
     webRequest().Get(url, GlobalState::timeOut, [generation](const HttpResponse& response) {
-        if (generation != Cfg().generation) return;  // a reset came in between
-        isQueringService = false;
+        if (generation != Cfg().generation) return;  // sent for another run of the services
+        state().isQueringService = false;
         if (!response.ok) {
             LogUtil::Error("Request Server Time error: " + response.error);
             Report(false);
@@ -211,10 +194,10 @@ void ServerTimer::SendRequest(std::function<void(bool)> done) {
             Report(false);
             return;
         }
-        serverTime = *date;
-        elapsedRealTimeSinceStart = Realtime();
-        isTimeAvailable = true;
-        isStalled = true;
+        state().serverTime = *date;
+        state().elapsedRealTimeSinceStart = Realtime();
+        state().isTimeAvailable = true;
+        state().isStalled = true;
         Report(true);
     });
 }
@@ -223,7 +206,7 @@ void ServerTimer::Report(bool success) {
     // Taken out first: a callback may start a new query, which must get a
     // list of its own.
     std::vector<std::function<void(bool)>> waiting;
-    waiting.swap(cbList);
+    waiting.swap(state().cbList);
     for (auto& cb : waiting)
         if (cb) cb(success);
 }
@@ -236,12 +219,12 @@ void ServerTimer::PollRequests() {
 // component
 // ---------------------------------------------------------------------------
 
-void ServerTimer::Awake() { engine::ClaimInstance(this, instance); }
+void ServerTimer::Awake() { engine::ClaimInstance(this, state().instance); }
 
 void ServerTimer::Update() {
-    if (instance == this) PollRequests();
+    if (state().instance == this) PollRequests();
 }
 
-void ServerTimer::OnDestroy() { engine::ReleaseInstance(this, instance); }
+void ServerTimer::OnDestroy() { engine::ReleaseInstance(this, state().instance); }
 
 }  // namespace morvessa

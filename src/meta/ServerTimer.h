@@ -41,17 +41,30 @@ public:
     static constexpr const char* kSettingKey = "serverUrl";
     static constexpr const char* kDatePath = "/api/date";
 
-    // ---- class-wide state --------------------------------------------------
-    static inline DateTime serverTime;
-    static inline double elapsedRealTimeSinceStart = 0.0;
-    static inline bool isTimeAvailable = false;
-    static inline bool isQueringService = false;
-    // Kept current by every query (see IsStalled).
-    static inline bool isStalled = false;
     static constexpr float stalledTime = 10.f;
-    static inline std::vector<std::function<void(bool)>> cbList;
 
-    static inline ServerTimer* instance = nullptr;
+    // ---- state of a run of the game's services ------------------------------
+    // A fresh one has no time, nothing in flight and the default sources.
+    struct State {
+        State();
+        DateTime serverTime;
+        double elapsedRealTimeSinceStart = 0.0;
+        bool isTimeAvailable = false;
+        bool isQueringService = false;
+        // Kept current by every query (see IsStalled).
+        bool isStalled = false;
+        std::vector<std::function<void(bool)>> cbList;
+        ServerTimer* instance = nullptr;
+
+        std::optional<std::string> urlOverride;
+        std::function<std::string()> settingSource;
+        std::shared_ptr<WebRequest> request;
+        std::function<double()> realtime;
+        // Unique to each state, so answers to requests sent for another state
+        // are ignored.
+        int generation;
+    };
+    static State& state();
 
     // ---- queries -----------------------------------------------------------
     static void GetSoftTime(DateCallback callback);
@@ -88,10 +101,6 @@ public:
     // Delivers finished requests (their callbacks run here). The component
     // calls it every frame; code without the component may call it itself.
     static void PollRequests();
-
-    // Back to a fresh run: no time, nothing in flight (answers of requests
-    // sent before are ignored), default sources. Tests only.
-    static void ResetForTests();
 
     // ---- component -------------------------------------------------------------
     void Awake() override;

@@ -1,15 +1,8 @@
 #include "meta/StoreService.h"
 
+#include "engine/Installed.h"
+
 namespace morvessa {
-
-namespace {
-
-std::shared_ptr<StoreService>& Slot() {
-    static std::shared_ptr<StoreService> service;
-    return service;
-}
-
-}  // namespace
 
 std::string ToString(PurchaseFailureReason reason) {
     return std::string(NameOf(reason).value_or("OTHER"));
@@ -21,8 +14,10 @@ bool StoreService::IsAvailableToPurchase(const std::string& productId) const {
     return product != nullptr && product->availableToPurchase;
 }
 
-StoreService* StoreService::Current() { return Slot().get(); }
+StoreService::State& StoreService::state() { return engine::Installed<State>::Get(); }
 
-void StoreService::SetCurrent(std::shared_ptr<StoreService> service) { Slot() = std::move(service); }
+StoreService* StoreService::Instance() { return state().service.get(); }
+
+void StoreService::SetInstance(std::shared_ptr<StoreService> service) { state().service = std::move(service); }
 
 }  // namespace morvessa

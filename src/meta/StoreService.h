@@ -48,9 +48,15 @@ public:
     engine::Event<const StoreProduct&> OnPurchaseSucceeded;
     engine::Event<const StoreProduct&, PurchaseFailureReason> OnPurchaseFailed;
 
+    // What the game's services keep: the store of this run.
+    struct State {
+        std::shared_ptr<StoreService> service;
+    };
+    static State& state();
+
     // The service of this run (set by the app at start-up); null when none.
-    static StoreService* Current();
-    static void SetCurrent(std::shared_ptr<StoreService> service);
+    static StoreService* Instance();
+    static void SetInstance(std::shared_ptr<StoreService> service);
 };
 
 }  // namespace morvessa

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Installed.h"
 #include "engine/Random.h"
 
 namespace morvessa {
 
 namespace {
 
-std::unique_ptr<LocalStorage>& Slot() {
-    static std::unique_ptr<LocalStorage> instance;
-    return instance;
-}
+std::unique_ptr<LocalStorage>& Slot() { return LocalStorage::state().instance; }
 
 }  // namespace
+
+LocalStorage::State& LocalStorage::state() { return engine::Installed<State>::Get(); }
 
 LocalStorage::LocalStorage(engine::SettingsStore& store)
     : sound_(store, "soundActive", true),
@@ -48,12 +48,7 @@ bool LocalStorage::GetSetting(SettingType settingId) {
 void LocalStorage::SetSetting(SettingType settingId, bool value) {
     if (Slot())
         if (auto* item = Slot()->Item(settingId)) item->Set(value);
-    OnSettingsChange.Raise(settingId);
-}
-
-void LocalStorage::ResetForTests() {
-    Slot().reset();
-    OnSettingsChange.Clear();
+    OnSettingsChange().Raise(settingId);
 }
 
 }  // namespace morvessa

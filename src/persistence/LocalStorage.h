@@ -19,6 +19,14 @@ namespace morvessa {
 
 class LocalStorage {
 public:
+    // What the game's services keep: the settings once Init ran, and the
+    // listeners.
+    struct State {
+        std::unique_ptr<LocalStorage> instance;
+        engine::Event<SettingType> onSettingsChange;
+    };
+    static State& state();
+
     // Builds the singleton over the platform's settings (app start; tests).
     // Draws the cloud-service default anew.
     static void Init(engine::SettingsStore& store);
@@ -31,10 +39,7 @@ public:
     static void SetSetting(SettingType settingId, bool value);
 
     // The setting that changed (the sound player listens).
-    static inline engine::Event<SettingType> OnSettingsChange;
-
-    // Drops the singleton and listeners. Tests only.
-    static void ResetForTests();
+    static engine::Event<SettingType>& OnSettingsChange() { return state().onSettingsChange; }
 
 private:
     explicit LocalStorage(engine::SettingsStore& store);

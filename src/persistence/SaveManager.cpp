@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/Engine.h"
+#include "engine/Installed.h"
 #include "engine/platform/AtomicFile.h"
 #include "persistence/JsonHelper.h"
 #include "core/LogUtil.h"
@@ -20,17 +21,11 @@ namespace morvessa {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<SaveData> SaveManager::saveData;
-bool SaveManager::isLoaded = false;
-float SaveManager::initialPlayedTime = 0.0f;
-
-namespace {
-
 // The one writer of the local file. Save hands it finished bytes; it keeps
 // only the newest bytes not yet written (older ones are superseded and never
 // written), so a burst of saves costs one or two writes and the file always
 // ends with the latest record.
-class LocalWriter {
+class SaveManager::LocalWriter {
 public:
     ~LocalWriter() {
         std::unique_lock lock(mutex_);
@@ -110,26 +105,27 @@ private:
     std::thread thread_;
 };
 
-LocalWriter& Writer() {
-    // Touch the logger first so it outlives the writer at exit (statics die in
-    // reverse order of construction) and the last write can still log.
-    static const bool loggerReady = (spdlog::default_logger_raw(), true);
-    (void)loggerReady;
-    static LocalWriter writer;
-    return writer;
+SaveManager::State::State() : dataPath(fs::current_path()), cloud(std::make_shared<DisabledCloudSave>()) {
+    // Touch the logger first so it outlives a process-wide state at exit
+    // (statics die in reverse order of construction) and the last write can
+    // still log.
+    spdlog::default_logger_raw();
 }
 
-struct Config {
-    fs::path dataPath = fs::current_path();
-    std::shared_ptr<ICloudSave> cloud = std::make_shared<DisabledCloudSave>();
-    std::function<double()> realtime;
-    SaveManager::ModelHooks hooks;
-};
+// The writer's own destructor writes what is still pending.
+SaveManager::State::~State() = default;
 
-Config& Cfg() {
-    static Config config;
-    return config;
+SaveManager::State& SaveManager::state() { return engine::Installed<State>::Get(); }
+
+namespace {
+
+SaveManager::LocalWriter& Writer() {
+    auto& writer = SaveManager::state().writer;
+    if (!writer) writer = std::make_unique<SaveManager::LocalWriter>();
+    return *writer;
 }
+
+SaveManager::State& Cfg() { return SaveManager::state(); }
 
 double RealSeconds() {
     auto& source = Cfg().realtime;
@@ -141,12 +137,12 @@ double RealSeconds() {
 }
 
 void CompleteLoading() {
-    SaveManager::isLoaded = true;
-    SaveManager::OnLoad.Raise();
+    SaveManager::isLoaded() = true;
+    SaveManager::OnLoad().Raise();
 }
 
 bool RequireRecord(const char* step) {
-    if (SaveManager::saveData) return true;
+    if (SaveManager::saveData()) return true;
     spdlog::warn("SaveManager: {} before any record was loaded; ignored", step);
     return false;
 }
@@ -219,27 +215,29 @@ SaveManager::ModelHooks& SaveManager::hooks() { return Cfg().hooks; }
 // ---------------------------------------------------------------------------
 
 float SaveManager::GetPlayedTime() {
-    return initialPlayedTime + static_cast<float>(RealSeconds());
+    return initialPlayedTime() + static_cast<float>(RealSeconds());
 }
 
 void SaveManager::Save() {
     if (!RequireRecord("Save")) return;
-    saveData->playedTime = GetPlayedTime();
+    saveData()->playedTime = GetPlayedTime();
 
     // Serialize here, on the main thread: the writer only ever sees bytes, so
     // it cannot read a record the game is changing.
-    std::vector<std::uint8_t> bytes = SaveData::ToBytes(*saveData);
+    std::vector<std::uint8_t> bytes = SaveData::ToBytes(*saveData());
     // Without a data folder (headless tools playing a fresh record) the
     // record lives in memory only; never fall back to the working directory.
     if (!dataPath().empty()) Writer().Submit(LocalFilePath(), std::string(bytes.begin(), bytes.end()));
 
-    CloudData cloud = CloudData::FromPlayedTime(saveData->playedTime, SaveData::Encode(*saveData));
+    CloudData cloud = CloudData::FromPlayedTime(saveData()->playedTime, SaveData::Encode(*saveData()));
     cloudSave().Save(cloud, [](CloudSaveStatus status) {
         LogUtil::Log(std::string("Cloud save result: ") + ToString(status));
     });
 }
 
-void SaveManager::Flush() { Writer().Flush(); }
+void SaveManager::Flush() {
+    if (auto& writer = state().writer) writer->Flush();
+}
 
 bool SaveManager::lastWriteSucceeded() { return Writer().lastOk(); }
 
@@ -249,27 +247,27 @@ bool SaveManager::lastWriteSucceeded() { return Writer().lastOk(); }
 
 void SaveManager::WriteInventory() {
     if (!RequireRecord("WriteInventory")) return;
-    if (auto& write = hooks().writeInventory) write(*saveData);
+    if (auto& write = hooks().writeInventory) write(*saveData());
 }
 
 void SaveManager::WriteEggs() {
     if (!RequireRecord("WriteEggs")) return;
-    if (auto& eggs = hooks().openedEggs) saveData->SetOpenedEggs(eggs());
+    if (auto& eggs = hooks().openedEggs) saveData()->SetOpenedEggs(eggs());
 }
 
 void SaveManager::WriteLevels() {
     if (!RequireRecord("WriteLevels")) return;
-    if (auto& write = hooks().writeLevels) write(*saveData);
+    if (auto& write = hooks().writeLevels) write(*saveData());
 }
 
 void SaveManager::WriteMissions() {
     if (!RequireRecord("WriteMissions")) return;
-    if (auto& write = hooks().writeMissions) write(*saveData);
+    if (auto& write = hooks().writeMissions) write(*saveData());
 }
 
 void SaveManager::WriteRecords() {
     if (!RequireRecord("WriteRecords")) return;
-    if (auto& write = hooks().writeRecords) write(*saveData);
+    if (auto& write = hooks().writeRecords) write(*saveData());
 }
 
 void SaveManager::WriteAll() {
@@ -380,10 +378,10 @@ bool SaveManager::CloudWins(const SaveData& local, const SaveData& cloud) {
 void SaveManager::ResolveConflict(SaveData localData, SaveData cloudData) {
     if (CloudWins(localData, cloudData)) {
         LogUtil::Log("SaveManager: cloud record is ahead; using it");
-        saveData = std::make_shared<SaveData>(std::move(cloudData));
+        saveData() = std::make_shared<SaveData>(std::move(cloudData));
     } else {
         LogUtil::Log("SaveManager: local record is ahead or level; keeping it");
-        saveData = std::make_shared<SaveData>(std::move(localData));
+        saveData() = std::make_shared<SaveData>(std::move(localData));
     }
 }
 
@@ -400,23 +398,23 @@ void SaveManager::Load() {
     if (local && cloud) {
         ResolveConflict(std::move(*local), std::move(*cloud));
     } else if (local) {
-        saveData = std::make_shared<SaveData>(std::move(*local));
+        saveData() = std::make_shared<SaveData>(std::move(*local));
     } else if (cloud) {
         LogUtil::LongString(JsonHelper::FromBase64(cloudSave().GetCloudData().data));
-        saveData = std::make_shared<SaveData>(std::move(*cloud));
+        saveData() = std::make_shared<SaveData>(std::move(*cloud));
     } else {
         NewGame(dataPath().empty() ? std::string("No data folder: a new record in memory")
                                    : "No record in " + LocalFilePath().string() + " (nor in the cloud): a new one begins");
         if (auto& init = hooks().analyticsInitForNewPlayer) init();
     }
 
-    initialPlayedTime = (saveData ? saveData->playedTime : 0.0f) - static_cast<float>(RealSeconds());
+    initialPlayedTime() = (saveData() ? saveData()->playedTime : 0.0f) - static_cast<float>(RealSeconds());
     CompleteLoading();
 }
 
 void SaveManager::NewGame(std::string_view reason) {
     LogUtil::Log(std::string(reason));
-    saveData = std::make_shared<SaveData>();
+    saveData() = std::make_shared<SaveData>();
     CompleteLoading();
 }
 
@@ -450,18 +448,6 @@ void SaveManager::DeleteGame(std::function<void(bool)> callback) {
     DeleteLocal();
     ResetGame();
     DeleteCloud(std::move(callback));
-}
-
-void SaveManager::ResetForTests() {
-    Writer().Flush();
-    saveData.reset();
-    isLoaded = false;
-    initialPlayedTime = 0.0f;
-    Config& config = Cfg();
-    config.cloud = std::make_shared<DisabledCloudSave>();
-    config.realtime = nullptr;
-    config.hooks = ModelHooks{};
-    OnLoad.Clear();
 }
 
 }  // namespace morvessa

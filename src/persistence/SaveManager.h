@@ -32,12 +32,50 @@ public:
 
     static constexpr std::string_view kFileName = "savedGames.dat";
 
-    // ---- class-wide state ----
-    // The current record; null until loading has finished.
-    static std::shared_ptr<SaveData> saveData;
-    static bool isLoaded;
-    // initialPlayedTime + real seconds since start = total played time.
-    static float initialPlayedTime;
+    // Models that live outside this folder plug their parts in here. An unset
+    // hook makes its write step (or reset) do nothing.
+    struct ModelHooks {
+        std::function<std::vector<std::int32_t>()> openedEggs;        // WriteEggs
+        std::function<void(SaveData&)> writeMissions;                 // WriteMissions (SetMissions)
+        std::function<void(SaveData&)> writeLevels;                   // WriteLevels (SetLevels)
+        std::function<void(SaveData&)> writeInventory;                // WriteInventory
+        std::function<void(SaveData&)> writeRecords;                  // WriteRecords
+        std::function<void()> resetInventory, resetLevels, resetMissions, resetEggs;  // ResetGame
+        std::function<void()> analyticsInitForNewPlayer;              // Load, no record anywhere
+    };
+
+    // The one writer of the local file, on a thread of its own (defined with
+    // the save flow).
+    class LocalWriter;
+
+    // Everything the save flow keeps between calls. The game's services own
+    // one; a fresh one has no record, no listeners and the default sources.
+    // Destroying it waits for the pending local write.
+    struct State {
+        State();
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+
+        // The current record; null until loading has finished.
+        std::shared_ptr<SaveData> saveData;
+        bool isLoaded = false;
+        // initialPlayedTime + real seconds since start = total played time.
+        float initialPlayedTime = 0.0f;
+        std::filesystem::path dataPath;
+        std::shared_ptr<ICloudSave> cloud;
+        std::function<double()> realtime;
+        ModelHooks hooks;
+        engine::Event<> onLoad;
+        std::unique_ptr<LocalWriter> writer;  // started by the first local save
+    };
+    // The state of the installed services.
+    static State& state();
+
+    // ---- the state, by the names the game knows it by ----
+    static std::shared_ptr<SaveData>& saveData() { return state().saveData; }
+    static bool& isLoaded() { return state().isLoaded; }
+    static float& initialPlayedTime() { return state().initialPlayedTime; }
 
     // ---- configuration (app start-up; tests) ----
     // The data folder (the app passes --data-dir or the platform's folder).
@@ -52,21 +90,10 @@ public:
     // engine's clock, or a steady clock when there is no engine.
     static void SetRealtimeSource(std::function<double()> secondsSinceStart);
 
-    // Models that live outside this folder plug their parts in here. An unset
-    // hook makes its write step (or reset) do nothing.
-    struct ModelHooks {
-        std::function<std::vector<std::int32_t>()> openedEggs;        // WriteEggs
-        std::function<void(SaveData&)> writeMissions;                 // WriteMissions (SetMissions)
-        std::function<void(SaveData&)> writeLevels;                   // WriteLevels (SetLevels)
-        std::function<void(SaveData&)> writeInventory;                // WriteInventory
-        std::function<void(SaveData&)> writeRecords;                  // WriteRecords
-        std::function<void()> resetInventory, resetLevels, resetMissions, resetEggs;  // ResetGame
-        std::function<void()> analyticsInitForNewPlayer;              // Load, no record anywhere
-    };
     static ModelHooks& hooks();
 
     // Raised each time loading or a new game completes.
-    static inline engine::Event<> OnLoad;
+    static engine::Event<>& OnLoad() { return state().onLoad; }
 
     // ---- flow ----
     static void Load();
@@ -117,10 +144,6 @@ public:
     static void Flush();
     // Outcome of the last local write, for diagnostics.
     static bool lastWriteSucceeded();
-
-    // Back to a fresh process: no record, no listeners, default hooks/sources.
-    // Waits for pending writes first. Tests only.
-    static void ResetForTests();
 };
 
 }  // namespace morvessa

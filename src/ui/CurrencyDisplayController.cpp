@@ -46,11 +46,11 @@ void CurrencyDisplayController::Awake() {
 }
 
 void CurrencyDisplayController::OnEnable() {
-    InventoryModel::OnChangeBalance.Add([this](CurrencyAmount change) { OnChangeBalance(change); }, this);
+    InventoryModel::OnChangeBalance().Add([this](CurrencyAmount change) { OnChangeBalance(change); }, this);
 }
 
 void CurrencyDisplayController::OnDisable() {
-    InventoryModel::OnChangeBalance.RemoveAll(this);
+    InventoryModel::OnChangeBalance().RemoveAll(this);
     // Routines stop with the object; leave the display on the true balance.
     if (counting_) {
         StopCounting();

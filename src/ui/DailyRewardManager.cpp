@@ -41,7 +41,7 @@ std::optional<std::int32_t> DailyRewardManager::RegisterVisit(SaveData& record, 
 }
 
 void DailyRewardManager::GiveGift(std::int32_t visitDay) {
-    SaveData* record = SaveManager::saveData.get();
+    SaveData* record = SaveManager::saveData().get();
     if (record == nullptr) {
         LogUtil::Error("DailyRewardManager: no saved record to give the gift against");
         return;
@@ -64,7 +64,7 @@ void DailyRewardManager::OnDestroy() { engine::ReleaseInstance(this, instance); 
 
 void DailyRewardManager::Start() {
     if (instance != this) return;
-    SaveData* record = SaveManager::saveData.get();
+    SaveData* record = SaveManager::saveData().get();
     if (record == nullptr) {
         LogUtil::Error("DailyRewardManager: started before the saved record was loaded");
         return;

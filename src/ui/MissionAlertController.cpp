@@ -16,11 +16,11 @@ void MissionAlertController::Awake() {
     if (countText == nullptr) {
         if (engine::Transform* t = transform().Find("Text")) countText = t->gameObject().GetComponent<engine::UIText>();
     }
-    MissionManager::OnMissionsChanged.Add([this] { Refresh(); }, this);
+    MissionManager::OnMissionsChanged().Add([this] { Refresh(); }, this);
     Refresh();
 }
 
-void MissionAlertController::OnDestroy() { MissionManager::OnMissionsChanged.RemoveAll(this); }
+void MissionAlertController::OnDestroy() { MissionManager::OnMissionsChanged().RemoveAll(this); }
 
 void MissionAlertController::Refresh() {
     const int count = MissionManager::ClaimableCount();

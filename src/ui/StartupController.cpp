@@ -20,8 +20,8 @@ void StartupController::Start() {
         }
         // One-shot: the listener removes itself when the texts arrive.
         auto id = std::make_shared<engine::ListenerId>();
-        *id = LocalizationManager::OnLocalizexTextLoaded.Add([done, id] {
-            LocalizationManager::OnLocalizexTextLoaded.Remove(*id);
+        *id = LocalizationManager::OnLocalizexTextLoaded().Add([done, id] {
+            LocalizationManager::OnLocalizexTextLoaded().Remove(*id);
             done();
         });
         LocalizationManager::LoadDeviceTexts();

@@ -22,10 +22,6 @@
 #include "core/GlobalState.h"
 #include "meta/MissionDataDeposit.h"
 #include "ui/LevelScreen.h"
-#include "meta/InventoryModel.h"
-#include "meta/LevelModel.h"
-#include "persistence/SaveData.h"
-#include "persistence/SaveManager.h"
 
 namespace fs = std::filesystem;
 using namespace morvessa;
@@ -37,7 +33,6 @@ namespace {
 class BotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetForTests();
         assets = fs::temp_directory_path() / ("morvessa-bot-assets-" + std::to_string(::getpid()));
         fs::remove_all(assets);
         fs::create_directories(assets);
@@ -53,9 +48,7 @@ protected:
         options.logLevel = "off";
         options.windowWidth = 108;
         options.windowHeight = 192;
-        app = std::make_unique<GameApp>(options);
-        InventoryModel::Reset();
-        LevelModel::Reset();
+        app = std::make_unique<GameApp>(options);  // a new player's record, inventory and progress
         GlobalState::levelID = 1;
         SetLevelSceneBuilder([this](engine::Scene& scene) {
             LevelSceneOptions sceneOptions;
@@ -69,9 +62,6 @@ protected:
     void TearDown() override {
         app.reset();
         SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); });
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        LevelModel::Reset();
         std::error_code ec;
         fs::remove_all(assets, ec);
     }

@@ -10,10 +10,6 @@
 #include <string>
 
 #include "app/Commands.h"
-#include "meta/InventoryModel.h"
-#include "meta/LevelModel.h"
-#include "persistence/SaveData.h"
-#include "persistence/SaveManager.h"
 
 namespace fs = std::filesystem;
 using namespace morvessa;
@@ -21,7 +17,6 @@ using namespace morvessa;
 TEST(DemoTest, BotPlaysTheFirstLevelToItsVerdict) {
     const fs::path dir = fs::temp_directory_path() / ("morvessa-demo-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    SaveManager::ResetForTests();
 
     AppOptions options;
     options.dataDir = dir.string();
@@ -42,9 +37,6 @@ TEST(DemoTest, BotPlaysTheFirstLevelToItsVerdict) {
     EXPECT_NE(out.find("screenshot at " + shot.string()), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(shot));
 
-    SaveManager::ResetForTests();
-    InventoryModel::LoadFrom(SaveData());
-    LevelModel::Reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -109,6 +109,10 @@ void CollectDeclarations(const std::string& code, std::vector<Declaration>& out)
             std::smatch m;
             Scope scope{"", statement};
             if (std::regex_search(statement, m, classHead)) scope.className = m[2];
+            // A member function defined in the class: its head is a
+            // declaration too (an accessor may hand out a hook).
+            else if (inClass() && Trim(statement).find('(') != std::string::npos)
+                out.push_back({classes(), Trim(statement), true});
             scopes.push_back(scope);
             statement.clear();
         } else if (c == '}') {
@@ -185,12 +189,17 @@ std::set<std::string> ScanHooks(const fs::path& sourceDir) {
     static const std::regex usingFunction(R"(^using (\w+) = std::function\b)");
     static const std::regex accessor(R"(^static (\w+) ?& ?(\w+) ?\( ?\)$)");
     static const std::regex staticVariable(R"(^static (?:inline )?(.*)$)");
+    // A callable kept per game-services object and handed out by reference:
+    // `static std::function<T()>& name() { ... }`.
+    static const std::regex hookAccessor(R"(^static std::function\b.*& ?(\w+) ?\( ?\).*$)");
     std::set<std::string> aliases;
     std::map<std::string, std::string> structPrefix;  // "Class::Hooks" -> "Class::hooks()."
     for (const Declaration& d : declarations) {
         std::smatch m;
         if (std::regex_search(d.text, m, usingFunction)) aliases.insert(m[1]);
-        if (d.member && std::regex_match(d.text, m, accessor)) {
+        // `state()` hands out what a class keeps per game-services object;
+        // its callables are set through the class's own setters.
+        if (d.member && std::regex_match(d.text, m, accessor) && m[2] != "state") {
             std::vector<std::string> nested = d.classes;
             nested.push_back(m[1]);
             structPrefix[Join(nested)] = Join(d.classes) + "::" + m[2].str() + "().";
@@ -200,7 +209,9 @@ std::set<std::string> ScanHooks(const fs::path& sourceDir) {
     for (const Declaration& d : declarations) {
         std::smatch m;
         if (!d.member) continue;
-        if (auto prefix = structPrefix.find(Join(d.classes)); prefix != structPrefix.end()) {
+        if (std::regex_match(d.text, m, hookAccessor)) {
+            hooks.insert(Join(d.classes) + "::" + m[1].str() + "()");
+        } else if (auto prefix = structPrefix.find(Join(d.classes)); prefix != structPrefix.end()) {
             for (const auto& name : HookNames(d.text, aliases)) hooks.insert(prefix->second + name);
         } else if (std::regex_match(d.text, m, staticVariable)) {
             for (const auto& name : HookNames(m[1], aliases)) hooks.insert(Join(d.classes) + "::" + name);
@@ -237,7 +248,6 @@ AppOptions HeadlessOptions(const fs::path& dataDir, const std::string& logLevel)
 // Every hook empty, as in a process where nothing was set up yet (earlier
 // tests in this program may have built apps and models).
 void ClearEveryHook() {
-    SaveManager::ResetForTests();
     for (const HookEntry& hook : HookManifest()) hook.clear();
 }
 
@@ -273,7 +283,6 @@ TEST(HooksTest, TheAppSetsEveryHookNotDeclaredAbsentAndNoneThatIs) {
             }
         }
     }
-    SaveManager::ResetForTests();
 }
 
 TEST(HooksTest, EveryHookInTheHeadersIsInTheManifest) {
@@ -311,6 +320,9 @@ TEST(HooksTest, TheReaderFindsHooksInEveryShapeTheGameWrites) {
                 int notAHook = 0;
             };
             static Hooks& hooks();
+            struct State { std::function<double()> source; };
+            static State& state();
+            static std::function<int()>& clock() { return state().clock; }
             struct Settings { std::function<void()> perInstance; };
             Settings settings;
             std::function<void()> member;
@@ -325,7 +337,8 @@ TEST(HooksTest, TheReaderFindsHooksInEveryShapeTheGameWrites) {
     const std::set<std::string> found = ScanHooks(dir);
     fs::remove_all(dir);
     const std::set<std::string> expected{"Panel::open", "Panel::rewarded", "Panel::sink",
-                                         "Panel::hooks().a", "Panel::hooks().b", "Panel::hooks().c"};
+                                         "Panel::hooks().a", "Panel::hooks().b", "Panel::hooks().c",
+                                         "Panel::clock()"};
     EXPECT_EQ(found, expected);
 }
 
@@ -336,7 +349,6 @@ TEST(HooksTest, StartUpLogsTheAbsentHooksOnceAtDebugLevel) {
         ClearEveryHook();
         testing::internal::CaptureStderr();
         { GameApp app(HeadlessOptions(dir.path, level)); }
-        SaveManager::ResetForTests();
         return testing::internal::GetCapturedStderr();
     };
     auto count = [](const std::string& text, const std::string& what) {

@@ -5,21 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/SimRunner.h"
-#include "meta/InventoryModel.h"
-#include "meta/LevelModel.h"
-#include "persistence/SaveData.h"
-#include "persistence/SaveManager.h"
 
 using namespace morvessa;
 
-class LevelsWinnableTest : public ::testing::TestWithParam<int> {
-protected:
-    void TearDown() override {
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        LevelModel::Reset();
-    }
-};
+// Each simulation runs in an app of its own, on a new player's record.
+class LevelsWinnableTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelsWinnableTest, TheGreedyBotWinsWithANewPlayersHabilities) {
     int wins = 0;
@@ -29,7 +19,6 @@ TEST_P(LevelsWinnableTest, TheGreedyBotWinsWithANewPlayersHabilities) {
         options.level = GetParam();
         options.seed = seed;
         SimResult result = RunSimulation(options);
-        SaveManager::ResetForTests();
         if (result.result == "won") ++wins;
         lines += result.ToJson() + "\n";
     }

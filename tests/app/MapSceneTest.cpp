@@ -9,10 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/UIButton.h"
 #include "core/GlobalState.h"
-#include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
-#include "persistence/SaveData.h"
-#include "persistence/SaveManager.h"
 
 using namespace morvessa;
 
@@ -21,8 +18,7 @@ TEST(MapSceneTest, UnlockedLevelsOpenAndLockedOnesDoNot) {
     options.headless = true;
     options.persist = false;
     options.logLevel = "off";
-    GameApp app(options);
-    LevelModel::Reset();
+    GameApp app(options);  // a new player's progress
     LevelModel::MakeComplete(1);
     LevelModel::UnLockNext(1);
 
@@ -43,8 +39,4 @@ TEST(MapSceneTest, UnlockedLevelsOpenAndLockedOnesDoNot) {
     app.RunFrames(1);
     EXPECT_EQ(GlobalState::levelID, 2);
     EXPECT_EQ(app.engine().scenes().activeScene().name(), "player1");
-
-    SaveManager::ResetForTests();
-    InventoryModel::LoadFrom(SaveData());
-    LevelModel::Reset();
 }

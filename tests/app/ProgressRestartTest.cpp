@@ -39,12 +39,6 @@ std::string RunStartUp(GameApp& app) {
     return app.engine().scenes().activeScene().name();
 }
 
-void ForgetProcessState() {
-    SaveManager::ResetForTests();
-    InventoryModel::Reset();
-    LevelModel::Reset();
-}
-
 struct CapturedOut {
     std::stringstream buffer;
     std::streambuf* old = std::cout.rdbuf(buffer.rdbuf());
@@ -56,7 +50,6 @@ struct CapturedOut {
 TEST(ProgressRestartTest, GoldLivesHabilitiesAndLevelsSurviveARestart) {
     fs::path dir = fs::temp_directory_path() / ("morvessa-restart-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    ForgetProcessState();
     {
         GameApp app(HeadlessOptions(dir));
         // A new player goes straight into level 1.
@@ -72,7 +65,7 @@ TEST(ProgressRestartTest, GoldLivesHabilitiesAndLevelsSurviveARestart) {
         SaveManager::Save();
         SaveManager::Flush();
     }
-    ForgetProcessState();
+    // The next run's app starts from nothing but what is on disk.
     {
         GameApp app(HeadlessOptions(dir));
         // Level 1 is done now, so the start-up opens the main screen.
@@ -84,7 +77,6 @@ TEST(ProgressRestartTest, GoldLivesHabilitiesAndLevelsSurviveARestart) {
         EXPECT_TRUE(LevelModel::IsAvailable(2));
         EXPECT_FALSE(LevelModel::IsAvailable(3));
     }
-    ForgetProcessState();
 
     CapturedOut out;
     ASSERT_EQ(RunSaveShow(HeadlessOptions(dir)), 0);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -22,8 +23,8 @@
 #include "play/horns/HornSpawnerController.h"
 #include "play/level/GameController.h"
 #include "ui/LevelScreen.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
-#include "meta/LevelModel.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "meta/TalvenHability.h"
@@ -68,14 +69,10 @@ struct TempDir {
     }
 };
 
+// Every simulation runs in an app of its own; the fixture's services are
+// where a test prepares or reads back a record around it.
 class SimTest : public ::testing::Test {
 protected:
-    void SetUp() override { SaveManager::ResetForTests(); }
-    void TearDown() override {
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        LevelModel::Reset();
-    }
 
     SimOptions Options(const std::string& levelTemplate, std::uint32_t seed = 3) const {
         SimOptions options;
@@ -87,6 +84,7 @@ protected:
         return options;
     }
 
+    GameServices services;
     TestAssets assets;
 };
 
@@ -129,7 +127,6 @@ TEST_F(SimTest, EachKindOfEndIsReportedWithItsReason) {
         EXPECT_GT(result.hornsFired, 0);
         EXPECT_GT(result.steps, 0);
         EXPECT_LT(result.gameSeconds, 120.0);
-        SaveManager::ResetForTests();
     }
 }
 
@@ -157,7 +154,6 @@ TEST_F(SimTest, TheSameSeedPrintsTheSameLine) {
     SimOptions options = Options("", 11);
     std::ostringstream first, second, errors;
     ASSERT_EQ(RunSimCommand(options, first, errors), 0) << errors.str();
-    SaveManager::ResetForTests();
     ASSERT_EQ(RunSimCommand(options, second, errors), 0) << errors.str();
     EXPECT_EQ(first.str(), second.str());
     EXPECT_NE(first.str().find("\"level\":1,\"seed\":11,"), std::string::npos) << first.str();
@@ -185,16 +181,14 @@ TEST_F(SimTest, WithADataFolderTheRecordIsLoadedAndSavedWhenTheGameSaves) {
     SaveData record;
     record.gold = 777;
     SaveManager::SetDataPath(data.path);
-    SaveManager::saveData = std::make_shared<SaveData>(record);
+    SaveManager::saveData() = std::make_shared<SaveData>(record);
     SaveManager::Save();
     SaveManager::Flush();
-    SaveManager::ResetForTests();
 
     SimOptions options = Options("SimWin");
     options.dataDir = data.path.string();
     SimResult result = RunSimulation(options);
     ASSERT_EQ(result.result, "won");
-    SaveManager::ResetForTests();
 
     SaveManager::SetDataPath(data.path);
     std::optional<SaveData> saved = SaveManager::LoadLocalData();
@@ -208,12 +202,22 @@ TEST_F(SimTest, WithADataFolderTheRecordIsLoadedAndSavedWhenTheGameSaves) {
 }
 
 TEST_F(SimTest, HabilitiesGoIntoThePlayersInventory) {
+    // The run's inventory ends with its app; the won level's save shows it.
+    TempDir data("sim-habilities");
     SimOptions options = Options("SimWin");
+    options.dataDir = data.path.string();
     options.habilities = {{HabilityType::AIM, 3}, {HabilityType::BOUNCE, 2}};
     SimResult result = RunSimulation(options);
     EXPECT_EQ(result.result, "won");
-    EXPECT_EQ(InventoryModel::GetHability(HabilityType::AIM)->level, 3);
-    EXPECT_EQ(InventoryModel::GetHability(HabilityType::BOUNCE)->level, 2);
+
+    SaveManager::SetDataPath(data.path);
+    std::optional<SaveData> saved = SaveManager::LoadLocalData();
+    ASSERT_TRUE(saved);
+    const InventoryModel inventory = InventoryModel::BuildFrom(*saved);
+    std::map<HabilityType, std::int32_t> levels;
+    for (const TalvenHability& hability : inventory.habilities) levels[hability.type] = hability.level;
+    EXPECT_EQ(levels[HabilityType::AIM], 3);
+    EXPECT_EQ(levels[HabilityType::BOUNCE], 2);
 }
 
 TEST_F(SimTest, AnUnknownBotOrLevelFailsWithAMessage) {

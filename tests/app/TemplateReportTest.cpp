@@ -83,7 +83,6 @@ TEST(TemplateReportTest, EachCommandTellsTheMistakeOnce) {
 
 TEST(TemplateReportTest, ALevelChosenInTheGameTellsTheMistakeOnce) {
     BrokenAssets assets;
-    SaveManager::ResetForTests();
     std::ostringstream log;
     {
         AppOptions options;
@@ -100,9 +99,6 @@ TEST(TemplateReportTest, ALevelChosenInTheGameTellsTheMistakeOnce) {
         app.RunFrames(3);
         spdlog::default_logger()->sinks().pop_back();
     }
-    SaveManager::ResetForTests();
-    InventoryModel::LoadFrom(SaveData());
-    LevelModel::Reset();
     EXPECT_EQ(Count(log.str(), "maxHorns"), 1) << log.str();
     EXPECT_EQ(Count(log.str(), std::string(kBrokenFile) + ": " + kBrokenField), 1) << log.str();
     EXPECT_NE(log.str().find("level 2 cannot start"), std::string::npos) << log.str();

@@ -19,6 +19,7 @@
 #include "engine/ui/UIText.h"
 #include "content/LocalizationManager.h"
 #include "content/LocalizedText.h"
+#include "meta/GameServices.h"
 
 using namespace morvessa;
 namespace fs = std::filesystem;
@@ -51,18 +52,12 @@ private:
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationManager::Reset();
-        LocalizationManager::SetLanguageOverride(std::nullopt);
         dir = fs::temp_directory_path() / ("vocab-loc-" + std::to_string(::getpid()));
         fs::create_directories(dir);
     }
-    void TearDown() override {
-        LocalizationManager::Reset();
-        LocalizationManager::SetLanguageOverride(std::nullopt);
-        LocalizationManager::SetAssetDir("assets");
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    GameServices services;  // no texts, no language override, the default folder
     fs::path dir;
 };
 
@@ -103,10 +98,10 @@ TEST_F(LocalizationTest, LoadedKeysResolveAndMissingKeysReadAsThemselves) {
           R"({"items":[{"key":"play","value":"Jugar"},{"key":"level","value":"Nivel {0}"}]})");
     int raised = 0;
     int owner = 0;
-    LocalizationManager::OnLocalizexTextLoaded.Add([&] { ++raised; }, &owner);
+    LocalizationManager::OnLocalizexTextLoaded().Add([&] { ++raised; }, &owner);
     EXPECT_EQ(LocalizationManager::GetLocalizedValue("play"), "play");  // before loading
     LocalizationManager::LoadTexts(dir / "localizedStrings_es.json");
-    LocalizationManager::OnLocalizexTextLoaded.RemoveAll(&owner);
+    LocalizationManager::OnLocalizexTextLoaded().RemoveAll(&owner);
     EXPECT_TRUE(LocalizationManager::IsReady());
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(LocalizationManager::GetLocalizedValue("play"), "Jugar");
@@ -117,18 +112,19 @@ TEST_F(LocalizationTest, LoadedKeysResolveAndMissingKeysReadAsThemselves) {
 TEST_F(LocalizationTest, MissingOrBrokenFileStillBecomesReadyWithNoTexts) {
     int raised = 0;
     int owner = 0;
-    LocalizationManager::OnLocalizexTextLoaded.Add([&] { ++raised; }, &owner);
+    LocalizationManager::OnLocalizexTextLoaded().Add([&] { ++raised; }, &owner);
     LocalizationManager::LoadTexts(dir / "localizedStrings_en.json");  // does not exist
     EXPECT_TRUE(LocalizationManager::IsReady());
     EXPECT_EQ(raised, 1);
 
-    LocalizationManager::Reset();
+    GameServices nextRun;  // nothing loaded in it yet
+    ASSERT_FALSE(LocalizationManager::IsReady());
+    LocalizationManager::OnLocalizexTextLoaded().Add([&] { ++raised; }, &owner);
     Write("broken.json", R"({"items":[{"key":"play","value":"Play"}, )");
     LocalizationManager::LoadTexts(dir / "broken.json");
     EXPECT_TRUE(LocalizationManager::IsReady());
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(LocalizationManager::GetLocalizedValue("play"), "play");
-    LocalizationManager::OnLocalizexTextLoaded.RemoveAll(&owner);
 }
 
 TEST_F(LocalizationTest, BadItemsAreSkippedAndTheFirstOfARepeatedKeyWins) {
@@ -149,12 +145,12 @@ TEST_F(LocalizationTest, FirstManagerLoadsTheDeviceFileAndLaterOnesRemoveThemsel
 
     engine::Engine eng;
     auto* first = eng.scenes().activeScene().CreateObject("loc")->AddComponent<LocalizationManager>();
-    EXPECT_EQ(LocalizationManager::instance, first);
+    EXPECT_EQ(LocalizationManager::Instance(), first);
     EXPECT_EQ(LocalizationManager::GetLocalizedValue("play"), "Jugar");
 
     engine::GameObject* second = eng.scenes().activeScene().CreateObject("loc2");
     second->AddComponent<LocalizationManager>();
-    EXPECT_EQ(LocalizationManager::instance, first);
+    EXPECT_EQ(LocalizationManager::Instance(), first);
     EXPECT_TRUE(second->IsDestroyed());
 
     auto* label = eng.scenes().activeScene().CreateObject("label");
@@ -198,6 +194,7 @@ TEST(LocalizationFilesTest, BothLanguagesHaveTheSameKeys) {
 // Buttons and titles of the level's panels read these keys; a missing one
 // would show the bare key (or a built-in English word to a Spanish player).
 TEST(LocalizationFilesTest, LevelPanelTextsExistInBothLanguages) {
+    GameServices services;
     const fs::path assets = fs::path(MORVESSA_TEST_DIR) / ".." / "assets";
     std::map<std::string, std::string> english;
     for (const char* file : {"localizedStrings_en.json", "localizedStrings_es.json"}) {
@@ -213,7 +210,6 @@ TEST(LocalizationFilesTest, LevelPanelTextsExistInBothLanguages) {
             }
         }
     }
-    LocalizationManager::Reset();
     EXPECT_EQ(english["give_up"], "Give up");
     EXPECT_EQ(english["shop_not_open"], "The shop is not open yet.");
 }

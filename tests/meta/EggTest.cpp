@@ -20,13 +20,9 @@ using T = EggContentType;
 class EggTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EggModel::Reset();
         EggContent::setInfiniteLives = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
     }
-    void TearDown() override {
-        EggContent::setInfiniteLives = nullptr;
-        EggModel::Reset();
-    }
+    void TearDown() override { EggContent::setInfiniteLives = nullptr; }
     std::int32_t Consumable(ConsumableType t) { return InventoryModel::GetConsumables().at(t); }
 
     ScratchRecord scratch{"eggs"};
@@ -81,28 +77,28 @@ TEST_F(EggTest, EggThreePaysOnceAndIsSavedAsOpened) {
     EXPECT_FALSE(EggModel::OpenEgg(3)) << "an opened egg ignores presses";
     EXPECT_EQ(InventoryModel::GetGold(), 20);
 
-    EXPECT_EQ(SaveManager::saveData->openedEggs, (std::vector<std::int32_t>{3}));
-    EXPECT_EQ(SaveManager::saveData->gold, 20);
+    EXPECT_EQ(SaveManager::saveData()->openedEggs, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(SaveManager::saveData()->gold, 20);
     SaveManager::Flush();
     auto onDisk = SaveManager::LoadLocalData();
     ASSERT_TRUE(onDisk.has_value());
     EXPECT_EQ(onDisk->openedEggs, (std::vector<std::int32_t>{3}));
 
     // After a restart the egg is still open.
-    SaveManager::saveData = std::make_shared<SaveData>(*onDisk);
+    SaveManager::saveData() = std::make_shared<SaveData>(*onDisk);
     EggModel::Reset();
     EXPECT_TRUE(EggModel::IsEggOpened(3));
     EXPECT_FALSE(EggModel::IsEggOpened(2));
 }
 
 TEST_F(EggTest, OpenedListHoldsEachIdOnce) {
-    SaveManager::saveData->openedEggs = {2, 2, 5};
+    SaveManager::saveData()->openedEggs = {2, 2, 5};
     EggModel::Reset();
     EggModel::AddOpenedEgg(5);
     EggModel::AddOpenedEgg(1);
     EXPECT_EQ(EggModel::GetOpenedEggs(), (std::vector<std::int32_t>{2, 5, 1}));
     SaveManager::WriteEggs();
-    EXPECT_EQ(SaveManager::saveData->openedEggs, (std::vector<std::int32_t>{2, 5, 1}));
+    EXPECT_EQ(SaveManager::saveData()->openedEggs, (std::vector<std::int32_t>{2, 5, 1}));
 }
 
 TEST(EggSpriteProviderTest, SuffixesSheetsAndBackgrounds) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GlobalState.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
@@ -21,7 +22,7 @@ protected:
         record.diamonds = 3;
         record.lives = 4;
         Inv::LoadFrom(record);
-        Inv::OnChangeBalance.Add([this](CurrencyAmount change) {
+        Inv::OnChangeBalance().Add([this](CurrencyAmount change) {
             events.push_back(change);
             // Handlers run after the balance changed.
             balanceSeen.push_back(change.currency == CurrencyType::GOLD      ? Inv::GetGold()
@@ -30,12 +31,7 @@ protected:
         },
                                  this);
     }
-    void TearDown() override {
-        Inv::OnChangeBalance.RemoveAll(this);
-        Inv::deviceNow = nullptr;
-        Inv::LoadFrom(SaveData());
-    }
-
+    GameServices services;  // listeners and the clock go with it
     SaveData record;
     std::vector<CurrencyAmount> events;
     std::vector<int> balanceSeen;
@@ -138,7 +134,7 @@ TEST_F(InventoryTest, ConsumablesNeverGoBelowZeroAndGetReturnsACopy) {
 
 TEST_F(InventoryTest, CountdownWithoutServerTimeUsesDeviceNow) {
     const DateTime now = DateTime::FromParts(2024, 5, 6, 7, 8, 9);
-    Inv::deviceNow = [now] { return now; };
+    Inv::deviceNow() = [now] { return now; };
     Inv::SetLifeCountdownStart(DateTime::FromParts(2024, 1, 1), DateTime::FromParts(2024, 1, 2));
     EXPECT_TRUE(Inv::HasServerTime());
     Inv::SetLifeCountdownStart();
@@ -294,8 +290,8 @@ TEST(InventoryBuild, WritingBackAndRebuildingKeepsEverything) {
 
     SaveData out;
     out.habilities = {{"AIM", 3}};  // replaced, never merged
-    Inv::instance().WriteTo(out);
-    Inv::instance().WriteRecordsTo(out);
+    Inv::Instance().WriteTo(out);
+    Inv::Instance().WriteRecordsTo(out);
     EXPECT_EQ(out.gold, 77);
     EXPECT_EQ(out.lives, 1);
     EXPECT_TRUE(out.switchActive);
@@ -321,11 +317,10 @@ TEST(InventoryBuild, WritingBackAndRebuildingKeepsEverything) {
 }
 
 TEST(InventoryBuild, SingletonComesFromTheSaveManagersRecord) {
-    SaveManager::ResetForTests();
+    GameServices services;
     auto current = std::make_shared<SaveData>();
     current->gold = 4321;
-    SaveManager::saveData = current;
-    Inv::Reset();
+    SaveManager::saveData() = current;
     EXPECT_EQ(Inv::GetGold(), 4321);
 
     // The inventory plugs itself into the save steps.
@@ -333,28 +328,22 @@ TEST(InventoryBuild, SingletonComesFromTheSaveManagersRecord) {
     ASSERT_TRUE(static_cast<bool>(SaveManager::hooks().writeInventory));
     SaveManager::hooks().writeInventory(*current);
     EXPECT_EQ(current->gold, 4330);
-
-    SaveManager::ResetForTests();
-    Inv::LoadFrom(SaveData());
 }
 
 TEST(InventoryBuild, UseBeforeTheRecordIsLoadedNeverOverwritesIt) {
-    SaveManager::ResetForTests();
-    Inv::Reset();  // no record yet: a stand-in with the defaults
+    GameServices services;
+    Inv::Instance();  // no record yet: a stand-in with the defaults
     EXPECT_EQ(Inv::GetGold(), 0);
     EXPECT_EQ(Inv::GetLives(), 5);
 
     auto loaded = std::make_shared<SaveData>();
     loaded->gold = 800;
     loaded->lives = 2;
-    SaveManager::saveData = loaded;
+    SaveManager::saveData() = loaded;
     SaveManager::hooks().writeInventory(*loaded);
     EXPECT_EQ(loaded->gold, 800);
     EXPECT_EQ(loaded->lives, 2);
     EXPECT_EQ(Inv::GetGold(), 800);
-
-    SaveManager::ResetForTests();
-    Inv::LoadFrom(SaveData());
 }
 
 // ---- habilities ---------------------------------------------------------------

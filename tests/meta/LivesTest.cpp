@@ -169,7 +169,7 @@ TEST_F(LivesTest, AGameKilledInALevelCostsOneLifeOnce) {
     Spawn();
     Initiate();
     EXPECT_EQ(Inv::GetLives(), 4);
-    LoadManager::OnGameInitiated.Raise();  // a second load does nothing
+    LoadManager::OnGameInitiated().Raise();  // a second load does nothing
     RunFrames(1);
     EXPECT_EQ(Inv::GetLives(), 4);
 

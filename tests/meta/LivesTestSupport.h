@@ -18,6 +18,7 @@
 
 #include "engine/CoreTestSupport.h"
 #include "services/HttpClient.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "meta/LifeManager.h"
 #include "meta/LifeRepository.h"
@@ -111,14 +112,12 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        SaveManager::ResetForTests();
         SaveManager::SetDataPath(dir);
-        ServerTimer::ResetForTests();
         requests = std::make_shared<livestest::FakeWebRequest>();
         ServerTimer::SetWebRequest(requests);
         ServerTimer::SetServerUrlOverride("https://time.example.test");
         LifeRepository::usingServerTime = false;
-        InventoryModel::deviceNow = [this] { return DateTime::FromUnixMicros(clock->WallUtcMicros()); };
+        InventoryModel::deviceNow() = [this] { return DateTime::FromUnixMicros(clock->WallUtcMicros()); };
         LifeManager::services() = {};
         LifeManager::services().reportLifeLost = [this](bool has, bool inf) { lossReports.push_back({has, inf}); };
         LifeManager::services().scheduleLivesRefilledNotification = [this](DateTime when) {
@@ -131,12 +130,8 @@ protected:
         LifeManager::OnLifeGiven.RemoveAll(this);
         LifeManager::OnInfiniteLivesActive.RemoveAll(this);
         engine.reset();
-        LoadManager::OnGameInitiated.Clear();
-        SaveManager::ResetForTests();
-        ServerTimer::ResetForTests();
         LifeManager::services() = {};
-        InventoryModel::deviceNow = nullptr;
-        InventoryModel::LoadFrom(SaveData());
+        SaveManager::Flush();  // nothing may land in the folder once it is gone
         std::filesystem::remove_all(dir);
     }
 
@@ -144,7 +139,7 @@ protected:
 
     // The record the game starts with.
     void Begin(const SaveData& record) {
-        SaveManager::saveData = std::make_shared<SaveData>(record);
+        SaveManager::saveData() = std::make_shared<SaveData>(record);
         InventoryModel::Reset();
     }
     // The lives and date services, as the start-up scene creates them.
@@ -160,7 +155,7 @@ protected:
         ASSERT_TRUE(ServerTimer::IsTimeAvailable());
     }
     void Initiate() {
-        LoadManager::OnGameInitiated.Raise();
+        LoadManager::OnGameInitiated().Raise();
         RunFrames(1);
     }
     // `s` seconds of real time pass within one frame.
@@ -169,7 +164,7 @@ protected:
         RunFrames(1);
     }
     // The record as saved by the last WriteInventory.
-    const SaveData& Saved() { return *SaveManager::saveData; }
+    const SaveData& Saved() { return *SaveManager::saveData(); }
     // The record on disk, as the next run would read it.
     SaveData OnDisk() {
         SaveManager::Flush();
@@ -178,6 +173,7 @@ protected:
         return local.value_or(SaveData());
     }
 
+    GameServices services;  // record, inventory, server time and start-up of this test alone
     std::filesystem::path dir;
     std::shared_ptr<livestest::FakeWebRequest> requests;
     std::vector<std::pair<bool, bool>> lossReports;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalState.h"
+#include "meta/GameServices.h"
 
 namespace morvessa {
 namespace {
@@ -51,11 +52,8 @@ struct Startup {
 
 class LoadManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LoadManager::OnGameInitiated.Clear();
-        GlobalState::levelID = 0;
-    }
-    void TearDown() override { LoadManager::OnGameInitiated.Clear(); }
+    void SetUp() override { GlobalState::levelID = 0; }
+    GameServices services;  // no listeners yet
     // Frames of 0.25 s of real time until `seconds` have passed.
     static void Run(LoadManager& m, float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.25f) m.Update(0.25f);
@@ -65,11 +63,11 @@ protected:
 TEST_F(LoadManagerTest, AnyOrderOfStepsWaitsForAllAndForSixSeconds) {
     std::array<int, 3> steps = {0, 1, 2};
     do {
+        GameServices run;  // each order is a start of its own
         Startup s;
         s.firstLevelComplete = true;
         int initiated = 0;
-        LoadManager::OnGameInitiated.Clear();
-        LoadManager::OnGameInitiated.Add([&] {
+        LoadManager::OnGameInitiated().Add([&] {
             ++initiated;
             s.order.push_back("initiated");
         });
@@ -134,7 +132,7 @@ TEST_F(LoadManagerTest, NewPlayerGoesStraightIntoTheFirstLevel) {
 TEST_F(LoadManagerTest, AnswersAfterDisableAreIgnored) {
     Startup s;
     int initiated = 0;
-    LoadManager::OnGameInitiated.Add([&] { ++initiated; });
+    LoadManager::OnGameInitiated().Add([&] { ++initiated; });
     {
         LoadManager m(s.Steps());
         m.Start();

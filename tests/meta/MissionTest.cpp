@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "meta/Mission.h"
 #include "meta/MissionDataDeposit.h"
@@ -94,6 +95,7 @@ TEST(MissionTest, CompletesAtMostItsTimes) {
 }
 
 TEST(MissionTest, DescriptionIsTheLocalizedTextWithTheAmount) {
+    GameServices services;
     const fs::path file = fs::temp_directory_path() / ("morvessa-mission-texts-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"items": [{"key": "mission_yellow", "value": "Break {0} yellow balls"},
                                          {"key": "mission_red", "value": "Broken {text"}]})";
@@ -101,8 +103,10 @@ TEST(MissionTest, DescriptionIsTheLocalizedTextWithTheAmount) {
     EXPECT_EQ(MissionProvider::CreateMission(MT::YELLOW_X).GetDescription(), "Break 30 yellow balls");
     // A translation with a stray brace shows as written instead of failing.
     EXPECT_EQ(MissionProvider::CreateMission(MT::RED_X).GetDescription(), "Broken {text");
-    LocalizationManager::Reset();
-    EXPECT_EQ(MissionProvider::CreateMission(MT::PINK_X).GetDescription(), "mission_pink");
+    {
+        GameServices withoutTexts;
+        EXPECT_EQ(MissionProvider::CreateMission(MT::PINK_X).GetDescription(), "mission_pink");
+    }
     fs::remove(file);
 }
 
@@ -155,20 +159,13 @@ TEST(MissionDataDepositTest, TurboShotsAreCountedApart) {
 
 class MissionManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MissionManager::Reset();
-        MissionManager::deviceNow = [this] { return now; };
-    }
-    void TearDown() override {
-        MissionManager::deviceNow = nullptr;
-        MissionManager::Reset();
-    }
+    void SetUp() override { MissionManager::deviceNow() = [this] { return now; }; }
     // A restart: the models forget, the record on disk is read back.
     void Restart() {
         SaveManager::Flush();
         auto record = SaveManager::LoadLocalData();
         ASSERT_TRUE(record.has_value());
-        SaveManager::saveData = std::make_shared<SaveData>(*record);
+        SaveManager::saveData() = std::make_shared<SaveData>(*record);
         InventoryModel::Reset();
         MissionManager::Reset();
     }
@@ -227,10 +224,10 @@ TEST_F(MissionManagerTest, ClaimPaysOnceAndSaves) {
     EXPECT_EQ(MissionManager::ClaimableCount(), 0);
 
     // Written into the record, and saved with it.
-    EXPECT_EQ(SaveManager::saveData->gold, gold + 10);
-    ASSERT_EQ(SaveManager::saveData->missions.size(), 3u);
-    EXPECT_TRUE(SaveManager::saveData->missions[1].rewarded);
-    EXPECT_EQ(SaveManager::saveData->GetMissionDate(), now.Date());
+    EXPECT_EQ(SaveManager::saveData()->gold, gold + 10);
+    ASSERT_EQ(SaveManager::saveData()->missions.size(), 3u);
+    EXPECT_TRUE(SaveManager::saveData()->missions[1].rewarded);
+    EXPECT_EQ(SaveManager::saveData()->GetMissionDate(), now.Date());
     SaveManager::Flush();
     EXPECT_TRUE(fs::exists(SaveManager::LocalFilePath()));
 }
@@ -258,16 +255,16 @@ TEST_F(MissionManagerTest, RestartOnTheSameDayKeepsProgressAndTheNextDayStartsAf
 TEST_F(MissionManagerTest, TheHeldListIsReplacedWhenTheDayChangesWhilePlaying) {
     MissionManager::GetTodaysMissions()[0].TryToComplete();
     int changes = 0;
-    MissionManager::OnMissionsChanged.Add([&] { ++changes; }, this);
+    MissionManager::OnMissionsChanged().Add([&] { ++changes; }, this);
     now = DateTime::FromParts(2024, 3, 2, 0, 0, 1);
     EXPECT_EQ(MissionManager::GetTodaysMissions()[0].type, MT::BREAK_0);
     EXPECT_EQ(MissionManager::GetTodaysMissions()[0].accomplishedTimes, 0);
     EXPECT_EQ(changes, 1);
-    MissionManager::OnMissionsChanged.RemoveAll(this);
+    MissionManager::OnMissionsChanged().RemoveAll(this);
 }
 
 TEST_F(MissionManagerTest, DamagedRecordEntriesAreSkippedOrClamped) {
-    SaveData& record = *SaveManager::saveData;
+    SaveData& record = *SaveManager::saveData();
     record.missionDate = now.Date().ToString();
     record.missions = {{"RED_X", 7, false}, {"NOT_A_MISSION", 1, false}, {"MISS_0", -3, true}};
     const auto& missions = MissionManager::GetTodaysMissions();
@@ -279,7 +276,7 @@ TEST_F(MissionManagerTest, DamagedRecordEntriesAreSkippedOrClamped) {
 
 TEST_F(MissionManagerTest, ResetGameForgetsTheHeldList) {
     MissionManager::GetTodaysMissions()[0].TryToComplete();
-    SaveManager::saveData = std::make_shared<SaveData>();
+    SaveManager::saveData() = std::make_shared<SaveData>();
     SaveManager::ResetGame();
     EXPECT_EQ(MissionManager::GetTodaysMissions()[0].accomplishedTimes, 0);
 }

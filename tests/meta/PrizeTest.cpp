@@ -23,6 +23,7 @@
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "content/LocalizationManager.h"
+#include "meta/GameServices.h"
 
 namespace morvessa {
 namespace {
@@ -33,17 +34,15 @@ namespace fs = std::filesystem;
 class PrizeTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        SaveManager::ResetForTests();
-        LocalizationManager::Reset();
         dir = fs::temp_directory_path() / ("morvessa-prizes-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         SaveManager::SetDataPath(dir);
-        SaveManager::saveData = std::make_shared<SaveData>();
-        SaveManager::saveData->gold = 100;
-        SaveManager::saveData->diamonds = 3;
-        SaveManager::isLoaded = true;
-        InventoryModel::Reset();
+        SaveManager::saveData() = std::make_shared<SaveData>();
+        SaveManager::saveData()->gold = 100;
+        SaveManager::saveData()->diamonds = 3;
+        SaveManager::isLoaded() = true;
+        InventoryModel::Instance();  // built on this record, its save hooks in place
         canvas = Create("Canvas");
         canvas->tag = "Canvas";
         canvas->AddComponent<engine::Canvas>();
@@ -52,10 +51,10 @@ protected:
         coretest::CoreTest::TearDown();
         PrizePanel::rewardedAdLoaded = nullptr;
         PrizePanel::adRewardedEvent = nullptr;
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
+        SaveManager::Flush();  // nothing may land in the folder once it is gone
         fs::remove_all(dir);
     }
+    GameServices services;  // no texts loaded: the panels show their keys
     fs::path dir;
     engine::GameObject* canvas = nullptr;
     // Outlives the panels: they stop listening when the engine shuts down.
@@ -95,7 +94,7 @@ TEST_F(PrizeTest, CollectPaysBothPouchesTheAdDoublesThemAndAReplayOnlyTheCollect
     PrizeManager::PayCollect({10, 0}, {50, 1});
     EXPECT_EQ(InventoryModel::GetGold(), 160);
     EXPECT_EQ(InventoryModel::GetDiamonds(), 4);
-    EXPECT_EQ(SaveManager::saveData->gold, 160) << "written into the record";
+    EXPECT_EQ(SaveManager::saveData()->gold, 160) << "written into the record";
 
     PrizeManager::PayWithAd({10, 0}, {50, 1});
     EXPECT_EQ(InventoryModel::GetGold(), 280);
@@ -255,12 +254,12 @@ TEST(TrialRecordTest, ScoreTrialTimeTrialOrAnError) {
 }
 
 TEST_F(PrizeTest, ABetterTrialResultIsStoredAndSavedAtOnce) {
-    SaveManager::saveData->records.scoreRecord = 500;
+    SaveManager::saveData()->records.scoreRecord = 500;
     InventoryModel::Reset();
     bool accepted = false;
     EXPECT_TRUE(RecordPanel::FinishTrial(ScoreRecord(800), [&] { accepted = true; }));
     EXPECT_EQ(InventoryModel::GetRecords().scoreRecord.score, 800);
-    EXPECT_EQ(SaveManager::saveData->records.scoreRecord, 800);
+    EXPECT_EQ(SaveManager::saveData()->records.scoreRecord, 800);
     auto* panel = scene().FindObjectOfType<RecordPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->title->text, "title_is_record");
@@ -272,7 +271,7 @@ TEST_F(PrizeTest, ABetterTrialResultIsStoredAndSavedAtOnce) {
 }
 
 TEST_F(PrizeTest, ATieIsNoRecord) {
-    SaveManager::saveData->records.timeRecord = 90;
+    SaveManager::saveData()->records.timeRecord = 90;
     InventoryModel::Reset();
     EXPECT_FALSE(RecordPanel::FinishTrial(TimeRecord(90), nullptr));
     auto* panel = scene().FindObjectOfType<RecordPanel>();

@@ -8,6 +8,7 @@
 #include "DateServer.h"
 #include "core/GlobalState.h"
 #include "services/HttpClient.h"
+#include "meta/GameServices.h"
 #include "meta/LivesTestSupport.h"
 #include "meta/ServerTimer.h"
 
@@ -20,13 +21,11 @@ using livestest::FakeWebRequest;
 class ServerTimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ServerTimer::ResetForTests();
         requests = std::make_shared<FakeWebRequest>();
         ServerTimer::SetWebRequest(requests);
         ServerTimer::SetRealtimeSource([this] { return realtime; });
         ServerTimer::SetServerUrlOverride("https://time.example.test/");
     }
-    void TearDown() override { ServerTimer::ResetForTests(); }
 
     // Runs a query and records its answers.
     void Soft(const std::string& who) {
@@ -44,6 +43,7 @@ protected:
     };
     std::shared_ptr<FakeWebRequest> requests;
     double realtime = 100.0;
+    GameServices services;  // no time, nothing in flight; gone before the members above
     std::vector<Answer> answers;
 };
 
@@ -52,7 +52,7 @@ TEST_F(ServerTimerTest, AnswerArrivesOnlyThroughThePollAndIsExtrapolated) {
     ASSERT_EQ(requests->sent.size(), 1u);
     EXPECT_EQ(requests->sent[0].url, "https://time.example.test/api/date");
     EXPECT_EQ(requests->sent[0].timeoutSeconds, GlobalState::timeOut);
-    EXPECT_TRUE(ServerTimer::isQueringService);
+    EXPECT_TRUE(ServerTimer::state().isQueringService);
 
     requests->AnswerDate("2025-03-01T08:30:00\n");
     EXPECT_TRUE(answers.empty()) << "callbacks must wait for the main thread's poll";
@@ -60,7 +60,7 @@ TEST_F(ServerTimerTest, AnswerArrivesOnlyThroughThePollAndIsExtrapolated) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].ok);
     EXPECT_EQ(answers[0].date.ToString(), "2025-03-01T08:30:00");
-    EXPECT_FALSE(ServerTimer::isQueringService);
+    EXPECT_FALSE(ServerTimer::state().isQueringService);
 
     realtime += 90.5;  // the server's date moves with the real-time clock
     EXPECT_EQ(ServerTimer::GetServerTime().ToString(), "2025-03-01T08:31:30");
@@ -93,6 +93,7 @@ TEST_F(ServerTimerTest, HardQueriesReuseARecentReplyOnly) {
     };
     for (Case c : {Case{5.0, 1}, Case{9.9, 1}, Case{10.0, 2}, Case{11.0, 2}}) {
         SCOPED_TRACE(c.after);
+        GameServices run;  // each case starts without a reply
         SetUp();
         answers.clear();
         Hard("first");
@@ -110,7 +111,7 @@ TEST_F(ServerTimerTest, CallersDuringARequestShareItAndAreAnsweredInOrder) {
     Soft("second");
     Hard("third");
     EXPECT_EQ(requests->sent.size(), 1u);
-    EXPECT_EQ(ServerTimer::cbList.size(), 3u);
+    EXPECT_EQ(ServerTimer::state().cbList.size(), 3u);
     requests->AnswerDate("2025-03-01T08:30:00");
     Deliver();
     ASSERT_EQ(answers.size(), 3u);
@@ -121,7 +122,7 @@ TEST_F(ServerTimerTest, CallersDuringARequestShareItAndAreAnsweredInOrder) {
         EXPECT_TRUE(a.ok);
         EXPECT_EQ(a.date, answers[0].date);
     }
-    EXPECT_TRUE(ServerTimer::cbList.empty());
+    EXPECT_TRUE(ServerTimer::state().cbList.empty());
 }
 
 TEST_F(ServerTimerTest, FailureIsSharedLoggedAndKeepsAnEarlierTime) {
@@ -141,12 +142,13 @@ TEST_F(ServerTimerTest, FailureIsSharedLoggedAndKeepsAnEarlierTime) {
     EXPECT_TRUE(log.Contains("Request Server Time error: Couldn't connect to server"));
     EXPECT_TRUE(ServerTimer::IsTimeAvailable()) << "an error does not forget the earlier reply";
     EXPECT_EQ(ServerTimer::GetServerTime().ToString(), "2025-03-01T08:31:00");
-    EXPECT_FALSE(ServerTimer::isQueringService);
+    EXPECT_FALSE(ServerTimer::state().isQueringService);
 }
 
 TEST_F(ServerTimerTest, RepliesThatAreNotADateFail) {
     for (const std::string body : {"", "hello", "2025-13-01T00:00:00", "<html>2025-03-01</html>"}) {
         SCOPED_TRACE(body);
+        GameServices run;  // each reply is the first of its run
         SetUp();
         answers.clear();
         Hard("q");
@@ -186,7 +188,7 @@ TEST_F(ServerTimerTest, ACallbackMayQueryAgainWhileTheOthersAreAnswered) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[1].who, "second");
     ASSERT_EQ(requests->sent.size(), 2u);
-    EXPECT_TRUE(ServerTimer::isQueringService);
+    EXPECT_TRUE(ServerTimer::state().isQueringService);
     requests->AnswerDate("2025-03-01T08:30:00");
     Deliver();
     ASSERT_EQ(answers.size(), 3u);
@@ -214,11 +216,7 @@ TEST_F(ServerTimerTest, SpanQueriesAnswerTheTimeToATarget) {
 
 class ServerTimerNetworkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ServerTimer::ResetForTests();
-        ServerTimer::SetWebRequest(std::make_shared<CurlWebRequest>());
-    }
-    void TearDown() override { ServerTimer::ResetForTests(); }
+    void SetUp() override { ServerTimer::SetWebRequest(std::make_shared<CurlWebRequest>()); }
 
     std::unique_ptr<server::DateServer> StartServer() {
         server::DateServer::Options options;
@@ -239,6 +237,7 @@ protected:
     std::atomic<std::int64_t> serverNow{DateTime::FromParts(2025, 6, 30, 23, 59, 58).ToUnixMicros()};
     std::atomic<int> served{0};
     std::vector<std::pair<DateTime, bool>> answers;
+    GameServices services;  // its requester goes first, while the answers above still exist
 };
 
 TEST_F(ServerTimerNetworkTest, HardQueryReadsTheServersDate) {

@@ -9,6 +9,7 @@
 #include "meta/HabilityProvider.h"
 #include "meta/TalvenHability.h"
 #include "content/LocalizationManager.h"
+#include "meta/GameServices.h"
 
 namespace morvessa {
 namespace {
@@ -121,6 +122,7 @@ TEST(TalvenHabilityName, KeyComesFromTheIdInLowerCase) {
 // Without any hook the name comes from the player's texts, through the key
 // built from the id.
 TEST(TalvenHabilityName, ComesFromThePlayersTexts) {
+    GameServices services;
     const auto dir = std::filesystem::temp_directory_path() /
                      ("morvessa_hability_names_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -131,7 +133,6 @@ TEST(TalvenHabilityName, ComesFromThePlayersTexts) {
     EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::GHOST_HORN).GetName(), "Cuerno fantasma");
     EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::LASER).GetName(), "L\xC3\xA1ser");
     EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::BOMB).GetName(), "hability_bomb");  // no text
-    LocalizationManager::Reset();
     std::filesystem::remove_all(dir);
 }
 

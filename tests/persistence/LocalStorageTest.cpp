@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Random.h"
+#include "meta/GameServices.h"
 
 namespace morvessa {
 namespace {
@@ -16,16 +17,13 @@ namespace fs = std::filesystem;
 class LocalStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalStorage::ResetForTests();
         dir = fs::temp_directory_path() / ("morvessa-settings-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override {
-        LocalStorage::ResetForTests();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     fs::path file() const { return dir / "settings.json"; }
+    GameServices services;  // no settings yet, no listeners
     fs::path dir;
 };
 
@@ -60,10 +58,10 @@ TEST_F(LocalStorageTest, ChangesAreStoredAtOnceAndAnnounced) {
     engine::SettingsStore store(file());
     LocalStorage::Init(store);
     std::vector<SettingType> changes;
-    auto id = LocalStorage::OnSettingsChange.Add([&](SettingType t) { changes.push_back(t); });
+    auto id = LocalStorage::OnSettingsChange().Add([&](SettingType t) { changes.push_back(t); });
     LocalStorage::SetSetting(SettingType::SOUND, false);
     LocalStorage::SetSetting(static_cast<SettingType>(9), true);
-    LocalStorage::OnSettingsChange.Remove(id);
+    LocalStorage::OnSettingsChange().Remove(id);
     LocalStorage::SetSetting(SettingType::COLOR_BLINDNESS, true);
     EXPECT_EQ(changes, (std::vector<SettingType>{SettingType::SOUND, static_cast<SettingType>(9)}));
 

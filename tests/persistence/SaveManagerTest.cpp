@@ -16,6 +16,7 @@
 
 #include "engine/CoreTestSupport.h"
 #include "engine/platform/AtomicFile.h"
+#include "meta/GameServices.h"
 #include "meta/LevelModel.h"
 #include "persistence/JsonHelper.h"
 
@@ -83,16 +84,15 @@ std::vector<fs::path> CorruptCopies(const fs::path& dir) {
 class SaveManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetForTests();
         dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         SaveManager::SetDataPath(dir);
         cloud = std::make_shared<FakeCloud>();
         SaveManager::SetCloudSave(cloud);
         SaveManager::SetRealtimeSource([this] { return realSeconds; });
-        SaveManager::OnLoad.Add([this] { ++loads; });
+        SaveManager::OnLoad().Add([this] { ++loads; });
     }
     void TearDown() override {
-        SaveManager::ResetForTests();
+        SaveManager::Flush();  // nothing may land in the folder once it is gone
         fs::remove_all(dir);
     }
     fs::path file() const { return dir / "savedGames.dat"; }
@@ -101,6 +101,7 @@ protected:
         WriteFile(file(), std::string(bytes.begin(), bytes.end()));
     }
 
+    GameServices services;  // no record, no listeners, default sources
     fs::path dir;
     std::shared_ptr<FakeCloud> cloud;
     double realSeconds = 0.0;
@@ -141,7 +142,7 @@ TEST_F(SaveManagerTest, ConflictRule) {
         remote.gold = 2;
         EXPECT_EQ(SaveManager::CloudWins(local, remote), c.cloudWins) << c.localLevel << "/" << c.cloudLevel;
         SaveManager::ResolveConflict(local, remote);
-        EXPECT_EQ(SaveManager::saveData->gold, c.cloudWins ? 2 : 1);
+        EXPECT_EQ(SaveManager::saveData()->gold, c.cloudWins ? 2 : 1);
     }
 }
 
@@ -155,9 +156,9 @@ TEST_F(SaveManagerTest, LoadPicksBetweenLocalAndCloud) {
     realSeconds = 10.0;
 
     SaveManager::Load();
-    ASSERT_TRUE(SaveManager::isLoaded);
-    EXPECT_EQ(SaveManager::saveData->gold, 2);
-    EXPECT_FLOAT_EQ(SaveManager::initialPlayedTime, 240.0f);
+    ASSERT_TRUE(SaveManager::isLoaded());
+    EXPECT_EQ(SaveManager::saveData()->gold, 2);
+    EXPECT_FLOAT_EQ(SaveManager::initialPlayedTime(), 240.0f);
     realSeconds = 15.0;
     EXPECT_FLOAT_EQ(SaveManager::GetPlayedTime(), 255.0f);
     EXPECT_EQ(loads, 1);
@@ -169,15 +170,15 @@ TEST_F(SaveManagerTest, UndecodableCloudTextLeavesTheLocalRecord) {
     StoreLocal(local);
     cloud->text = "%%%";
     SaveManager::Load();
-    EXPECT_EQ(SaveManager::saveData->gold, 9);
+    EXPECT_EQ(SaveManager::saveData()->gold, 9);
 }
 
 TEST_F(SaveManagerTest, NothingAnywhereStartsANewGame) {
     bool analyticsStarted = false;
     SaveManager::hooks().analyticsInitForNewPlayer = [&] { analyticsStarted = true; };
     SaveManager::Load();
-    ASSERT_NE(SaveManager::saveData, nullptr);
-    EXPECT_EQ(SaveManager::saveData->lives, 5);
+    ASSERT_NE(SaveManager::saveData(), nullptr);
+    EXPECT_EQ(SaveManager::saveData()->lives, 5);
     EXPECT_TRUE(analyticsStarted);
     EXPECT_EQ(loads, 2);  // once by the new game, once by the end of loading
 }
@@ -187,7 +188,7 @@ TEST_F(SaveManagerTest, OnlyCloudDataIsTaken) {
     remote.diamonds = 33;
     cloud->text = SaveData::Encode(remote);
     SaveManager::Load();
-    EXPECT_EQ(SaveManager::saveData->diamonds, 33);
+    EXPECT_EQ(SaveManager::saveData()->diamonds, 33);
 }
 
 TEST_F(SaveManagerTest, EmptyFileIsLikeNoFile) {
@@ -200,13 +201,13 @@ TEST_F(SaveManagerTest, UnreadableFileIsKeptAsideNeverOverwritten) {
     const std::string garbage = "\x01\x02 definitely not a record";
     WriteFile(file(), garbage);
     SaveManager::Load();
-    ASSERT_NE(SaveManager::saveData, nullptr);  // a new game took its place
+    ASSERT_NE(SaveManager::saveData(), nullptr);  // a new game took its place
 
     auto copies = CorruptCopies(dir);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadAll(copies[0]), garbage);
 
-    SaveManager::saveData->gold = 42;
+    SaveManager::saveData()->gold = 42;
     SaveManager::Save();
     SaveManager::Flush();
     EXPECT_EQ(ReadAll(copies[0]), garbage);
@@ -220,12 +221,12 @@ TEST_F(SaveManagerTest, UnreadableFileIsKeptAsideNeverOverwritten) {
 
 TEST_F(SaveManagerTest, SaveWritesTheRecordAsItWasAtTheCall) {
     SaveManager::NewGame("test");
-    SaveManager::saveData->gold = 100;
+    SaveManager::saveData()->gold = 100;
     realSeconds = 812.9;
     SaveManager::Save();
     // Changes after Save belong to the next save, whatever the writer is doing.
-    SaveManager::saveData->gold = 999;
-    SaveManager::saveData->levels.assign(50, LevelSaveData{7, true, 1, true, 1});
+    SaveManager::saveData()->gold = 999;
+    SaveManager::saveData()->levels.assign(50, LevelSaveData{7, true, 1, true, 1});
     SaveManager::Flush();
 
     auto back = ReadBack(file());
@@ -243,7 +244,7 @@ TEST_F(SaveManagerTest, SaveWritesTheRecordAsItWasAtTheCall) {
 TEST_F(SaveManagerTest, LatestSaveWins) {
     SaveManager::NewGame("test");
     for (int i = 1; i <= 200; ++i) {
-        SaveManager::saveData->gold = i;
+        SaveManager::saveData()->gold = i;
         SaveManager::Save();
     }
     SaveManager::Flush();
@@ -262,13 +263,13 @@ TEST_F(SaveManagerTest, StrayTemporaryIsRemovedAtStart) {
 
 TEST_F(SaveManagerTest, DeleteGameLeavesNoFileBehind) {
     SaveManager::NewGame("test");
-    SaveManager::saveData->gold = 5;
+    SaveManager::saveData()->gold = 5;
     for (int i = 0; i < 20; ++i) SaveManager::Save();
     bool resultSeen = false;
     SaveManager::DeleteGame([&](bool ok) { resultSeen = ok; });
     SaveManager::Flush();
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(SaveManager::saveData->gold, 0);
+    EXPECT_EQ(SaveManager::saveData()->gold, 0);
     EXPECT_TRUE(cloud->deleted);
     EXPECT_TRUE(resultSeen);
 }
@@ -279,10 +280,10 @@ TEST_F(SaveManagerTest, WriteStepsCopyTheModels) {
     SaveManager::hooks().openedEggs = [] { return std::vector<std::int32_t>{4, 5}; };
     SaveManager::hooks().writeRecords = [](SaveData& r) { r.SetRecords(1200, 95); };
     SaveManager::WriteAll();
-    EXPECT_EQ(SaveManager::saveData->GetLastLevel(), 2);
-    EXPECT_EQ(SaveManager::saveData->levels.size(), 110u);
-    EXPECT_EQ(SaveManager::saveData->openedEggs, (std::vector<std::int32_t>{4, 5}));
-    EXPECT_EQ(SaveManager::saveData->records, (RecordData{95, 1200}));
+    EXPECT_EQ(SaveManager::saveData()->GetLastLevel(), 2);
+    EXPECT_EQ(SaveManager::saveData()->levels.size(), 110u);
+    EXPECT_EQ(SaveManager::saveData()->openedEggs, (std::vector<std::int32_t>{4, 5}));
+    EXPECT_EQ(SaveManager::saveData()->records, (RecordData{95, 1200}));
 }
 
 // ---------------------------------------------------------------------------
@@ -321,7 +322,7 @@ TEST(SaveCrashChild, DISABLED_SavesUntilKilled) {
     SaveManager::SetDataPath(dir);
     SaveManager::NewGame("child");
     for (int n = 1;; ++n) {
-        *SaveManager::saveData = Consistent(n);
+        *SaveManager::saveData() = Consistent(n);
         SaveManager::Save();
         if (n % 8 == 0) SaveManager::Flush();  // let whole writes happen, not only supersessions
     }
@@ -369,11 +370,12 @@ TEST(SaveCrashSafety, KilledWriterNeverLeavesATornFile) {
     EXPECT_GE(changes, runs / 2) << "the children barely wrote; the test proves little";
 
     // The next start clears what a kill may leave behind.
-    SaveManager::ResetForTests();
-    SaveManager::SetDataPath(dir);
-    EXPECT_FALSE(fs::exists(engine::AtomicFile::TempPathFor(file)));
-    EXPECT_TRUE(SaveManager::LoadLocalData().has_value());
-    SaveManager::ResetForTests();
+    {
+        GameServices nextStart;
+        SaveManager::SetDataPath(dir);
+        EXPECT_FALSE(fs::exists(engine::AtomicFile::TempPathFor(file)));
+        EXPECT_TRUE(SaveManager::LoadLocalData().has_value());
+    }
     fs::remove_all(dir);
 }
 

@@ -128,13 +128,13 @@ TEST_F(CurrencyDisplayTest, SecondGainCountsOnFromTheValueShown) {
 
 TEST_F(CurrencyDisplayTest, ListensOnlyWhileEnabled) {
     auto* display = Build(CurrencyType::GOLD);
-    const auto listeners = InventoryModel::OnChangeBalance.size();
+    const auto listeners = InventoryModel::OnChangeBalance().size();
     display->SetEnabled(false);
-    EXPECT_EQ(InventoryModel::OnChangeBalance.size(), listeners - 1);
+    EXPECT_EQ(InventoryModel::OnChangeBalance().size(), listeners - 1);
     InventoryModel::SubstractGold(1);
     EXPECT_EQ(text->text, "20");
     display->SetEnabled(true);
-    EXPECT_EQ(InventoryModel::OnChangeBalance.size(), listeners);
+    EXPECT_EQ(InventoryModel::OnChangeBalance().size(), listeners);
 }
 
 // A display switched off mid count-up (a panel closed) must not leave its

@@ -99,7 +99,7 @@ protected:
 };
 
 TEST_F(DailyRewardTest, SecondDayShowsThePanelAfterHalfASecondAndClosingGivesTheGift) {
-    SaveData& record = *SaveManager::saveData;
+    SaveData& record = *SaveManager::saveData();
     record.visitDays = 1;
     record.SetLastVisit(Day(1));
     StartManager();
@@ -125,7 +125,7 @@ TEST_F(DailyRewardTest, SecondDayShowsThePanelAfterHalfASecondAndClosingGivesThe
 }
 
 TEST_F(DailyRewardTest, RainbowGiftIsInTheSavedRecordTogetherWithItsMark) {
-    SaveData& record = *SaveManager::saveData;
+    SaveData& record = *SaveManager::saveData();
     record.visitDays = 2;
     record.SetLastVisit(Day(1));
     record.visitGivenGifts = {2};
@@ -143,14 +143,14 @@ TEST_F(DailyRewardTest, RainbowGiftIsInTheSavedRecordTogetherWithItsMark) {
 
 TEST_F(DailyRewardTest, FirstStartGivesNothingAndASecondManagerRemovesItself) {
     auto* first = StartManager();
-    EXPECT_EQ(SaveManager::saveData->visitDays, 1);
+    EXPECT_EQ(SaveManager::saveData()->visitDays, 1);
     auto* second = Create("Another")->AddComponent<DailyRewardManager>();
     RunFrames(40);
     EXPECT_EQ(DailyRewardManager::instance, first);
     EXPECT_EQ(scene().FindObjectOfType<DailyRewardManager>(), first);
     (void)second;
     EXPECT_EQ(Panel(), nullptr);
-    EXPECT_EQ(SaveManager::saveData->visitDays, 1);
+    EXPECT_EQ(SaveManager::saveData()->visitDays, 1);
 }
 
 TEST_F(DailyRewardTest, OnlyOneGiftPanelAtATime) {

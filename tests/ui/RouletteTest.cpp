@@ -158,8 +158,8 @@ TEST_F(RouletteTest, SpinOnSectionSixPaysFiftyGoldAndRecordsTheServerDay) {
     EXPECT_EQ(InventoryModel::GetGold(), 50);
     EXPECT_FLOAT_EQ(r->wheel->localRotation, RouletteController::EndRotation(6, 0.5f, -1));
     EXPECT_TRUE(r->closeButton->interactable);
-    EXPECT_EQ(SaveManager::saveData->gold, 50);
-    EXPECT_EQ(SaveManager::saveData->GetLastRouletteSpin(), serverNow);
+    EXPECT_EQ(SaveManager::saveData()->gold, 50);
+    EXPECT_EQ(SaveManager::saveData()->GetLastRouletteSpin(), serverNow);
 
     // Without ads the roulette closes by itself after the prize was shown.
     Seconds(2.f + 0.7f);
@@ -212,7 +212,7 @@ TEST_F(RouletteTest, AViewClosedMidSpinStillPaysItsPrizeOnce) {
     root->SetActive(false);  // navigation takes the view away mid-spin
     EXPECT_FALSE(r->IsSpinning());
     EXPECT_EQ(InventoryModel::GetGold(), 50);
-    EXPECT_EQ(SaveManager::saveData->gold, 50);
+    EXPECT_EQ(SaveManager::saveData()->gold, 50);
     EXPECT_FLOAT_EQ(r->wheel->localRotation, RouletteController::EndRotation(6, 0.5f, -1));
 
     root->SetActive(true);

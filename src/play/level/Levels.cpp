@@ -169,11 +169,11 @@ const Levels::Dictionary& Levels::ForSegment(std::string_view userSegment) {
 }
 
 const Levels::Dictionary& Levels::level() {
-    if (!SaveManager::saveData) {
+    if (!SaveManager::saveData()) {
         engine::Log::Error("Levels: the saved record is not loaded yet; using the catalog of segment C");
         return levelC();
     }
-    return ForSegment(SaveManager::saveData->userSegment);
+    return ForSegment(SaveManager::saveData()->userSegment);
 }
 
 std::vector<std::int32_t> Levels::UnlockOrder() {

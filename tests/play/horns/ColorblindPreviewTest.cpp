@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "play/horns/ColorblindPreviewController.h"
 #include "play/horns/HornSpawnerController.h"
+#include "meta/GameServices.h"
 #include "persistence/LocalStorage.h"
 #include "content/SpriteProvider.h"
 
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 class ColorblindPreviewTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        LocalStorage::ResetForTests();
         dir = fs::temp_directory_path() / ("morvessa-colorblind-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override {
         CoreTest::TearDown();
-        LocalStorage::ResetForTests();
         store.reset();
         fs::remove_all(dir);
     }
@@ -47,6 +46,7 @@ protected:
         return {std::move(current), HornSettings::GetHorn(HornType::NORMAL, BallColor::PINK)};
     }
 
+    GameServices services;  // no settings but the ones this test stores
     fs::path dir;
     std::unique_ptr<engine::SettingsStore> store;
     engine::GameObject* bubble = nullptr;

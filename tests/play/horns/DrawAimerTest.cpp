@@ -9,7 +9,9 @@
 #include "play/horns/DrawAimerController.h"
 #include "play/horns/FakeAimerController.h"
 #include "play/horns/HornComponents.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
+#include "persistence/SaveData.h"
 
 using namespace morvessa;
 using engine::Vec2;
@@ -24,11 +26,11 @@ float PolylineLength(const std::vector<Vec2>& points) {
 
 class DrawAimerTest : public balltest::BallTest {
 protected:
+    GameServices services;  // a new player's inventory
     DrawAimerController* aimer = nullptr;
 
     void SetUp() override {
         BallTest::SetUp();
-        InventoryModel::Reset();
         // A closed box 6 wide, from y = -5 to y = 5; the launcher near the bottom.
         Wall({0.f, 5.f}, {6.f, 0.2f});
         Wall({0.f, -5.f}, {6.f, 0.2f});
@@ -39,10 +41,6 @@ protected:
         aimer = launcher->AddComponent<DrawAimerController>();
         RunFrames(1);
     }
-    void TearDown() override {
-        BallTest::TearDown();
-        InventoryModel::Reset();
-    }
     engine::GameObject* Wall(Vec2 center, Vec2 size, const char* tag = "Untagged") {
         engine::GameObject* wall = scene().CreateObject("Wall");
         wall->tag = tag;
@@ -52,7 +50,7 @@ protected:
         return wall;
     }
     void Levels(int bounce, int aim) {
-        InventoryModel::Reset();
+        InventoryModel::LoadFrom(SaveData());  // a new player's habilities, levelled up from there
         InventoryModel::GetHability(HabilityType::BOUNCE)->LevelUp(bounce);
         InventoryModel::GetHability(HabilityType::AIM)->LevelUp(aim);
     }

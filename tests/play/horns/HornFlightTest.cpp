@@ -13,6 +13,7 @@
 #include "play/horns/HornController.h"
 #include "play/horns/HornSpecialControllers.h"
 #include "play/horns/HornTurboControllers.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 
 using namespace morvessa;
@@ -29,12 +30,12 @@ protected:
     // Balls broken by each horn as it went (the horn itself is freed then).
     std::map<const void*, int> brokenAtEnd;
     int unlocked = 0;
+    GameServices services;  // a new player's inventory
 
     void SetUp() override {
         BallTest::SetUp();
         ConfigureHornLayers();
         RegisterHornComponents(templates->registry());
-        InventoryModel::Reset();
         GenericHornController::hooks() = {};
         GenericHornController::hooks().turboAllowed = [] { return true; };
         ColoredBallController::OnBallHit.Add([this](ColoredBallController* b) { hits.push_back(b); }, this);
@@ -56,7 +57,6 @@ protected:
         GenericHornController::OnHornDestroyed.RemoveAll(this);
         GenericHornController::OnHornUnlocked.RemoveAll(this);
         GenericHornController::hooks() = {};
-        InventoryModel::Reset();
     }
 
     void SetBounce(int level) { InventoryModel::GetHability(HabilityType::BOUNCE)->LevelUp(level); }

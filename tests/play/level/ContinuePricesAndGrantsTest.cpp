@@ -22,6 +22,7 @@
 #include "play/level/Level.h"
 #include "play/level/ScoreManager.h"
 #include "ui/ShopPlaceholderPanel.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "meta/LifeManager.h"
 #include "meta/LivesTestSupport.h"
@@ -83,9 +84,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        SaveManager::ResetForTests();
         SaveManager::SetDataPath(dir);
-        ServerTimer::ResetForTests();
         requests = std::make_shared<livestest::FakeWebRequest>();
         ServerTimer::SetWebRequest(requests);
         ServerTimer::SetServerUrlOverride("https://time.example.test");
@@ -111,11 +110,9 @@ protected:
         engine.reset();
         GameOverPanelController::hooks() = {};
         GameController::hooks() = {};
-        SaveManager::ResetForTests();
-        ServerTimer::ResetForTests();
         LifeManager::services() = {};
-        Inv::LoadFrom(SaveData());
         GlobalState::shopContext.clear();
+        SaveManager::Flush();  // nothing may land in the folder once it is gone
         fs::remove_all(dir);
     }
 
@@ -132,7 +129,7 @@ protected:
         record.gold = gold;
         record.lives = lives;
         record.currentlyPlaying = true;
-        SaveManager::saveData = std::make_shared<SaveData>(record);
+        SaveManager::saveData() = std::make_shared<SaveData>(record);
         Inv::Reset();
         level->levelID = levelID;
         level->canContinue = canContinue;
@@ -154,7 +151,7 @@ protected:
     static bool Shown(engine::GameObject* obj) { return obj != nullptr && obj->activeInHierarchy(); }
     static bool Shown(engine::Component* c) { return c != nullptr && Shown(c->gameObject()); }
 
-    const SaveData& Saved() { return *SaveManager::saveData; }
+    const SaveData& Saved() { return *SaveManager::saveData(); }
 
     int SiblingIndex(engine::GameObject* obj) {
         const auto& kids = canvas->transform().children();
@@ -163,6 +160,7 @@ protected:
         return -1;
     }
 
+    GameServices services;  // record, inventory and server time of this test alone
     fs::path dir;
     std::shared_ptr<livestest::FakeWebRequest> requests;
     engine::GameObject* canvas = nullptr;

@@ -254,8 +254,8 @@ TEST(GameControllerTest, ExitDialogPausesOnlyWhilePlayingAndCostsALifeOnceAHornE
     EXPECT_FALSE(InventoryModel::IsCurrentlyPlaying());
     // Stored so: a saved "still running" would charge a second life at the
     // next start.
-    EXPECT_FALSE(SaveManager::saveData->currentlyPlaying);
-    EXPECT_EQ(SaveManager::saveData->lives, lives - 1);
+    EXPECT_FALSE(SaveManager::saveData()->currentlyPlaying);
+    EXPECT_EQ(SaveManager::saveData()->lives, lives - 1);
 }
 
 TEST(GameControllerTest, ContinueResumesPlayAndClearsTheRemovalAreaWithoutGifts) {
@@ -404,7 +404,7 @@ TEST(GameControllerTest, AHornCountedAfterAFirstHornWinKeepsTheVisitASuccess) {
     // charge a life at the next start.
     EXPECT_FALSE(InventoryModel::IsCurrentlyPlaying());
     h.controller->CollectReward();
-    EXPECT_FALSE(SaveManager::saveData->currentlyPlaying);
+    EXPECT_FALSE(SaveManager::saveData()->currentlyPlaying);
 }
 
 TEST(GameControllerTest, AFirstHornEndingJustAfterTheWinLeavesTheGameMarkedNotRunning) {
@@ -418,7 +418,7 @@ TEST(GameControllerTest, AFirstHornEndingJustAfterTheWinLeavesTheGameMarkedNotRu
     EXPECT_TRUE(h.controller->levelStarted);
     EXPECT_EQ(GlobalState::lastPlayState, LastPlayState::SUCCESS);
     EXPECT_FALSE(InventoryModel::IsCurrentlyPlaying());
-    EXPECT_FALSE(SaveManager::saveData->currentlyPlaying);
+    EXPECT_FALSE(SaveManager::saveData()->currentlyPlaying);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "play/level/LevelHornEvents.h"
 #include "ui/LevelScreen.h"
 #include "play/level/ScoreManager.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "meta/MissionManager.h"
@@ -91,6 +92,9 @@ public:
 };
 
 struct LevelHarness {
+    // A fresh run of the game's services: a new record, no texts loaded (every
+    // message reads as its key). First, so the engine below goes before it.
+    GameServices services;
     fs::path dataDir;
     fs::path assetRoot;
     std::shared_ptr<engine::VirtualClock> clock = std::make_shared<engine::VirtualClock>();
@@ -116,17 +120,12 @@ struct LevelHarness {
         fs::create_directory_symlink(fs::path(MORVESSA_TEST_DIR) / "../assets/Prefabs", assetRoot / "Prefabs");
         fs::create_directory_symlink(fs::path(MORVESSA_TEST_DIR) / "play/level/levels", assetRoot / "TestLevels");
 
-        SaveManager::ResetForTests();
         SaveManager::SetDataPath(dataDir);
-        SaveManager::saveData = std::make_shared<SaveData>();
-        SaveManager::isLoaded = true;
-        InventoryModel::Reset();
-        LevelModel::Reset();
-        MissionManager::Reset();
+        SaveManager::saveData() = std::make_shared<SaveData>();
+        SaveManager::isLoaded() = true;
+        InventoryModel::Instance();  // built on this record, its save hooks in place
         GlobalState::ResetCarriedValues();
         GlobalState::levelID = levelID;
-        // Texts unloaded: every message reads as its key.
-        LocalizationManager::Reset();
         GameController::hooks() = GameController::Hooks{};
         GameController::hooks().back = [this](int screens) { backScreens.push_back(screens); };
 
@@ -164,10 +163,8 @@ struct LevelHarness {
     ~LevelHarness() {
         engine.reset();
         GameController::hooks() = GameController::Hooks{};
-        SaveManager::ResetForTests();
-        InventoryModel::LoadFrom(SaveData());
-        LevelModel::Reset();
         GlobalState::ResetCarriedValues();
+        SaveManager::Flush();  // nothing may land in the folder once it is gone
         std::error_code ec;
         fs::remove_all(dataDir, ec);
         fs::remove_all(assetRoot, ec);

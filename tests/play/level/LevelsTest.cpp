@@ -4,6 +4,7 @@
 #include <set>
 
 #include "play/level/Levels.h"
+#include "meta/GameServices.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 
@@ -20,21 +21,19 @@ struct Row {
     const char* name;
 };
 
+// A run of the game's services whose record (if any) is of `segment`.
 class SegmentScope {
 public:
-    explicit SegmentScope(const char* segment) : saved_(SaveManager::saveData) {
+    explicit SegmentScope(const char* segment) {
         if (segment) {
             auto data = std::make_shared<SaveData>();
             data->userSegment = segment;
-            SaveManager::saveData = data;
-        } else {
-            SaveManager::saveData.reset();
+            SaveManager::saveData() = data;
         }
     }
-    ~SegmentScope() { SaveManager::saveData = saved_; }
 
 private:
-    std::shared_ptr<SaveData> saved_;
+    GameServices services_;
 };
 
 }  // namespace
