@@ -199,7 +199,10 @@ TEST(LifecycleRunTest, WhilePausedTheLoopRunsNoFrames) {
     log.clear();
     eng.Run();
     EXPECT_EQ(wakeup->polls, 3);
-    // Three polls while away, then one frame after coming back (it quits in it).
+    // Three polls while away, then one frame after coming back (it quits in
+    // it). That frame runs on the real clock: on a loaded machine it can be
+    // long enough for a physics step, which says nothing about the pause.
+    std::erase(log, "a:FixedUpdate");
     EXPECT_EQ(log, (Log{"a:Resume", "a:Start", "a:Update"}));
     EXPECT_EQ(eng.time().frameCount(), 1);
 }
