@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # fast enough to play. Developers wanting a debugger use BUILD_TYPE=RelWithDebInfo.
 BUILD_TYPE ?= Release
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean check-sanitize
 
 deps:
 	@bash scripts/install-deps
@@ -22,5 +22,23 @@ test: build
 run: build
 	@bash scripts/run-game $(BUILD_DIR)/morvessa
 
+# The whole test suite built with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of its own. Slower than
+# `make test`, so not part of it. Leaks inside system libraries we cannot fix
+# are listed, each with its reason, in tests/lsan.supp.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_ENV = SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1
+
+# -O1 -g: quicker to compile than -O2 and still fast enough to run the suite;
+# asserts stay on.
+check-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DMORVESSA_SANITIZE=ON >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

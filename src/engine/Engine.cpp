@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/render/Fonts.h"
 
 namespace engine {
 
@@ -51,6 +52,9 @@ Engine::~Engine() {
     scenes_.reset();
     while (!systems_.empty()) systems_.pop_back();  // last added first
     std::erase(LiveEngines(), this);
+    // The font cache is shared by every engine of the process; the last one
+    // out closes it, after the renderer has let go of its text textures.
+    if (LiveEngines().empty()) Fonts::CloseAll();
 }
 
 Engine* Engine::Current() {

@@ -22,6 +22,13 @@ class ContactLog : public Component {
 public:
     std::vector<std::string> events;
     std::vector<Collision2D> enters;  // copies; pointers valid while objects live
+    // Where the events are copied when the component dies, for tests that ask
+    // what a destroyed object heard.
+    std::vector<std::string>* keptOnDestroy = nullptr;
+
+    ~ContactLog() override {
+        if (keptOnDestroy) *keptOnDestroy = events;
+    }
 
     void OnTriggerEnter2D(Collider2D& other) override { events.push_back("TriggerEnter:" + other.gameObject()->name); }
     void OnTriggerExit2D(Collider2D& other) override { events.push_back("TriggerExit:" + other.gameObject()->name); }
@@ -161,7 +168,8 @@ TEST_F(PhysicsWorldTest, DestroyingAnObjectInContactDeliversTheExitsToTheOtherSi
     GameObject* inside = Ball("Inside", {3.f, 0.f}, 0.2f, 0.f);
     auto* floorLog = floor->AddComponent<ContactLog>();
     auto* zoneLog = zone->AddComponent<ContactLog>();
-    auto* restingLog = resting->AddComponent<ContactLog>();
+    std::vector<std::string> restingHeard;
+    resting->AddComponent<ContactLog>()->keptOnDestroy = &restingHeard;
     RunSteps(20);
     ASSERT_EQ(Count(*floorLog, "CollisionEnter:Resting"), 1);
     ASSERT_EQ(Count(*zoneLog, "TriggerEnter:Inside"), 1);
@@ -173,7 +181,8 @@ TEST_F(PhysicsWorldTest, DestroyingAnObjectInContactDeliversTheExitsToTheOtherSi
     EXPECT_EQ(Count(*floorLog, "CollisionExit:Resting"), 1);
     EXPECT_EQ(Count(*zoneLog, "TriggerExit:Inside"), 1);
     // The dying side hears nothing more.
-    EXPECT_EQ(Count(*restingLog, "CollisionExit:Floor"), 0);
+    EXPECT_EQ(std::count(restingHeard.begin(), restingHeard.end(), "CollisionExit:Floor"), 0);
+    EXPECT_EQ(std::count(restingHeard.begin(), restingHeard.end(), "CollisionEnter:Floor"), 1);
     RunSteps(10);
     EXPECT_EQ(floorLog->events.size(), 2u);
     EXPECT_EQ(zoneLog->events.size(), 2u);

@@ -87,6 +87,9 @@ TEST(TemplateFieldsTest, BadValuesNameTheirPathAndLeaveTheMemberAlone) {
         const char* message;
     } cases[] = {
         {R"({"count": "ten"})", "count", "expected an integer, got \"ten\""},
+        // Long values are cut to 37 characters of their JSON and "...".
+        {R"({"count": "abcdefghijklmnopqrstuvwxyz0123456789ABCDEF"})", "count",
+         "expected an integer, got \"abcdefghijklmnopqrstuvwxyz0123456789..."},
         {R"({"count": 2.5})", "count", "expected an integer, got 2.5"},
         {R"({"count": 11})", "count", "must be at most 10, got 11"},
         {R"({"chance": -0.5})", "chance", "must be at least 0.0, got -0.5"},

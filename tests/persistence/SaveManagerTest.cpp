@@ -293,6 +293,10 @@ TEST_F(SaveManagerTest, WriteStepsCopyTheModels) {
 // ---------------------------------------------------------------------------
 
 constexpr const char* kChildDirVar = "MORVESSA_SAVE_CHILD_DIR";
+// Left by the child once its first record is on disk. The kill waits for it,
+// so it lands among the writes and not in the child's start-up, however slow
+// the start-up is (a sanitized build takes ten times longer to start).
+constexpr const char* kChildStartedFile = "child-started";
 
 // A record whose members agree with each other, so a torn or mixed file shows.
 SaveData Consistent(int n) {
@@ -325,6 +329,10 @@ TEST(SaveCrashChild, DISABLED_SavesUntilKilled) {
         *SaveManager::saveData() = Consistent(n);
         SaveManager::Save();
         if (n % 8 == 0) SaveManager::Flush();  // let whole writes happen, not only supersessions
+        if (n == 1) {
+            SaveManager::Flush();
+            std::ofstream(fs::path(dir) / kChildStartedFile).put('1');
+        }
     }
 }
 
@@ -338,9 +346,13 @@ TEST(SaveCrashSafety, KilledWriterNeverLeavesATornFile) {
     std::mt19937 gen(12345);
     std::uniform_int_distribution<int> waitMs(15, 90);
     int lastSeen = -1, changes = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(7);
+    // A plain build makes its 60 runs in a few seconds; the limit is for
+    // sanitized builds on a busy machine, where each child takes far longer to start.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int runs = 0;
+    const fs::path started = dir / kChildStartedFile;
     for (; runs < 60 && std::chrono::steady_clock::now() < deadline; ++runs) {
+        fs::remove(started);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -354,6 +366,9 @@ TEST(SaveCrashSafety, KilledWriterNeverLeavesATornFile) {
                     "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        const auto startLimit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!fs::exists(started) && std::chrono::steady_clock::now() < startLimit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(gen)));
         ::kill(pid, SIGKILL);
         int status = 0;

@@ -81,7 +81,11 @@ namespace fields_detail {
 // "got" part of a message: the offending value as JSON, kept short.
 inline std::string Got(const Json& json) {
     std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    // Cut in place: `substr(...) + "..."` trips a false -Warray-bounds in g++ 12 at -O2.
+    if (text.size() > 40) {
+        text.resize(37);
+        text += "...";
+    }
     return text;
 }
 

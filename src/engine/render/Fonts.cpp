@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -14,6 +15,7 @@ struct FontStore {
     std::mutex mutex;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     bool ttfReady = false;
+    bool startedTtf = false;  // TTF_Init was ours, so TTF_Quit is too
     bool warnedInit = false;
     bool warnedRegular = false;
     bool warnedBold = false;
@@ -31,10 +33,13 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     FontStore& s = Store();
     std::lock_guard lock(s.mutex);
     if (!s.ttfReady) {
-        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-            if (!s.warnedInit) spdlog::error("text disabled: TTF_Init failed: {}", TTF_GetError());
-            s.warnedInit = true;
-            return nullptr;
+        if (TTF_WasInit() == 0) {
+            if (TTF_Init() != 0) {
+                if (!s.warnedInit) spdlog::error("text disabled: TTF_Init failed: {}", TTF_GetError());
+                s.warnedInit = true;
+                return nullptr;
+            }
+            s.startedTtf = true;
         }
         s.ttfReady = true;
     }
@@ -72,6 +77,17 @@ void Fonts::CloseAll() {
     for (auto& [key, font] : s.fonts)
         if (font) TTF_CloseFont(font);
     s.fonts.clear();
+    // Every font is closed first: SDL_ttf must outlive them.
+    if (s.startedTtf) TTF_Quit();
+    s.startedTtf = false;
+    s.ttfReady = false;
+}
+
+std::size_t Fonts::openCount() {
+    FontStore& s = Store();
+    std::lock_guard lock(s.mutex);
+    auto open = [](const auto& entry) { return entry.second != nullptr; };
+    return static_cast<std::size_t>(std::count_if(s.fonts.begin(), s.fonts.end(), open));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,11 @@ public:
     // Width and height in pixels of one line of plain text.
     static Vec2 Measure(std::string_view text, int pixelSize, bool bold);
     static float LineHeight(int pixelSize, bool bold);
-    // Closes every font (at shutdown; Get reopens on demand).
+    // Closes every font, then SDL_ttf when Get started it. The engine calls it
+    // when the last engine shuts down; Get reopens on demand.
     static void CloseAll();
+    // Fonts held open now.
+    static std::size_t openCount();
 };
 
 // Text broken into lines and placed inside a box; positions are relative to the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "play/balls/ColoredBallController.h"
@@ -29,6 +30,8 @@ protected:
     int destroyed = 0;
     // Balls broken by each horn as it went (the horn itself is freed then).
     std::map<const void*, int> brokenAtEnd;
+    // Balls that played their burst; they are freed right after it.
+    std::set<const ColoredBallController*> burst;
     int unlocked = 0;
     GameServices services;  // a new player's inventory
 
@@ -39,6 +42,7 @@ protected:
         GenericHornController::hooks() = {};
         GenericHornController::hooks().turboAllowed = [] { return true; };
         ColoredBallController::OnBallHit.Add([this](ColoredBallController* b) { hits.push_back(b); }, this);
+        ColoredBallController::OnBallBroken.Add([this](ColoredBallController* b) { burst.insert(b); }, this);
         HornController::OnDidCombo.Add([this](std::int32_t c) { combos.push_back(c); }, this);
         HornController::OnTurboParticle.Add([this](Vec2) { ++turboParticles; }, this);
         GenericHornController::OnHornDestroyed.Add(
@@ -51,7 +55,7 @@ protected:
     }
     void TearDown() override {
         BallTest::TearDown();
-        for (auto* e : {&ColoredBallController::OnBallHit}) e->RemoveAll(this);
+        for (auto* e : {&ColoredBallController::OnBallHit, &ColoredBallController::OnBallBroken}) e->RemoveAll(this);
         HornController::OnDidCombo.RemoveAll(this);
         HornController::OnTurboParticle.RemoveAll(this);
         GenericHornController::OnHornDestroyed.RemoveAll(this);
@@ -93,6 +97,13 @@ protected:
         for (auto* h : scene().FindObjectsOfType<GenericHornController>(true))
             if (h == c) return h->gameObject()->IsDestroyed();
         return true;
+    }
+    // A ball that burst is already freed, so its own flag cannot be asked.
+    bool Exploded(const ColoredBallController* ball) {
+        if (burst.count(ball) > 0) return true;
+        for (auto* b : scene().FindObjectsOfType<ColoredBallController>(true))
+            if (b == ball) return b->HasExploded();
+        return false;
     }
     int BrokenBy(const void* horn) const {
         auto it = brokenAtEnd.find(horn);
@@ -174,7 +185,7 @@ TEST_F(HornFlightTest, BlackHornBouncesOnceBreaksAnyColorAndDiesAtTheSecondWall)
     RunSeconds(0.4);
     ASSERT_FALSE(Gone(horn));
     EXPECT_EQ(horn->bounces, 1);
-    EXPECT_TRUE(other->HasExploded());
+    EXPECT_TRUE(Exploded(other));
     RunSeconds(0.8);
     EXPECT_TRUE(Gone(horn));
     EXPECT_EQ(unlocked, 1) << "the launcher is released when it goes";
@@ -244,9 +255,9 @@ TEST_F(HornFlightTest, BombAtItsBounceLimitExplodesAtTheWall) {
                                           {0.f, 9.f});
     RunSeconds(0.6);
     EXPECT_TRUE(Gone(bomb));
-    EXPECT_TRUE(same->HasExploded());
-    EXPECT_FALSE(other->HasExploded());
-    EXPECT_FALSE(farAway->HasExploded());
+    EXPECT_TRUE(Exploded(same));
+    EXPECT_FALSE(Exploded(other));
+    EXPECT_FALSE(Exploded(farAway));
     EXPECT_EQ(BrokenBy(bomb), 1);
 }
 
@@ -258,7 +269,7 @@ TEST_F(HornFlightTest, BombSecondTapExplodesInFlight) {
     bomb->SecondClick({0.f, 0.f});
     RunFrames(2);
     EXPECT_TRUE(Gone(bomb));
-    EXPECT_TRUE(same->HasExploded());
+    EXPECT_TRUE(Exploded(same));
 }
 
 TEST_F(HornFlightTest, HornMeetingAHornDestroysBoth) {
@@ -286,8 +297,8 @@ TEST_F(HornFlightTest, PlainHornStopsOnAnotherColorAndReportsItsCombo) {
     auto* horn = Fire("Prefabs/Horn", HornType::NORMAL, BallColor::RED, {0.f, 0.f}, {0.f, 13.f});
     RunSeconds(0.6);
     EXPECT_TRUE(Gone(horn));
-    EXPECT_FALSE(blue->HasExploded());
-    EXPECT_FALSE(behind->HasExploded());
+    EXPECT_FALSE(Exploded(blue));
+    EXPECT_FALSE(Exploded(behind));
     EXPECT_EQ(BrokenBy(horn), 1);
 }
 
@@ -302,8 +313,8 @@ TEST_F(HornFlightTest, LightningWithNoOtherBallOfThatColorStrikesNothingButHitsT
     RunSeconds(0.5);
     EXPECT_TRUE(Gone(lightning));
     EXPECT_EQ(BrokenBy(lightning), 0);
-    EXPECT_TRUE(touched->HasExploded());
-    EXPECT_FALSE(otherColor->HasExploded());
+    EXPECT_TRUE(Exploded(touched));
+    EXPECT_FALSE(Exploded(otherColor));
     EXPECT_EQ(unlocked, 1) << "released at once";
 }
 
@@ -318,9 +329,9 @@ TEST_F(HornFlightTest, LightningStrikesOtherBallsOfTheTouchedColor) {
     made.value()->GetComponent<engine::Rigidbody2D>()->SetVelocity({0.f, 13.f});
     RunSeconds(1.0);
     EXPECT_EQ(BrokenBy(lightning), 2);
-    EXPECT_TRUE(a->HasExploded());
-    EXPECT_TRUE(b->HasExploded());
-    EXPECT_FALSE(red->HasExploded());
+    EXPECT_TRUE(Exploded(a));
+    EXPECT_TRUE(Exploded(b));
+    EXPECT_FALSE(Exploded(red));
 }
 
 TEST_F(HornFlightTest, DebacleWaveBreaksTheBallsAround) {
@@ -334,8 +345,8 @@ TEST_F(HornFlightTest, DebacleWaveBreaksTheBallsAround) {
     made.value()->GetComponent<engine::Rigidbody2D>()->SetVelocity({0.f, 13.f});
     RunSeconds(1.0);
     EXPECT_EQ(BrokenBy(debacle), 1);
-    EXPECT_TRUE(near->HasExploded());
-    EXPECT_FALSE(far->HasExploded());
+    EXPECT_TRUE(Exploded(near));
+    EXPECT_FALSE(Exploded(far));
 }
 
 TEST(HitResultText, ReadsLikeTheLog) {

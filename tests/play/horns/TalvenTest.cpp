@@ -3,6 +3,7 @@
 // on "selectTalven", the picture and the chooser panel.
 #include "engine/CoreTestSupport.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Random.h"
@@ -110,7 +111,10 @@ TEST_F(TalvenTest, SelectTalvenWalksTheOldHeroOutLeftAndANewOneIn) {
     EXPECT_FALSE(old->IsDestroyed());
     EXPECT_NEAR(old->transform().position().x, 1.f - 6.5f, 0.3f) << "walking 6.5 units to the left";
     RunFrames(3);
-    EXPECT_TRUE(old->IsDestroyed()) << "gone once its walk-out time has passed";
+    // A destroyed object is freed at the end of its frame: ask the scene, not the pointer.
+    const auto live = scene().allObjects();
+    const auto found = std::find(live.begin(), live.end(), old);
+    EXPECT_TRUE(found == live.end() || (*found)->IsDestroyed()) << "gone once its walk-out time has passed";
     EXPECT_EQ(fresh->transform().position(), (Vec2{1.f, 0.f}));
 }
 
