@@ -193,6 +193,10 @@ int RunSavePath(AppOptions options) {
 }
 
 int RunSaveShow(AppOptions options) {
+    // A damaged record is kept aside with a warning that names the file and why.
+    engine::LogOptions log;
+    log.level = "warn";
+    engine::Log::Setup(log);
     SaveManager::SetDataPath(DataFolderOf(options));
     std::optional<SaveData> record = SaveManager::LoadLocalData();
     if (!record) {

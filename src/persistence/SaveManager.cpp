@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/AtomicFile.h"
+#include "persistence/CborGuard.h"
 #include "persistence/JsonHelper.h"
 #include "core/LogUtil.h"
 
@@ -292,6 +293,12 @@ std::optional<SaveData> SaveManager::LoadLocalData() {
     if (!fs::exists(file, ec)) return std::nullopt;
     LogUtil::Log("File location: " + dataPath().string());
 
+    // Not read at all when it is far too big to be a record.
+    if (const auto size = fs::file_size(file, ec); !ec && size > CborGuard::kMaxBytes) {
+        KeepAside(file, fmt::format("is not a saved record ({} bytes, more than the {} a record may have)", size,
+                                    CborGuard::kMaxBytes));
+        return std::nullopt;
+    }
     std::string error;
     std::optional<std::string> bytes = engine::ReadFile(file, &error);
     if (!bytes) {
@@ -300,9 +307,10 @@ std::optional<SaveData> SaveManager::LoadLocalData() {
     }
     if (bytes->empty()) return std::nullopt;  // nothing in it to keep
 
+    std::string why;
     std::optional<SaveData> record =
-        SaveData::FromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
-    if (!record) KeepAside(file, "is not a saved record");
+        SaveData::FromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), &why);
+    if (!record) KeepAside(file, "is not a saved record (" + why + ")");
     return record;
 }
 
