@@ -16,7 +16,9 @@
 #include "engine/render/SpriteSheets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "engine/LogCapture.h"
 
 using namespace engine;
 
@@ -144,6 +146,49 @@ TEST(RenderHeadless, EveryNamedSpriteIsRealArt) {
     Color pink = SpriteSheets::Get("player_sprites", "ball_pink").image()->PixelAt(64, 64);
     Color blue = SpriteSheets::Get("player_sprites", "ball_blue").image()->PixelAt(64, 64);
     EXPECT_FALSE(Near(pink, blue));
+}
+
+// Drawing is game code too: a renderable or UI element that throws is logged,
+// the rest of the picture is drawn and the frames go on.
+struct BrokenRenderable : Renderable {
+    void Draw(RenderDevice&, const ViewTransform&) override { throw std::runtime_error("no sprite for this horn"); }
+};
+struct BrokenUIElement : UIElement {
+    void DrawUI(const UIDrawContext&) override { throw std::runtime_error("text lost"); }
+};
+
+TEST(RenderHeadless, ThrowingDrawsAreLoggedAndTheRestIsDrawn) {
+    enginetest::LogCapture logged;
+    Engine engine;
+    Renderer* renderer = engine.AddSystem(std::make_unique<Renderer>(RendererConfig{}));
+    ASSERT_TRUE(renderer->ok()) << renderer->device().error();
+    Scene& scene = engine.scenes().activeScene();
+    Camera* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    scene.CreateObject("BrokenHorn")->AddComponent<BrokenRenderable>()->sortingOrder = 0;
+    GameObject* ball = scene.CreateObject("Ball");
+    ball->AddComponent<SpriteRenderer>(SpriteSheets::Get("player_sprites", "ball_red"))->size = {2.f, 2.f};
+    ball->GetComponent<SpriteRenderer>()->sortingOrder = 1;
+
+    GameObject* canvasObj = scene.CreateObject("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    scene.CreateObject("BrokenLabel", canvasObj)->AddComponent<BrokenUIElement>();
+    GameObject* panel = scene.CreateObject("Panel", canvasObj);
+    panel->AddComponent<UIImage>()->color = Color{0.f, 1.f, 0.f, 1.f};
+    panel->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0.f, 100.f}, {200.f, 100.f});
+
+    engine.RunFrame();
+    engine.RunFrame();
+    EXPECT_EQ(engine.time().frameCount(), 2);
+
+    Vec2 ballPx = cam->WorldToScreen({0.f, 0.f});
+    Color centre = renderer->device().ReadPixel(static_cast<int>(ballPx.x), static_cast<int>(ballPx.y) + 10);
+    EXPECT_GT(centre.r, 0.6f);
+    EXPECT_LT(centre.g, 0.4f);
+    Rect r = panel->GetComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(Near(renderer->device().ReadPixel(static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h / 2)),
+                     Color{0.f, 1.f, 0.f, 1.f}));
+    EXPECT_TRUE(logged.Has("error|Draw of a component on 'BrokenHorn' failed: no sprite for this horn")) << logged.text();
+    EXPECT_TRUE(logged.Has("error|DrawUI of a component on 'BrokenLabel' failed: text lost")) << logged.text();
 }
 
 }  // namespace
