@@ -1,7 +1,7 @@
 #pragma once
 
-// Runs the built `morvessa` executable as a player would, and collects what it
-// printed and how it ended.
+// Runs the built `morvessa` executable as a player would (or another
+// program), and collects what it printed and how it ended.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -37,9 +37,10 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// `scratch` holds the captured output files while the program runs.
-inline ProcessResult RunMorvessa(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                                 const std::vector<std::string>& extraEnv = {}) {
+// `scratch` holds the captured output files while the program runs;
+// `extraEnv` entries ("NAME=value") win over the inherited environment.
+inline ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& scratch, const std::vector<std::string>& extraEnv = {}) {
     std::filesystem::create_directories(scratch);
     const std::string outPath = (scratch / "stdout.txt").string();
     const std::string errPath = (scratch / "stderr.txt").string();
@@ -48,7 +49,6 @@ inline ProcessResult RunMorvessa(const std::vector<std::string>& args, const std
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    const std::string program = MorvessaProgram();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -77,6 +77,11 @@ inline ProcessResult RunMorvessa(const std::vector<std::string>& args, const std
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return result;
+}
+
+inline ProcessResult RunMorvessa(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                                 const std::vector<std::string>& extraEnv = {}) {
+    return RunProgram(MorvessaProgram(), args, scratch, extraEnv);
 }
 
 }  // namespace morvessa::testing
