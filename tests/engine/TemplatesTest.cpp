@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+
 #include "TemplateTestTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -194,6 +195,15 @@ TEST_F(TemplatesTest, ErrorsNameTheFileAndTheField) {
           "\"no_such_sprite\" in sheet \"player_sprites\""}},
         {"Prefabs/Bad/EnabledNotBool",
          {"Prefabs/Bad/EnabledNotBool.json: components[0] (TestMarker).enabled: expected true or false, got \"no\""}},
+        {"Prefabs/Bad/FarAway",
+         {"Prefabs/Bad/FarAway.json: children[0].position: expected a vector [x, y] of finite numbers in float range, "
+          "got [1e+39,1]",
+          "Prefabs/Bad/FarAway.json: children[1].components[0] (BoxCollider2D).size: expected a vector [x, y] of "
+          "finite numbers in float range, got [1e+39,1]",
+          "Prefabs/Bad/FarAway.json: children[1].position: x and y must be within 1000.0 of the origin, got "
+          "[-2000,0.5]",
+          "Prefabs/Bad/FarAway.json: children[3].components[0] (TestSpinner).speed: expected a finite number in "
+          "float range, got 1e+39"}},
         {"../secrets", {"../secrets.json: not a resource path inside the asset folder"}},
     };
     for (const auto& c : cases) {

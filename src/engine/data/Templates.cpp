@@ -1,5 +1,6 @@
 #include "engine/data/Templates.h"
 
+#include <cmath>
 #include <system_error>
 
 #include "engine/Engine.h"
@@ -16,6 +17,10 @@ namespace {
 
 using fields_detail::ExpectFailed;
 using fields_detail::Fail;
+
+// The board is a few units across: a coordinate far beyond it is a typo, and
+// Box2D aborts the game on huge positions.
+constexpr float kMaxCoordinate = 1000.f;
 
 std::string Join(const std::string& where, std::string_view key) {
     return where.empty() ? std::string(key) : where + "." + std::string(key);
@@ -177,7 +182,12 @@ void Templates::ParseNode(const Json& json, TemplateNode& node, const std::strin
             if (!value.is_boolean()) ExpectFailed(errors, at, "true or false", value);
             else node.active = value.get<bool>();
         } else if (key == "position") {
-            ReadVec2At(value, node.position, at, errors);
+            if (ReadVec2At(value, node.position, at, errors) &&
+                (std::abs(node.position->x) > kMaxCoordinate || std::abs(node.position->y) > kMaxCoordinate)) {
+                Fail(errors, at, "x and y must be within " + fields_detail::Got(Json(kMaxCoordinate)) +
+                                     " of the origin, got " + fields_detail::Got(value));
+                node.position.reset();
+            }
         } else if (key == "scale") {
             ReadVec2At(value, node.scale, at, errors);
         } else if (key == "rotation") {
