@@ -486,22 +486,27 @@ TEST_F(InputOnEngine, PressedButtonWhoseObjectDiesHearsNothingMore) {
     engineInput->RemovePointerHandler(&handler);
 }
 
-// Unwired, the input asks the engine's own UI hit testing.
-TEST(InputWithRealUI, ButtonOnACanvasTakesTheTapBeforeThePlayfield) {
-    engine::Engine engine;
-    auto* input = engine.AddSystem(std::make_unique<engine::Input>());
-    engine::Scene& scene = engine.scenes().activeScene();
+// A 200 x 200 button in the middle of a 540 x 960 screen, laid out.
+engine::UIButton* CentredButton(engine::Scene& scene, const std::string& name) {
     engine::GameObject* canvasObj = scene.CreateObject("Canvas");
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
-    engine::GameObject* buttonObj = scene.CreateObject("Button", canvasObj);
+    engine::GameObject* buttonObj = scene.CreateObject(name, canvasObj);
     buttonObj->AddComponent<engine::UIImage>();
     auto* rt = buttonObj->GetComponent<engine::RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
     rt->anchoredPosition = {0.f, 0.f};
     rt->sizeDelta = {200.f, 200.f};
-    int clicks = 0;
-    buttonObj->AddComponent<engine::UIButton>()->onClick.Add([&] { ++clicks; });
+    auto* button = buttonObj->AddComponent<engine::UIButton>();
     canvas->UpdateLayout(engine::Rect{0, 0, 540, 960});
+    return button;
+}
+
+// Unwired, the input asks the engine's own UI hit testing.
+TEST(InputWithRealUI, ButtonOnACanvasTakesTheTapBeforeThePlayfield) {
+    engine::Engine engine;
+    auto* input = engine.AddSystem(std::make_unique<engine::Input>());
+    int clicks = 0;
+    CentredButton(engine.scenes().activeScene(), "Button")->onClick.Add([&] { ++clicks; });
 
     Log log;
     RecordingHandler field("field", log);
@@ -571,20 +576,12 @@ TEST(InputGuards, ThrowingButtonClickIsLoggedAndTheNextTapStillWorks) {
     engine::Engine engine;
     auto* input = engine.AddSystem(std::make_unique<engine::Input>());
     engine::Scene& scene = engine.scenes().activeScene();
-    engine::GameObject* canvasObj = scene.CreateObject("Canvas");
-    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
-    engine::GameObject* buttonObj = scene.CreateObject("RetryButton", canvasObj);
-    buttonObj->AddComponent<engine::UIImage>();
-    auto* rt = buttonObj->GetComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->sizeDelta = {200.f, 200.f};
     int clicks = 0;
-    auto* button = buttonObj->AddComponent<engine::UIButton>();
+    auto* button = CentredButton(scene, "RetryButton");
     button->onClick.Add([&] {
         if (++clicks == 1) throw std::runtime_error("no level to retry");
     });
     auto* counter = scene.CreateObject("Counter")->AddComponent<UpdateCounter>();
-    canvas->UpdateLayout(engine::Rect{0, 0, 540, 960});
 
     for (int tap = 1; tap <= 2; ++tap) {
         input->InjectPointerDown({270, 480});
