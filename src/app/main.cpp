@@ -2,12 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <vector>
 
+#include "content/GameIdentity.h"
 #include "app/Commands.h"
+#include "app/CrashReport.h"
 #include "app/SimRunner.h"
+#include "engine/platform/DesktopPlatform.h"
 
 int main(int argc, char** argv) {
     using morvessa::AppOptions;
@@ -76,6 +80,11 @@ int main(int argc, char** argv) {
                   "With --data-dir: play the level even if the record has not unlocked it");
 
     CLI11_PARSE(cli, argc, argv);
+
+    // From here an error nothing handles ends the run with a crash report in
+    // the data folder and one line on stderr, and saves nothing on the way out.
+    morvessa::CrashReport::InstallHandler(options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir(morvessa::kAppName)
+                                                                  : std::filesystem::path(options.dataDir));
 
     if (*sim) {
         std::string error;

@@ -80,9 +80,13 @@ RoutineHandle Component::Delay(float seconds, std::function<void()> action, Time
         domain);
 }
 
-void Component::LogFailure(const Component& c, const char* moment, const char* what) noexcept {
+void Component::LogFailure(const Component* c, const char* moment, const char* what) noexcept {
     try {
-        const std::string object = c.gameObject_ ? c.gameObject_->name : std::string("<detached>");
+        if (!c) {
+            spdlog::error("{} of a listener failed: {}", moment, what);
+            return;
+        }
+        const std::string object = c->gameObject_ ? c->gameObject_->name : std::string("<detached>");
         spdlog::error("{} of a component on '{}' failed: {}", moment, object, what);
     } catch (...) {
     }

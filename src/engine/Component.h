@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 #include "engine/Routines.h"
 
@@ -71,23 +72,32 @@ public:
     // call (compared in exact microseconds; at least one frame later).
     RoutineHandle Delay(float seconds, std::function<void()> action, TimeDomain domain = TimeDomain::Game);
 
+    // Runs one call of the engine into game code (a moment, a pointer or UI
+    // handler, a draw): a throw is logged, naming the callee's object when it
+    // is a component, and the frame goes on.
+    template <class T, class F>
+    static void Guarded(T& callee, const char* moment, F&& call) noexcept {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            LogFailure(AsComponent(callee), moment, e.what());
+        } catch (...) {
+            LogFailure(AsComponent(callee), moment, "unknown exception");
+        }
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     friend class Routines;
 
-    // Runs one moment; a throwing component is logged and the frame goes on.
-    template <class F>
-    static void Guarded(Component& c, const char* moment, F&& call) noexcept {
-        try {
-            call();
-        } catch (const std::exception& e) {
-            LogFailure(c, moment, e.what());
-        } catch (...) {
-            LogFailure(c, moment, "unknown exception");
-        }
+    template <class T>
+    static const Component* AsComponent(const T& callee) noexcept {
+        if constexpr (std::is_base_of_v<Component, T>) return &callee;
+        else if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<const Component*>(&callee);
+        else return nullptr;
     }
-    static void LogFailure(const Component& c, const char* moment, const char* what) noexcept;
+    static void LogFailure(const Component* c, const char* moment, const char* what) noexcept;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/Component.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -50,9 +51,11 @@ void SceneManager::ApplyPendingLoad() {
             it->second(*active_);
         } catch (const std::exception& e) {
             spdlog::error("building scene '{}' failed: {}", name, e.what());
+        } catch (...) {
+            spdlog::error("building scene '{}' failed: unknown exception", name);
         }
     }
-    onSceneLoaded.Raise(name);
+    Component::Guarded(*this, "onSceneLoaded", [&] { onSceneLoaded.Raise(name); });
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/Random.h"
+#include "persistence/CborGuard.h"
 #include "persistence/JsonHelper.h"
 
 namespace morvessa {
@@ -366,9 +367,14 @@ std::optional<SaveData> SaveData::TryDecode(std::string_view text) {
         spdlog::warn("cloud text: not a JSON object");
         return std::nullopt;
     }
-    SaveData record;
-    ReadInto(object, record, "cloud text");
-    return record;
+    try {
+        SaveData record;
+        ReadInto(object, record, "cloud text");
+        return record;
+    } catch (const json::exception& e) {
+        spdlog::warn("cloud text: {}", e.what());
+        return std::nullopt;
+    }
 }
 
 SaveData SaveData::Decode(std::string_view text) {
@@ -380,12 +386,23 @@ std::vector<std::uint8_t> SaveData::ToBytes(const SaveData& record) {
     return ordered_json::to_cbor(ToJson(record));
 }
 
-std::optional<SaveData> SaveData::FromBytes(const std::vector<std::uint8_t>& bytes) {
-    json object = json::from_cbor(bytes, /*strict=*/true, /*allow_exceptions=*/false);
-    if (object.is_discarded() || !object.is_object()) return std::nullopt;
-    SaveData record;
-    ReadInto(object, record, "savedGames.dat");
-    return record;
+std::optional<SaveData> SaveData::FromBytes(const std::vector<std::uint8_t>& bytes, std::string* why) {
+    auto refuse = [why](std::string reason) -> std::optional<SaveData> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    // The decoder throws or overflows the stack on some damaged bytes: look first.
+    if (auto problem = CborGuard::Check(bytes)) return refuse(*problem);
+    try {
+        json object = json::from_cbor(bytes, /*strict=*/true, /*allow_exceptions=*/false);
+        if (object.is_discarded()) return refuse("is not CBOR");
+        if (!object.is_object()) return refuse("holds no record object");
+        SaveData record;
+        ReadInto(object, record, "savedGames.dat");
+        return record;
+    } catch (const json::exception& e) {
+        return refuse(e.what());
+    }
 }
 
 }  // namespace morvessa

@@ -290,8 +290,9 @@ public:
 
     // Local file bytes.
     static std::vector<std::uint8_t> ToBytes(const SaveData& record);
-    // nullopt when the bytes are not a serialized record object.
-    static std::optional<SaveData> FromBytes(const std::vector<std::uint8_t>& bytes);
+    // nullopt when the bytes are not a serialized record object; `why` (when
+    // given) learns the reason. Damaged bytes never throw.
+    static std::optional<SaveData> FromBytes(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr);
 
     // Member-by-member equality over the stored members (analytics compared by
     // value).

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Installed.h"
 #include "engine/platform/AtomicFile.h"
+#include "persistence/CborGuard.h"
 #include "persistence/JsonHelper.h"
 #include "core/LogUtil.h"
 #include "util/WallClock.h"
@@ -289,6 +290,13 @@ SaveManager::FileRecord SaveManager::ReadRecordFile(const fs::path& file) {
         read.problem = "there is no such file";
         return read;
     }
+    // Not read at all when it is far too big to be a record.
+    if (const auto size = fs::file_size(file, ec); !ec && size > CborGuard::kMaxBytes) {
+        read.state = FileRecord::State::NOT_A_RECORD;
+        read.problem = fmt::format("is not a saved record ({} bytes, more than the {} a record may have)", size,
+                                   CborGuard::kMaxBytes);
+        return read;
+    }
     std::string error;
     std::optional<std::string> bytes = engine::ReadFile(file, &error);
     if (!bytes) {
@@ -301,12 +309,13 @@ SaveManager::FileRecord SaveManager::ReadRecordFile(const fs::path& file) {
         read.problem = "is empty";
         return read;
     }
-    read.record = SaveData::FromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    std::string why;
+    read.record = SaveData::FromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), &why);
     if (read.record) {
         read.state = FileRecord::State::READ;
     } else {
         read.state = FileRecord::State::NOT_A_RECORD;
-        read.problem = "is not a saved record";
+        read.problem = "is not a saved record (" + why + ")";
     }
     return read;
 }

@@ -4,6 +4,7 @@
 #include "CoreTestSupport.h"
 #include "engine/Component.h"
 #include "engine/Singleton.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -51,6 +52,21 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndStartsNextFrame) {
     EXPECT_EQ(log, (Log{"loaded main"}));
     RunFrames(1);
     EXPECT_EQ(log, (Log{"loaded main", "menu:Start"}));
+}
+
+TEST_F(SceneTest, ThrowingBuilderOrListenerIsLoggedAndTheSceneStillChanges) {
+    enginetest::LogCapture logged;
+    engine->scenes().Register("broken", [this](engine::Scene& s) {
+        s.CreateObject("half")->AddComponent<Tracked>(log, "half");
+        throw 42;
+    });
+    engine->scenes().onSceneLoaded.Add([](const std::string&) { throw std::runtime_error("no music"); });
+    ASSERT_TRUE(engine->scenes().LoadScene("broken"));
+    RunFrames(2);
+    EXPECT_EQ(engine->scenes().activeScene().name(), "broken");
+    EXPECT_EQ(log, (Log{"loaded broken", "half:Start"}));
+    EXPECT_TRUE(logged.Has("error|building scene 'broken' failed: unknown exception")) << logged.text();
+    EXPECT_TRUE(logged.Has("error|onSceneLoaded of a listener failed: no music")) << logged.text();
 }
 
 TEST_F(SceneTest, ChangeDestroysOldObjectsWithTheirMomentsAndKeepsPersistentOnes) {

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "engine/LogCapture.h"
 namespace {
 
 using engine::Vec2;
@@ -485,22 +486,27 @@ TEST_F(InputOnEngine, PressedButtonWhoseObjectDiesHearsNothingMore) {
     engineInput->RemovePointerHandler(&handler);
 }
 
-// Unwired, the input asks the engine's own UI hit testing.
-TEST(InputWithRealUI, ButtonOnACanvasTakesTheTapBeforeThePlayfield) {
-    engine::Engine engine;
-    auto* input = engine.AddSystem(std::make_unique<engine::Input>());
-    engine::Scene& scene = engine.scenes().activeScene();
+// A 200 x 200 button in the middle of a 540 x 960 screen, laid out.
+engine::UIButton* CentredButton(engine::Scene& scene, const std::string& name) {
     engine::GameObject* canvasObj = scene.CreateObject("Canvas");
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
-    engine::GameObject* buttonObj = scene.CreateObject("Button", canvasObj);
+    engine::GameObject* buttonObj = scene.CreateObject(name, canvasObj);
     buttonObj->AddComponent<engine::UIImage>();
     auto* rt = buttonObj->GetComponent<engine::RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
     rt->anchoredPosition = {0.f, 0.f};
     rt->sizeDelta = {200.f, 200.f};
-    int clicks = 0;
-    buttonObj->AddComponent<engine::UIButton>()->onClick.Add([&] { ++clicks; });
+    auto* button = buttonObj->AddComponent<engine::UIButton>();
     canvas->UpdateLayout(engine::Rect{0, 0, 540, 960});
+    return button;
+}
+
+// Unwired, the input asks the engine's own UI hit testing.
+TEST(InputWithRealUI, ButtonOnACanvasTakesTheTapBeforeThePlayfield) {
+    engine::Engine engine;
+    auto* input = engine.AddSystem(std::make_unique<engine::Input>());
+    int clicks = 0;
+    CentredButton(engine.scenes().activeScene(), "Button")->onClick.Add([&] { ++clicks; });
 
     Log log;
     RecordingHandler field("field", log);
@@ -517,6 +523,76 @@ TEST(InputWithRealUI, ButtonOnACanvasTakesTheTapBeforeThePlayfield) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(log, (Log{"field:down", "field:up", "field:click"}));
     input->RemovePointerHandler(&field);
+}
+
+// Game code called from the input throws: the throw is logged with the
+// callee's object, the other listeners still hear the press and the frame
+// goes on to its updates.
+struct ThrowingListener : engine::Component, engine::IPointerHandler {
+    void OnPointerDown(const engine::PointerEventData&) override { throw std::runtime_error("down broke"); }
+    void OnPointerUp(const engine::PointerEventData&) override { throw std::runtime_error("up broke"); }
+};
+struct PlainThrowingListener : engine::IPointerHandler {
+    void OnPointerClick(const engine::PointerEventData&) override { throw 7; }
+};
+struct UpdateCounter : engine::Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST(InputGuards, ThrowingPointerHandlersAreLoggedAndTheFrameGoesOn) {
+    enginetest::LogCapture logged;
+    engine::Engine engine;
+    auto* input = engine.AddSystem(std::make_unique<engine::Input>());
+    engine::Scene& scene = engine.scenes().activeScene();
+    auto* thrower = scene.CreateObject("Thrower")->AddComponent<ThrowingListener>();
+    auto* counter = scene.CreateObject("Counter")->AddComponent<UpdateCounter>();
+    PlainThrowingListener plain;
+    Log log;
+    RecordingHandler field("field", log);
+    input->AddPointerHandler(thrower);
+    input->AddPointerHandler(&plain);
+    input->AddPointerHandler(&field);
+
+    input->InjectPointerDown({270, 480});
+    input->InjectPointerUp({270, 480});
+    engine.RunFrame();
+    EXPECT_EQ(log, (Log{"field:down", "field:up", "field:click"}));
+    EXPECT_EQ(counter->updates, 1);
+    EXPECT_TRUE(logged.Has("error|OnPointerDown of a component on 'Thrower' failed: down broke")) << logged.text();
+    EXPECT_TRUE(logged.Has("error|OnPointerUp of a component on 'Thrower' failed: up broke")) << logged.text();
+    EXPECT_TRUE(logged.Has("error|OnPointerClick of a listener failed: unknown exception")) << logged.text();
+    EXPECT_FALSE(input->pointerHeld());  // the press ended although its listeners threw
+
+    engine.RunFrame();
+    EXPECT_EQ(counter->updates, 2);
+    input->RemovePointerHandler(thrower);
+    input->RemovePointerHandler(&plain);
+    input->RemovePointerHandler(&field);
+}
+
+TEST(InputGuards, ThrowingButtonClickIsLoggedAndTheNextTapStillWorks) {
+    enginetest::LogCapture logged;
+    engine::Engine engine;
+    auto* input = engine.AddSystem(std::make_unique<engine::Input>());
+    engine::Scene& scene = engine.scenes().activeScene();
+    int clicks = 0;
+    auto* button = CentredButton(scene, "RetryButton");
+    button->onClick.Add([&] {
+        if (++clicks == 1) throw std::runtime_error("no level to retry");
+    });
+    auto* counter = scene.CreateObject("Counter")->AddComponent<UpdateCounter>();
+
+    for (int tap = 1; tap <= 2; ++tap) {
+        input->InjectPointerDown({270, 480});
+        input->InjectPointerUp({270, 480});
+        engine.RunFrame();
+        EXPECT_EQ(clicks, tap);
+        EXPECT_EQ(counter->updates, tap);
+        EXPECT_FALSE(button->pressed());
+    }
+    EXPECT_TRUE(logged.Has("error|OnUIPointerClick of a component on 'RetryButton' failed: no level to retry"))
+        << logged.text();
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "engine/render/SpriteSheets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "engine/LogCapture.h"
 
 using namespace engine;
 
@@ -124,6 +126,50 @@ TEST(RenderHeadless, UnknownSpriteIsAPlaceholderNotACrash) {
     EXPECT_TRUE(Near(c, Color{1, 0, 1, 1}));
     EXPECT_FALSE(SpriteSheets::TryGet("horns", "no_such_horn"));
     EXPECT_FALSE(SpriteSheets::Has("horns", "no_such_horn"));
+}
+
+// Drawing is game code too: a renderable or UI element that throws is logged,
+// the rest of the picture is drawn and the frames go on.
+struct BrokenRenderable : Renderable {
+    void Draw(RenderDevice&, const ViewTransform&) override { throw std::runtime_error("no sprite for this piece"); }
+};
+struct BrokenUIElement : UIElement {
+    void DrawUI(const UIDrawContext&) override { throw std::runtime_error("text lost"); }
+};
+
+TEST(RenderHeadless, ThrowingDrawsAreLoggedAndTheRestIsDrawn) {
+    enginetest::LogCapture logged;
+    Engine engine;
+    Renderer* renderer = engine.AddSystem(std::make_unique<Renderer>(RendererConfig{}));
+    ASSERT_TRUE(renderer->ok()) << renderer->device().error();
+    Scene& scene = engine.scenes().activeScene();
+    Camera* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    scene.CreateObject("BrokenPiece")->AddComponent<BrokenRenderable>()->sortingOrder = 0;
+    // An unregistered name draws the magenta stand-in: red enough to find.
+    GameObject* disc = scene.CreateObject("Disc");
+    disc->AddComponent<SpriteRenderer>(SpriteSheets::Get("test_sheet", "missing"))->size = {2.f, 2.f};
+    disc->GetComponent<SpriteRenderer>()->sortingOrder = 1;
+
+    GameObject* canvasObj = scene.CreateObject("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    scene.CreateObject("BrokenLabel", canvasObj)->AddComponent<BrokenUIElement>();
+    GameObject* panel = scene.CreateObject("Panel", canvasObj);
+    panel->AddComponent<UIImage>()->color = Color{0.f, 1.f, 0.f, 1.f};
+    panel->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0.f, 100.f}, {200.f, 100.f});
+
+    engine.RunFrame();
+    engine.RunFrame();
+    EXPECT_EQ(engine.time().frameCount(), 2);
+
+    Vec2 discPx = cam->WorldToScreen({0.f, 0.f});
+    Color centre = renderer->device().ReadPixel(static_cast<int>(discPx.x), static_cast<int>(discPx.y) + 10);
+    EXPECT_GT(centre.r, 0.6f);
+    EXPECT_LT(centre.g, 0.4f);
+    Rect r = panel->GetComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(Near(renderer->device().ReadPixel(static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h / 2)),
+                     Color{0.f, 1.f, 0.f, 1.f}));
+    EXPECT_TRUE(logged.Has("error|Draw of a component on 'BrokenPiece' failed: no sprite for this piece")) << logged.text();
+    EXPECT_TRUE(logged.Has("error|DrawUI of a component on 'BrokenLabel' failed: text lost")) << logged.text();
 }
 
 }  // namespace

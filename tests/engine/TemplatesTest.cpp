@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TemplateTestTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Transform.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/Templates.h"
 
@@ -194,6 +198,15 @@ TEST_F(TemplatesTest, ErrorsNameTheFileAndTheField) {
           "\"no_such_sprite\" in sheet \"player_sprites\""}},
         {"Prefabs/Bad/EnabledNotBool",
          {"Prefabs/Bad/EnabledNotBool.json: components[0] (TestMarker).enabled: expected true or false, got \"no\""}},
+        {"Prefabs/Bad/FarAway",
+         {"Prefabs/Bad/FarAway.json: children[0].position: expected a vector [x, y] of finite numbers in float range, "
+          "got [1e+39,1]",
+          "Prefabs/Bad/FarAway.json: children[1].components[0] (BoxCollider2D).size: expected a vector [x, y] of "
+          "finite numbers in float range, got [1e+39,1]",
+          "Prefabs/Bad/FarAway.json: children[1].position: x and y must be within 1000.0 of the origin, got "
+          "[-2000,0.5]",
+          "Prefabs/Bad/FarAway.json: children[3].components[0] (TestSpinner).speed: expected a finite number in "
+          "float range, got 1e+39"}},
         {"../secrets", {"../secrets.json: not a resource path inside the asset folder"}},
     };
     for (const auto& c : cases) {
@@ -266,4 +279,85 @@ TEST_F(TemplatesTest, AComponentThatCannotBeMadeIsReportedNotFatal) {
     EXPECT_EQ(made.errors()[0].ToString(), "Prefabs/TestThrows.json: building failed: no physics here");
     // What was built is on its way out.
     for (GameObject* obj : scene().rootObjects()) EXPECT_TRUE(obj->IsDestroyed()) << obj->name;
+}
+
+namespace {
+
+// A throw-away asset folder for generated templates.
+class GeneratedTemplates : public ::testing::Test {
+protected:
+    GeneratedTemplates()
+        : root_(std::filesystem::temp_directory_path() /
+                ("morvessa-templates-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+          templates(root_) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "Prefabs");
+    }
+    ~GeneratedTemplates() override { std::filesystem::remove_all(root_); }
+
+    void Write(const std::string& name, const std::string& json) {
+        std::ofstream(root_ / "Prefabs" / (name + ".json")) << json;
+    }
+    std::vector<std::string> Errors(const std::string& name) {
+        std::vector<std::string> out;
+        for (const auto& e : templates.Validate("Prefabs/" + name)) out.push_back(e.ToString());
+        return out;
+    }
+
+    std::filesystem::path root_;
+    Templates templates;
+};
+
+// A chain of objects `levels` children deep below the root.
+std::string Chain(int levels) {
+    std::string json;
+    for (int i = 0; i < levels; ++i) json += R"({"name": "Link", "children": [)";
+    json += R"({"name": "End"})";
+    for (int i = 0; i < levels; ++i) json += "]}";
+    return json;
+}
+
+std::string ChildrenPath(int levels) {
+    std::string path;
+    for (int i = 0; i < levels; ++i) path += "children[0].";
+    return path + "children";
+}
+
+}  // namespace
+
+TEST_F(GeneratedTemplates, ChildrenNestingIsBoundedNamingThePath) {
+    Write("Deep64", Chain(64));
+    Write("Deep65", Chain(65));
+    Write("Deepest", Chain(100000));
+
+    EXPECT_TRUE(Errors("Deep64").empty());
+    Engine engine;
+    auto made = templates.Instantiate("Prefabs/Deep64", nullptr, engine.scenes().activeScene());
+    ASSERT_TRUE(made) << made.ErrorText();
+    int depth = 0;
+    for (Transform* t = &made.value()->transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, 64);
+
+    EXPECT_EQ(Errors("Deep65"),
+              (std::vector<std::string>{"Prefabs/Deep65.json: " + ChildrenPath(64) +
+                                        ": children nested deeper than 64 levels"}));
+    EXPECT_EQ(Errors("Deepest"),
+              (std::vector<std::string>{"Prefabs/Deepest.json: values nested deeper than 256 levels",
+                                        "Prefabs/Deepest.json: " + ChildrenPath(64) +
+                                            ": children nested deeper than 64 levels"}));
+}
+
+TEST_F(GeneratedTemplates, DeeplyNestedValuesAreRefusedWithoutRecursingIntoThem) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Write("DeepName", R"({"name": )" + deep + "}");
+    Write("DeepSetting", R"({"components": [{"type": "TestSpinner", "pins": )" + deep + "}]}");
+    templates.registry().Register<TestSpinner>("TestSpinner");
+
+    const auto name = Errors("DeepName");
+    ASSERT_EQ(name.size(), 2u);
+    EXPECT_EQ(name[0], "Prefabs/DeepName.json: values nested deeper than 256 levels");
+    EXPECT_EQ(name[1].rfind("Prefabs/DeepName.json: name: expected a string, got [[[[", 0), 0u) << name[1];
+    const auto setting = Errors("DeepSetting");
+    ASSERT_FALSE(setting.empty());
+    EXPECT_EQ(setting[0], "Prefabs/DeepSetting.json: values nested deeper than 256 levels");
 }

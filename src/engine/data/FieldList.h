@@ -22,9 +22,9 @@
 // Supported value kinds and their JSON forms:
 //   bool            true / false
 //   int, int64      integer (3.0 is accepted, 3.5 is not)
-//   float, double   any number
+//   float, double   any finite number (a float: within the float range)
 //   std::string     string
-//   Vec2            [x, y] or {"x": .., "y": ..}
+//   Vec2            [x, y] or {"x": .., "y": ..}, numbers as for float
 //   Color           "#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] in 0..1
 //   enum            member name, through the supplied parser
 //   std::optional   null for "none", otherwise the inner form
@@ -143,13 +143,20 @@ bool ReadInteger(const Json& json, I& out, const std::string& where, TemplateErr
     return ExpectFailed(errors, where, "an integer", json);
 }
 
+// A number that fits F, as a finite value (an infinity or a value beyond the
+// float range would reach physics and drawing as nonsense).
+template <class F>
+bool FitsFloat(const Json& json) {
+    if (!json.is_number()) return false;
+    const double d = json.get<double>();
+    return std::isfinite(d) && !(std::is_same_v<F, float> && std::abs(d) > std::numeric_limits<float>::max());
+}
+
 template <class F>
 bool ReadFloat(const Json& json, F& out, const std::string& where, TemplateErrors& errors) {
     if (!json.is_number()) return ExpectFailed(errors, where, "a number", json);
-    double d = json.get<double>();
-    if (std::is_same_v<F, float> && std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max())
-        return ExpectFailed(errors, where, "a number in float range", json);
-    out = static_cast<F>(d);
+    if (!FitsFloat<F>(json)) return ExpectFailed(errors, where, "a finite number in float range", json);
+    out = static_cast<F>(json.get<double>());
     return true;
 }
 
@@ -165,6 +172,8 @@ inline bool ReadVec2(const Json& json, Vec2& out, const std::string& where, Temp
     }
     if (!x || !x->is_number() || !y->is_number())
         return ExpectFailed(errors, where, "a vector [x, y]", json);
+    if (!FitsFloat<float>(*x) || !FitsFloat<float>(*y))
+        return ExpectFailed(errors, where, "a vector [x, y] of finite numbers in float range", json);
     out = {x->get<float>(), y->get<float>()};
     return true;
 }

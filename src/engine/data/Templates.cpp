@@ -1,5 +1,6 @@
 #include "engine/data/Templates.h"
 
+#include <cmath>
 #include <system_error>
 
 #include "engine/Engine.h"
@@ -16,6 +17,16 @@ namespace {
 
 using fields_detail::ExpectFailed;
 using fields_detail::Fail;
+
+// The board is a few units across: a coordinate far beyond it is a typo, and
+// Box2D aborts the game on huge positions.
+constexpr float kMaxCoordinate = 1000.f;
+// Object trees are a few levels deep. Each level costs stack when the tree is
+// read and built, so a runaway nesting must stop here.
+constexpr int kMaxChildDepth = 64;
+// JSON values nested deeper than this are dropped while parsing: printing or
+// copying them would recurse as deep.
+constexpr int kMaxJsonDepth = 4 * kMaxChildDepth;
 
 std::string Join(const std::string& where, std::string_view key) {
     return where.empty() ? std::string(key) : where + "." + std::string(key);
@@ -113,7 +124,13 @@ Expected<std::shared_ptr<const TemplateDef>> Templates::Parse(const std::string&
     std::optional<std::string> text = ReadFile(full, &readError);
     if (!text) return TemplateErrors{{file, "", readError}};
 
-    Json json = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    bool tooDeep = false;
+    auto dropTooDeep = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    };
+    Json json = Json::parse(*text, dropTooDeep, /*allow_exceptions=*/false);
     if (json.is_discarded()) return TemplateErrors{{file, "", ParseErrorText(*text)}};
     if (!json.is_object()) {
         TemplateErrors errors;
@@ -126,6 +143,7 @@ Expected<std::shared_ptr<const TemplateDef>> Templates::Parse(const std::string&
     def->path = path;
     def->file = file;
     TemplateErrors errors;
+    if (tooDeep) Fail(errors, "", "values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     ParseNode(json, def->root, "", errors);
     if (!errors.empty()) {
         for (auto& e : errors) e.file = file;
@@ -138,7 +156,8 @@ Expected<std::shared_ptr<const TemplateDef>> Templates::Parse(const std::string&
     return std::shared_ptr<const TemplateDef>(std::move(def));
 }
 
-void Templates::ParseNode(const Json& json, TemplateNode& node, const std::string& where, TemplateErrors& errors) {
+void Templates::ParseNode(const Json& json, TemplateNode& node, const std::string& where, TemplateErrors& errors,
+                          int depth) {
     node.where = where;
     if (!json.is_object()) {
         ExpectFailed(errors, where, "an object", json);
@@ -177,7 +196,12 @@ void Templates::ParseNode(const Json& json, TemplateNode& node, const std::strin
             if (!value.is_boolean()) ExpectFailed(errors, at, "true or false", value);
             else node.active = value.get<bool>();
         } else if (key == "position") {
-            ReadVec2At(value, node.position, at, errors);
+            if (ReadVec2At(value, node.position, at, errors) &&
+                (std::abs(node.position->x) > kMaxCoordinate || std::abs(node.position->y) > kMaxCoordinate)) {
+                Fail(errors, at, "x and y must be within " + fields_detail::Got(Json(kMaxCoordinate)) +
+                                     " of the origin, got " + fields_detail::Got(value));
+                node.position.reset();
+            }
         } else if (key == "scale") {
             ReadVec2At(value, node.scale, at, errors);
         } else if (key == "rotation") {
@@ -219,9 +243,14 @@ void Templates::ParseNode(const Json& json, TemplateNode& node, const std::strin
                 ExpectFailed(errors, at, "an array", value);
                 continue;
             }
+            if (depth >= kMaxChildDepth) {
+                Fail(errors, at, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
+                continue;
+            }
             node.children.resize(value.size());
             for (std::size_t i = 0; i < value.size(); ++i)
-                ParseNode(value[i], node.children[i], Join(where, "children[" + std::to_string(i) + "]"), errors);
+                ParseNode(value[i], node.children[i], Join(where, "children[" + std::to_string(i) + "]"), errors,
+                          depth + 1);
         } else {
             Fail(errors, where, "unknown key \"" + key + "\"");
         }

@@ -132,7 +132,9 @@ private:
     };
 
     Expected<std::shared_ptr<const TemplateDef>> Parse(const std::string& path);
-    void ParseNode(const Json& json, TemplateNode& node, const std::string& where, TemplateErrors& errors);
+    // `depth`: how many "children" levels lie above the node.
+    void ParseNode(const Json& json, TemplateNode& node, const std::string& where, TemplateErrors& errors,
+                   int depth = 0);
     void CheckTree(const std::string& path, std::vector<std::string>& stack, TemplateErrors& errors,
                    const std::string& referrer, const std::string& referrerWhere);
     // `created` (top call only) learns the new object at once, so it can be

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/Engine.h"
+#include "engine/Component.h"
 
 #include <algorithm>
 
@@ -223,12 +224,14 @@ UIPointerEvent Input::MakeUIEvent(Vec2 screen) const {
 }
 
 template <class F>
-void Input::ForEachHandler(F&& call) {
+void Input::ForEachHandler(const char* moment, F&& call) {
     // A handler may add or remove handlers while it runs: walk a copy, and
-    // skip the ones removed meanwhile.
+    // skip the ones removed meanwhile. One that throws is logged and the
+    // others still hear the press.
     const auto snapshot = handlers_;
     for (IPointerHandler* h : snapshot) {
-        if (std::find(handlers_.begin(), handlers_.end(), h) != handlers_.end()) call(*h);
+        if (std::find(handlers_.begin(), handlers_.end(), h) != handlers_.end())
+            Component::Guarded(*h, moment, [&] { call(*h); });
     }
 }
 
@@ -247,13 +250,16 @@ void Input::OnDown(Vec2 screen) {
         // A blocking element without a target (panel background) swallows the press.
         pressTarget_ = hit.target;
         pressTargetObject_ = hit.targetObject;
-        if (pressTarget_) pressTarget_->OnUIPointerDown(MakeUIEvent(screen));
+        if (UIPointerTarget* target = pressTarget_) {
+            const UIPointerEvent data = MakeUIEvent(screen);
+            Component::Guarded(*target, "OnUIPointerDown", [&] { target->OnUIPointerDown(data); });
+        }
         return;
     }
     pressTarget_ = nullptr;
     pressTargetObject_ = nullptr;
     const PointerEventData data = MakePlayfieldEvent(screen);
-    ForEachHandler([&](IPointerHandler& h) { h.OnPointerDown(data); });
+    ForEachHandler("OnPointerDown", [&](IPointerHandler& h) { h.OnPointerDown(data); });
 }
 
 void Input::OnMove(Vec2 screen) {
@@ -263,10 +269,13 @@ void Input::OnMove(Vec2 screen) {
         return;
     }
     if (pressOnUI_) {
-        if (pressTarget_) pressTarget_->OnUIPointerDrag(MakeUIEvent(screen));
+        if (UIPointerTarget* target = pressTarget_) {
+            const UIPointerEvent data = MakeUIEvent(screen);
+            Component::Guarded(*target, "OnUIPointerDrag", [&] { target->OnUIPointerDrag(data); });
+        }
     } else {
         const PointerEventData data = MakePlayfieldEvent(screen);
-        ForEachHandler([&](IPointerHandler& h) { h.OnPointerDrag(data); });
+        ForEachHandler("OnPointerDrag", [&](IPointerHandler& h) { h.OnPointerDrag(data); });
     }
     lastPosition_ = screen;
 }
@@ -285,14 +294,15 @@ void Input::OnUp(Vec2 screen) {
         pressTargetObject_ = nullptr;
         if (target) {
             const UIPointerEvent data = MakeUIEvent(screen);
-            target->OnUIPointerUp(data);
+            Component::Guarded(*target, "OnUIPointerUp", [&] { target->OnUIPointerUp(data); });
             // The tap completes only on the element it started on.
-            if (hit.target == target) target->OnUIPointerClick(data);
+            if (hit.target == target)
+                Component::Guarded(*target, "OnUIPointerClick", [&] { target->OnUIPointerClick(data); });
         }
     } else {
         const PointerEventData data = MakePlayfieldEvent(screen);
-        ForEachHandler([&](IPointerHandler& h) { h.OnPointerUp(data); });
-        if (!hit) ForEachHandler([&](IPointerHandler& h) { h.OnPointerClick(data); });
+        ForEachHandler("OnPointerUp", [&](IPointerHandler& h) { h.OnPointerUp(data); });
+        if (!hit) ForEachHandler("OnPointerClick", [&](IPointerHandler& h) { h.OnPointerClick(data); });
     }
     pressOnUI_ = false;
     lastPosition_ = screen;

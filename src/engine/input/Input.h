@@ -121,7 +121,7 @@ private:
     PointerEventData MakePlayfieldEvent(Vec2 screen) const;
     UIPointerEvent MakeUIEvent(Vec2 screen) const;
     template <class F>
-    void ForEachHandler(F&& call);
+    void ForEachHandler(const char* moment, F&& call);
     void SetCapture(bool on);
 
     UIHitTest uiHitTest_;

@@ -73,7 +73,8 @@ void Renderer::DrawFrame(Engine& engine) {
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             return std::tie(a.order, b.z, a.index) < std::tie(b.order, a.z, b.index);
         });
-        for (const Item& item : items) item.r->Draw(device_, view);
+        // A renderable that throws loses its picture for this frame, not the frame.
+        for (const Item& item : items) Component::Guarded(*item.r, "Draw", [&] { item.r->Draw(device_, view); });
         device_.SetClip(std::nullopt);
     }
 

@@ -178,7 +178,7 @@ void Canvas::Draw(RenderDevice& device, const Rect& viewport) {
         }
         Vec2 scale = e.transform().lossyScale();
         UIDrawContext ctx{device, *this, rt->screenRect(), state.alpha, scale_ * std::fabs(scale.y)};
-        e.DrawUI(ctx);
+        Component::Guarded(e, "DrawUI", [&] { e.DrawUI(ctx); });
     });
     device.SetClip(std::nullopt);
 }
