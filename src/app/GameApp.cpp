@@ -80,6 +80,7 @@ GameApp::~GameApp() {
     LocalStorage::OnSettingsChange.RemoveAll(this);
     // Pending saves reach the disk before the process ends.
     SaveManager::Flush();
+    SaveManager::SetRandomSource(nullptr);
     engine_.reset();
     platform_.reset();
     if (!scratchDir_.empty()) {
@@ -146,7 +147,7 @@ void GameApp::SetUpEngine() {
     engine::Engine* eng = engine_.get();
     engine::Renderer* renderer = renderer_;
     input->SetUIHitTest([eng](engine::Vec2 p) { return engine::UIRaycast::Raycast(*eng, p); });
-    input->SetScreenToWorld([renderer](engine::Vec2 p) { return renderer->ScreenToWorld(p); });
+    input->SetScreenToWorld([eng, renderer](engine::Vec2 p) { return renderer->ScreenToWorld(*eng, p); });
     input->SetScreenSize({static_cast<float>(renderer->screenWidth()), static_cast<float>(renderer->screenHeight())});
 }
 
@@ -179,6 +180,7 @@ void GameApp::SetUpServices() {
 
     engine::Engine* eng = engine_.get();
     SaveManager::SetRealtimeSource([eng] { return eng->time().realtimeSinceStartup(); });
+    SaveManager::SetRandomSource(&eng->random());
     if (options_.persist) {
         SaveManager::SetDataPath(platform_->dataDir());
         LocalStorage::Init(platform_->settings());

@@ -6,8 +6,10 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -31,11 +33,10 @@ constexpr std::int64_t kPacedFrameMicros = 16667;  // 60 fps
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), clock_(ChooseClock(config_)), time_(clock_) {
+    : config_(std::move(config)), random_(config_.seed), clock_(ChooseClock(config_)), time_(clock_) {
     config_.clock = clock_;
     scenes_ = std::make_unique<SceneManager>(*this);
     capTo60_ = !clock_->IsVirtual();
-    if (config_.seed) Random::Shared().Seed(*config_.seed);
     LiveEngines().push_back(this);
 }
 
@@ -58,7 +59,12 @@ Engine* Engine::Current() {
     return live.empty() ? nullptr : live.back();
 }
 
-void Engine::RegisterComponent(Component* component) { components_.push_back(component); }
+void Engine::RegisterComponent(Component* component) {
+    components_.push_back(component);
+    if (auto* camera = dynamic_cast<Camera*>(component)) cameras_.push_back(camera);
+    if (auto* renderable = dynamic_cast<Renderable*>(component)) renderables_.push_back(renderable);
+    if (auto* canvas = dynamic_cast<Canvas*>(component)) canvases_.push_back(canvas);
+}
 
 void Engine::ScheduleDestroy(GameObject* obj) { obj->MarkDestroyed(); }
 
@@ -181,7 +187,11 @@ void Engine::DeliverDestruction(const std::vector<GameObject*>& batch) {
             dyingComponents.insert(c.get());
         }
     }
-    std::erase_if(components_, [&](const Component* c) { return dyingComponents.count(c) > 0; });
+    const auto dyingOne = [&](const Component* c) { return dyingComponents.count(c) > 0; };
+    std::erase_if(components_, dyingOne);
+    std::erase_if(cameras_, dyingOne);
+    std::erase_if(renderables_, dyingOne);
+    std::erase_if(canvases_, dyingOne);
 
     std::unordered_set<Scene*> scenes;
     for (GameObject* obj : batch) scenes.insert(obj->scene_);

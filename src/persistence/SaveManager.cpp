@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/platform/AtomicFile.h"
 #include "persistence/JsonHelper.h"
 #include "core/LogUtil.h"
@@ -120,6 +120,7 @@ struct Config {
     fs::path dataPath = fs::current_path();
     std::shared_ptr<ICloudSave> cloud = std::make_shared<DisabledCloudSave>();
     std::function<double()> realtime;
+    engine::Random* random = nullptr;
     SaveManager::ModelHooks hooks;
 };
 
@@ -136,9 +137,6 @@ double SteadySecondsSinceFirstUse() {
 double RealSeconds() {
     auto& source = Cfg().realtime;
     if (source) return source();
-    // The engine's unscaled clock: virtual in headless runs, so played time
-    // stays reproducible there.
-    if (engine::Engine* e = engine::Engine::Current()) return e->time().realtimeSinceStartup();
     return SteadySecondsSinceFirstUse();
 }
 
@@ -211,6 +209,14 @@ ICloudSave& SaveManager::cloudSave() { return *Cfg().cloud; }
 
 void SaveManager::SetRealtimeSource(std::function<double()> secondsSinceStart) {
     Cfg().realtime = std::move(secondsSinceStart);
+}
+
+void SaveManager::SetRandomSource(engine::Random* random) { Cfg().random = random; }
+
+engine::Random& SaveManager::random() {
+    if (Cfg().random) return *Cfg().random;
+    static engine::Random fallback;
+    return fallback;
 }
 
 SaveManager::ModelHooks& SaveManager::hooks() { return Cfg().hooks; }
@@ -395,6 +401,7 @@ void SaveManager::ResetForTests() {
     Config& config = Cfg();
     config.cloud = std::make_shared<DisabledCloudSave>();
     config.realtime = nullptr;
+    config.random = nullptr;
     config.hooks = ModelHooks{};
     OnLoad.Clear();
 }

@@ -79,7 +79,7 @@ std::optional<engine::Vec2> ScorePanelController::GetPosition() {
     auto* rect = panel->gameObject()->GetComponent<engine::RectTransform>();
     if (auto* renderer = engine.renderer(); renderer && rect) {
         engine::Rect screen = rect->screenRect();
-        return renderer->ScreenToWorld({screen.x + screen.w * 0.5f, screen.y + screen.h * 0.5f});
+        return renderer->ScreenToWorld(engine, {screen.x + screen.w * 0.5f, screen.y + screen.h * 0.5f});
     }
     return panel->transform().position();
 }

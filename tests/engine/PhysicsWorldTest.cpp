@@ -261,7 +261,8 @@ TEST_F(PhysicsWorldTest, CircleSweepIntoCornerReturnsBothWallsInOrder) {
     floor->layer = wall->layer = 8;
     Vec2 dir = Vec2{2.f, -1.f}.Normalized();
 
-    auto hits = Physics2D::CircleCastAll({0.f, 0.f}, 0.25f, dir * 3.f, 5.f, PhysicsLayers::GetMask({"Scenary"}));
+    auto hits =
+        Physics2D::CircleCastAll(*engine, {0.f, 0.f}, 0.25f, dir * 3.f, 5.f, PhysicsLayers::GetMask({"Scenary"}));
 
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].collider, floor->GetComponent<Collider2D>());
@@ -271,7 +272,7 @@ TEST_F(PhysicsWorldTest, CircleSweepIntoCornerReturnsBothWallsInOrder) {
     EXPECT_NEAR(hits[0].centroid.y, -0.25f, 0.02f);
     EXPECT_NEAR(hits[1].centroid.x, 2.25f, 0.02f);
     EXPECT_LT(hits[0].distance, hits[1].distance);
-    EXPECT_EQ(Physics2D::CircleCast({0.f, 0.f}, 0.25f, dir, 5.f).collider, floor->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::CircleCast(*engine, {0.f, 0.f}, 0.25f, dir, 5.f).collider, floor->GetComponent<Collider2D>());
 }
 
 TEST_F(PhysicsWorldTest, LayerMaskDecidesWhatASweepSees) {

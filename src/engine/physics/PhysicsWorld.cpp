@@ -90,11 +90,6 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
-PhysicsWorld* PhysicsWorld::Get() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
-}
-
 Vec2 PhysicsWorld::gravity() const { return V(world_->GetGravity()); }
 
 void PhysicsWorld::SetGravity(Vec2 g) { world_->SetGravity(B2(g)); }

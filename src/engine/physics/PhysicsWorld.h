@@ -50,9 +50,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The running engine's physics, or null when there is none.
-    static PhysicsWorld* Get();
-
     Vec2 gravity() const;
     void SetGravity(Vec2 g);
     // Whether queries report trigger colliders (default true).

@@ -156,7 +156,7 @@ BallBaseController* BallSpawnerController::EmitBall() {
         return nullptr;
     }
     ++emittedBalls;
-    std::optional<BallSettings> settings = deposit.GetBall();
+    std::optional<BallSettings> settings = deposit.GetBall(engine().random());
     if (!settings) return nullptr;
 
     auto* templates = engine().GetSystem<engine::Templates>();
@@ -176,7 +176,7 @@ BallBaseController* BallSpawnerController::EmitBall() {
     }
     ball->SetUp(*settings, ballScale);
     // x first, then y: the order of the draws is part of a seeded replay.
-    auto& random = engine::Random::Shared();
+    engine::Random& random = engine().random();
     const int x = random.Range(-emissionForceLeft, emissionForceRight);
     const int y = random.Range(-emissionForceBottom, emissionForceTop);
     if (auto* body = object->GetComponent<engine::Rigidbody2D>())

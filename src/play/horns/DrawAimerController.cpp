@@ -79,7 +79,7 @@ void DrawAimerController::CollisionPoints(engine::Vec2 direction, engine::Vec2 s
                                           std::vector<engine::Vec2>& points,
                                           std::vector<engine::Collider2D*>& excluded) {
     if (segments <= 0 || direction.SqrLength() <= 0.f) return;
-    const auto hits = engine::Physics2D::CircleCastAll(start, kSweepRadius, direction, kSweepDistance, layerMask);
+    const auto hits = engine::Physics2D::CircleCastAll(engine(), start, kSweepRadius, direction, kSweepDistance, layerMask);
     if (hits.empty()) return;
     const HitResult picked = GetHitPoint(hits, excluded);
     if (!picked.hit.collider) return;

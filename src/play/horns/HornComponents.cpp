@@ -60,8 +60,7 @@ std::string OwnTemplateFor(HornType type, const std::string& fallback) {
 }
 
 engine::GameObject* CreateHorn(HornSpawnerController& launcher, const HornLaunch& launch) {
-    engine::Engine* running = engine::Engine::Current();
-    auto* templates = running ? running->GetSystem<engine::Templates>() : nullptr;
+    auto* templates = launcher.engine().GetSystem<engine::Templates>();
     if (!templates) {
         spdlog::warn("Horn not created: no templates");
         return nullptr;

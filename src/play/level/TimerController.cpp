@@ -135,11 +135,12 @@ void TimerController::AddTime(float time) { timePassed = std::max(0.f, timePasse
 
 void TimerController::Freeze(float time) {
     TimerController* timer = instance();
-    engine::Engine* engine = engine::Engine::Current();
-    if (!timer || !engine) return;
-    auto* templates = engine->GetSystem<engine::Templates>();
+    if (!timer) return;
+    engine::Engine& engine = timer->engine();
+    auto* templates = engine.GetSystem<engine::Templates>();
     if (!templates) return;
-    auto effect = templates->Instantiate(timer->iceAnimation, engine::Vec2{0.f, 0.f});
+    auto effect = templates->Instantiate(timer->iceAnimation, engine::Vec2{0.f, 0.f}, nullptr,
+                                         engine.scenes().activeScene());
     if (!effect) {
         engine::Log::Warn("freeze effect unavailable: {}", effect.ErrorText());
         return;

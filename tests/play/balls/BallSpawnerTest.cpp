@@ -32,7 +32,7 @@ protected:
     }
     // The manager's part of the start: deposit first, then the emitter.
     void Start(BallSpawnerController* e) {
-        e->deposit.Init(false);
+        e->deposit.Init(e->engine().random(), false);
         e->Init();
     }
     int BornBetween(double from, double to) const {

@@ -32,7 +32,7 @@ TEST_F(TalvenTest, FanfareDrawsFromFifteenAndSplitsFiveFiveFive) {
     TalvenAnimationController* hero = Create("Hero")->AddComponent<TalvenAnimationController>();
     // A second source with the same seed tells which number each fanfare drew.
     constexpr std::uint32_t kSeed = 4242;
-    engine::Random::Shared().Seed(kSeed);
+    engine->random().Seed(kSeed);
     engine::Random mirror(kSeed);
     int seen[3] = {0, 0, 0};
     for (int i = 0; i < 300; ++i) {
