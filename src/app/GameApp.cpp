@@ -27,7 +27,9 @@
 #include "play/horns/LevelShotInput.h"
 #include "core/EventManager.h"
 #include "ui/CurrencyDisplayController.h"
+#include "ui/DailyRewardManager.h"
 #include "play/powers/HabilityObtainer.h"
+#include "meta/MissionManager.h"
 #include "meta/ServerTimer.h"
 #include "services/HttpClient.h"
 #include "ui/StoreDesktopService.h"
@@ -80,7 +82,12 @@ GameApp::~GameApp() {
     LocalStorage::OnSettingsChange.RemoveAll(this);
     // Pending saves reach the disk before the process ends.
     SaveManager::Flush();
+    SaveManager::SetRealtimeSource(nullptr);
     SaveManager::SetRandomSource(nullptr);
+    ServerTimer::SetRealtimeSource(nullptr);
+    ServerTimer::SetSettingSource(nullptr);
+    MissionManager::deviceNow = nullptr;
+    DailyRewardManager::deviceNow = nullptr;
     engine_.reset();
     platform_.reset();
     if (!scratchDir_.empty()) {
@@ -171,6 +178,7 @@ void GameApp::SetUpServices() {
 
     // The desktop build sells through a test store that says so on every purchase.
     auto store = std::make_shared<StoreDesktopService>();
+    store->sceneForDialog = [eng = engine_.get()] { return &eng->scenes().activeScene(); };
     if (!store->Initialize(fs::path(options_.assetDir) / "products.json")) {
         engine::Log::Warn("store catalog could not be read; the shop stays closed");
     }
@@ -178,9 +186,18 @@ void GameApp::SetUpServices() {
     LocalizationManager::SetAssetDir(options_.assetDir);
     if (options_.language) LocalizationManager::SetLanguageOverride(*options_.language);
 
+    // The class-wide models keep to this app's engine: its clock, its random
+    // source, its platform's settings. ~GameApp unwires them again.
     engine::Engine* eng = engine_.get();
-    SaveManager::SetRealtimeSource([eng] { return eng->time().realtimeSinceStartup(); });
+    engine::Platform* platform = platform_.get();
+    const auto realtime = [eng] { return eng->time().realtimeSinceStartup(); };
+    const auto deviceNow = [eng] { return DateTime::FromUnixMicros(eng->time().WallLocalMicros()); };
+    SaveManager::SetRealtimeSource(realtime);
     SaveManager::SetRandomSource(&eng->random());
+    ServerTimer::SetRealtimeSource(realtime);
+    ServerTimer::SetSettingSource([platform] { return platform->settings().GetString(ServerTimer::kSettingKey); });
+    MissionManager::deviceNow = deviceNow;
+    DailyRewardManager::deviceNow = deviceNow;
     if (options_.persist) {
         SaveManager::SetDataPath(platform_->dataDir());
         LocalStorage::Init(platform_->settings());

@@ -15,13 +15,6 @@ namespace engine {
 
 namespace {
 
-// Engines alive, oldest first; Current() is the newest. A test that builds a
-// second engine and drops it hands Current() back to the first.
-std::vector<Engine*>& LiveEngines() {
-    static std::vector<Engine*> live;
-    return live;
-}
-
 std::shared_ptr<Clock> ChooseClock(const EngineConfig& config) {
     if (config.clock) return config.clock;
     if (config.headless) return std::make_shared<VirtualClock>();
@@ -37,26 +30,15 @@ Engine::Engine(EngineConfig config)
     config_.clock = clock_;
     scenes_ = std::make_unique<SceneManager>(*this);
     capTo60_ = !clock_->IsVirtual();
-    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     shuttingDown_ = true;
-    // Current() stays this engine while components' OnDestroy run.
-    auto& live = LiveEngines();
-    std::erase(live, this);
-    live.push_back(this);
     while (scenes_->activeScene().objectCount() > 0) DestroyAllIn(scenes_->activeScene());
     while (scenes_->persistentScene().objectCount() > 0) DestroyAllIn(scenes_->persistentScene());
     routines_.Clear();
     scenes_.reset();
     while (!systems_.empty()) systems_.pop_back();  // last added first
-    std::erase(LiveEngines(), this);
-}
-
-Engine* Engine::Current() {
-    auto& live = LiveEngines();
-    return live.empty() ? nullptr : live.back();
 }
 
 void Engine::RegisterComponent(Component* component) {

@@ -53,12 +53,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine built last and not yet destroyed (null when none). Only for
-    // code that is handed no object, scene or engine at all: templates
-    // instantiated without a parent. Game code reaches its engine through its
-    // component or scene, so two engines in one process never mix.
-    static Engine* Current();
-
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
     Time& time() { return time_; }

@@ -50,8 +50,8 @@ public:
     // the mission alert listens.
     static inline engine::Event<> OnMissionsChanged;
 
-    // The device's local date-time: the running engine's wall clock, or the
-    // system clock without an engine. Tests set deviceNow.
+    // The device's local date-time: deviceNow when set (the app sets its
+    // engine's wall clock, tests their own), else the system clock.
     static inline std::function<DateTime()> deviceNow;
     static DateTime DeviceNow();
 

@@ -5,8 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Singleton.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/SettingsStore.h"
 #include "core/GlobalState.h"
 #include "core/WebRequest.h"
 #include "core/LogUtil.h"
@@ -72,8 +70,6 @@ std::string ServerTimer::ServerUrl() {
     Config& cfg = Cfg();
     if (cfg.urlOverride) return TrimmedUrl(*cfg.urlOverride);
     if (cfg.settingSource) return TrimmedUrl(cfg.settingSource());
-    if (engine::Engine* e = engine::Engine::Current())
-        if (engine::Platform* platform = e->platform()) return TrimmedUrl(platform->settings().GetString(kSettingKey));
     return {};
 }
 
@@ -98,7 +94,6 @@ void ServerTimer::SetRealtimeSource(std::function<double()> secondsSinceStart) {
 double ServerTimer::Realtime() {
     Config& cfg = Cfg();
     if (cfg.realtime) return cfg.realtime();
-    if (engine::Engine* e = engine::Engine::Current()) return e->time().realtimeSinceStartup();
     return SteadySeconds();
 }
 

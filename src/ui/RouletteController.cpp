@@ -71,8 +71,8 @@ RouletteController::Offer RouletteController::OfferFor(bool levelReached, bool h
     return today > lastDay ? Offer::SLIDE_IN : Offer::NONE;
 }
 
-int RouletteController::DeviceUtcOffsetSeconds() {
-    if (engine::Engine* e = engine::Engine::Current()) return e->time().UtcOffsetSeconds();
+int RouletteController::DeviceUtcOffsetSeconds() const {
+    if (gameObject()) return engine().time().UtcOffsetSeconds();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -280,11 +280,8 @@ Expected<GameObject*> Templates::Instantiate(std::string_view path, GameObject* 
     return DoInstantiate(path, nullptr, parent, scene);
 }
 
-Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 position, GameObject* parent) {
-    if (parent) return DoInstantiate(path, &position, parent, parent->scene());
-    Engine* engine = Engine::Current();
-    if (!engine) return TemplateErrors{{FileNameFor(path), "", "no running engine to instantiate into"}};
-    return DoInstantiate(path, &position, nullptr, engine->scenes().activeScene());
+Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 position, GameObject& parent) {
+    return DoInstantiate(path, &position, &parent, parent.scene());
 }
 
 Expected<GameObject*> Templates::DoInstantiate(std::string_view path, const Vec2* position, GameObject* parent,

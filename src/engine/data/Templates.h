@@ -106,9 +106,8 @@ public:
     // position is taken as local to the parent. All or nothing.
     Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject* parent, Scene& scene);
     Expected<GameObject*> Instantiate(std::string_view path, GameObject* parent, Scene& scene);
-    // Into the parent's scene, or the running engine's active scene when
-    // there is no parent.
-    Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject* parent = nullptr);
+    // Under `parent`, into its scene.
+    Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject& parent);
 
     bool Exists(std::string_view path) const;
     void ClearCache() { cache_.clear(); }

@@ -42,8 +42,8 @@ void BallSpawnerController::Start() {
 void BallSpawnerController::OnEnable() {
     if (listening_) return;
     listening_ = true;
-    EventManager::StartListening(EventManager::STOP_TIME, this, [this] { Pause(); });
-    EventManager::StartListening(EventManager::RESUME_TIME, this, [this] { Resume(); });
+    EventManager::StartListening(engine(), EventManager::STOP_TIME, this, [this] { Pause(); });
+    EventManager::StartListening(engine(), EventManager::RESUME_TIME, this, [this] { Resume(); });
 }
 
 void BallSpawnerController::OnDisable() {
@@ -54,8 +54,8 @@ void BallSpawnerController::OnDisable() {
     // pointer to the dying object. Its listeners go with it anyway.
     auto* bus = gameObject()->scene().FindObjectOfType<EventManager>();
     if (!bus || bus->gameObject()->IsDestroyed()) return;
-    EventManager::StopListening(EventManager::STOP_TIME, this);
-    EventManager::StopListening(EventManager::RESUME_TIME, this);
+    EventManager::StopListening(engine(), EventManager::STOP_TIME, this);
+    EventManager::StopListening(engine(), EventManager::RESUME_TIME, this);
 }
 
 void BallSpawnerController::Init() {

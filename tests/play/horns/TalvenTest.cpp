@@ -99,7 +99,7 @@ TEST_F(TalvenTest, SelectTalvenWalksTheOldHeroOutLeftAndANewOneIn) {
     engine::GameObject* old = instantiator->currentTalven();
     ASSERT_NE(old, nullptr);
 
-    EventManager::TriggerEvent(EventManager::SELECT_TALVEN);
+    EventManager::TriggerEvent(*engine, EventManager::SELECT_TALVEN);
     engine::GameObject* fresh = instantiator->currentTalven();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, old);
@@ -121,7 +121,7 @@ TEST_F(TalvenTest, ADisabledInstantiatorIgnoresTheChoiceEvents) {
     RunFrames(1);
     engine::GameObject* hero = instantiator->currentTalven();
     instantiator->SetEnabled(false);
-    EventManager::TriggerEvent(EventManager::SELECT_TALVEN);
+    EventManager::TriggerEvent(*engine, EventManager::SELECT_TALVEN);
     TalvenSelectorController::OnFirstTalvenSelected.Raise();
     EXPECT_EQ(instantiator->currentTalven(), hero);
     instantiator->SetEnabled(true);
