@@ -97,7 +97,7 @@ GameApp::~GameApp() {
 }
 
 void SetUpTemplates(engine::Templates& templates) {
-    DefineGameLayers();
+    templates.SetLayerResolver(GameLayerIndex);
     InstallHornHooks();
     InstallLevelShotInput();
     InstallBoardEdges();
@@ -134,7 +134,7 @@ void GameApp::SetUpEngine() {
     engine_ = std::make_unique<engine::Engine>(config);  // seeds the shared random source
 
     auto* input = engine_->AddSystem(std::make_unique<engine::Input>());
-    engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
+    DefineGameLayers(engine_->AddSystem(std::make_unique<engine::PhysicsWorld>())->layers());
     templates_ = engine_->AddSystem(std::make_unique<engine::Templates>(options_.assetDir));
     SetUpTemplates(*templates_);
     engine_->AddSystem(std::make_unique<engine::Audio>(true));

@@ -71,7 +71,7 @@ bool ReadNumberAt(const Json& json, std::optional<float>& out, const std::string
 
 Templates::Templates(std::filesystem::path assetRoot)
     : assetRoot_(std::move(assetRoot)), layerResolver_([](std::string_view name) {
-          return PhysicsLayers::NameToLayer(name);
+          return PhysicsLayers().NameToLayer(name);
       }) {}
 
 void Templates::SetLayerResolver(std::function<int(std::string_view)> resolver) {

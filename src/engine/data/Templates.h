@@ -91,7 +91,8 @@ public:
     const ComponentRegistry& registry() const { return registry_; }
     const std::filesystem::path& assetRoot() const { return assetRoot_; }
 
-    // How layer names are resolved; by default PhysicsLayers::NameToLayer.
+    // How layer names are resolved. By default only "Default" is known: the
+    // owner points this at its world's or its game's layer names.
     void SetLayerResolver(std::function<int(std::string_view)> resolver);
 
     // Parses and checks one file (not the templates it names). Cached after

@@ -52,6 +52,9 @@ public:
 
     Vec2 gravity() const;
     void SetGravity(Vec2 g);
+    // This world's named layers and collision matrix.
+    PhysicsLayers& layers() { return layers_; }
+    const PhysicsLayers& layers() const { return layers_; }
     // Whether queries report trigger colliders (default true).
     bool queriesHitTriggers = true;
 
@@ -154,6 +157,7 @@ private:
     std::unordered_map<std::uint64_t, ColliderEntry> colliders_;
     std::unordered_map<b2Body*, BodyEntry> bodies_;
     std::vector<Rigidbody2D*> rigidbodies_;
+    PhysicsLayers layers_;
     std::uint64_t layerRevision_ = 0;
     int delivering_ = 0;
     float lastDt_ = 0.02f;

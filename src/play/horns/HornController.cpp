@@ -131,7 +131,7 @@ void HornController::TakeParts() {
 }
 
 void HornController::Awake() {
-    ConfigureHornLayers();
+    if (auto* world = engine().GetSystem<engine::PhysicsWorld>()) ConfigureHornLayers(world->layers());
     TakeParts();
 }
 

@@ -32,7 +32,7 @@ protected:
 
     void SetUp() override {
         BallTest::SetUp();
-        ConfigureHornLayers();
+        ConfigureHornLayers(physics->layers());
         RegisterHornComponents(templates->registry());
         InventoryModel::Reset();
         GenericHornController::hooks() = {};

@@ -134,9 +134,9 @@ struct LevelHarness {
         config.seed = 7u;
         engine = std::make_unique<engine::Engine>(config);
         engine->AddSystem(std::make_unique<engine::Input>());
-        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
+        DefineGameLayers(engine->AddSystem(std::make_unique<engine::PhysicsWorld>())->layers());
         auto* templates = engine->AddSystem(std::make_unique<engine::Templates>(assetRoot));
-        DefineGameLayers();
+        templates->SetLayerResolver(GameLayerIndex);
         engine::RegisterEngineComponents(templates->registry());
         RegisterBallComponents(templates->registry());
         RegisterLevelComponents(templates->registry());
