@@ -131,7 +131,7 @@ void GameApp::SetUpEngine() {
     config.assetDir = options_.assetDir;
     config.dataDir = options_.dataDir;
     config.seed = options_.seed;
-    engine_ = std::make_unique<engine::Engine>(config);  // seeds the shared random source
+    engine_ = std::make_unique<engine::Engine>(config);  // seeds its random source
 
     auto* input = engine_->AddSystem(std::make_unique<engine::Input>());
     DefineGameLayers(engine_->AddSystem(std::make_unique<engine::PhysicsWorld>())->layers());

@@ -25,7 +25,7 @@ struct RendererConfig {
     Color barColor{0.f, 0.f, 0.f, 1.f};
 };
 
-// Draws the running engine each frame: the main camera's world (sprites, lines,
+// Draws the engine it runs in each frame: the main camera's world (sprites, lines,
 // particles, world text by sortingOrder), then the screen-space canvases in their
 // sortingOrder. Objects of the active scene and the persistent (DontDestroyOnLoad)
 // scene are drawn alike.
