@@ -88,6 +88,8 @@ GameApp::~GameApp() {
     ServerTimer::SetSettingSource(nullptr);
     MissionManager::deviceNow = nullptr;
     DailyRewardManager::deviceNow = nullptr;
+    // The store outlives the app in its slot; its dialogs must not reach a gone engine.
+    if (auto* store = dynamic_cast<StoreDesktopService*>(StoreService::Current())) store->sceneForDialog = nullptr;
     engine_.reset();
     platform_.reset();
     if (!scratchDir_.empty()) {
