@@ -67,8 +67,8 @@ BENCHMARK(BM_FrameWithSettledBalls)->Arg(50)->Arg(150);
 void BM_AimSweep(benchmark::State& state) {
     Playfield field(150, false);
     for (auto _ : state) {
-        auto hits = engine::Physics2D::CircleCastAll({0.f, -5.5f}, 0.09f, engine::Vec2{0.3f, 1.f}.Normalized(), 14.f,
-                                                     0xFFFFFFFFu);
+        auto hits = engine::Physics2D::CircleCastAll(*field.eng, {0.f, -5.5f}, 0.09f,
+                                                     engine::Vec2{0.3f, 1.f}.Normalized(), 14.f, 0xFFFFFFFFu);
         benchmark::DoNotOptimize(hits);
     }
 }

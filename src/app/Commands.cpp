@@ -98,7 +98,8 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
         app.RunFrames(pressFrame);
         if (engine::Renderer* renderer = app.renderer()) {
             engine::Vec2 world{aim->x, aim->y};
-            engine::Vec2 screen = engine::Camera::main() ? engine::Camera::main()->WorldToScreen(world) : world;
+            engine::Camera* camera = engine::Camera::main(app.engine());
+            engine::Vec2 screen = camera ? camera->WorldToScreen(world) : world;
             app.engine().input().InjectPointerDown(screen);
             app.engine().input().InjectPointerMove(screen);
             (void)renderer;

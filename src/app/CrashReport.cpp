@@ -36,6 +36,7 @@ std::string FrameText(const CrashInfo& info) { return info.frame < 0 ? "none" : 
 struct Handler {
     fs::path folder;
     std::thread::id engineThread;
+    engine::Engine* engine = nullptr;
 };
 
 Handler& Installed() {
@@ -58,7 +59,7 @@ CrashInfo CurrentCrash() {
     }
     // Another thread's failure must not read an engine that is still running.
     if (std::this_thread::get_id() == Installed().engineThread) {
-        if (engine::Engine* running = engine::Engine::Current()) {
+        if (engine::Engine* running = Installed().engine) {
             info.scene = running->scenes().activeScene().name();
             info.frame = running->time().frameCount();
         }
@@ -136,8 +137,11 @@ std::string CrashReport::Summary(const CrashInfo& info, const std::optional<fs::
 }
 
 void CrashReport::InstallHandler(fs::path folder) {
-    Installed() = Handler{std::move(folder), std::this_thread::get_id()};
+    Installed().folder = std::move(folder);
+    Installed().engineThread = std::this_thread::get_id();
     std::set_terminate(OnUnhandledError);
 }
+
+void CrashReport::WatchEngine(engine::Engine* engine) { Installed().engine = engine; }
 
 }  // namespace morvessa

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class Engine;
+}
+
 namespace morvessa {
 
 struct CrashInfo {
@@ -36,6 +40,9 @@ public:
     // in `folder`, the running engine's scene and frame, and kExitCode.
     // The calling thread is taken as the one that runs the engine.
     static void InstallHandler(std::filesystem::path folder);
+    // The engine whose scene and frame a report names (the app's, while it
+    // runs; null when none runs).
+    static void WatchEngine(engine::Engine* engine);
 };
 
 }  // namespace morvessa

@@ -1,5 +1,9 @@
 #include "app/GameApp.h"
 
+#include "app/CrashReport.h"
+
+#include "util/WallClock.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -31,7 +35,9 @@
 #include "play/horns/LevelShotInput.h"
 #include "core/EventManager.h"
 #include "ui/CurrencyDisplayController.h"
+#include "ui/DailyRewardManager.h"
 #include "play/powers/HabilityObtainer.h"
+#include "meta/MissionManager.h"
 #include "meta/ServerTimer.h"
 #include "services/HttpClient.h"
 #include "ui/StoreDesktopService.h"
@@ -86,6 +92,14 @@ GameApp::~GameApp() {
     services_.settings().onSettingsChange.RemoveAll(this);
     // Pending saves reach the disk before the process ends.
     SaveManager::Flush();
+    SaveManager::SetRealtimeSource(nullptr);
+    SaveManager::SetRandomSource(nullptr);
+    ServerTimer::SetRealtimeSource(nullptr);
+    ServerTimer::SetSettingSource(nullptr);
+    WallClock::Use(nullptr);
+    CrashReport::WatchEngine(nullptr);
+    // The store outlives the app in its slot; its dialogs must not reach a gone engine.
+    if (auto* store = dynamic_cast<StoreDesktopService*>(StoreService::Instance())) store->sceneForDialog = nullptr;
     engine_.reset();
     platform_.reset();
     if (!scratchDir_.empty()) {
@@ -95,7 +109,7 @@ GameApp::~GameApp() {
 }
 
 void SetUpTemplates(engine::Templates& templates) {
-    DefineGameLayers();
+    templates.SetLayerResolver(GameLayerIndex);
     InstallHornHooks();
     InstallLevelShotInput();
     InstallBoardEdges();
@@ -132,10 +146,10 @@ void GameApp::SetUpEngine() {
     config.assetDir = options_.assetDir;
     config.dataDir = options_.dataDir;
     config.seed = options_.seed;
-    engine_ = std::make_unique<engine::Engine>(config);  // seeds the shared random source
+    engine_ = std::make_unique<engine::Engine>(config);  // seeds its random source
 
     auto* input = engine_->AddSystem(std::make_unique<engine::Input>());
-    engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
+    DefineGameLayers(engine_->AddSystem(std::make_unique<engine::PhysicsWorld>())->layers());
     templates_ = engine_->AddSystem(std::make_unique<engine::Templates>(options_.assetDir));
     SetUpTemplates(*templates_);
     RegisterGameSounds();
@@ -157,7 +171,7 @@ void GameApp::SetUpEngine() {
     engine::Engine* eng = engine_.get();
     engine::Renderer* renderer = renderer_;
     input->SetUIHitTest([eng](engine::Vec2 p) { return engine::UIRaycast::Raycast(*eng, p); });
-    input->SetScreenToWorld([renderer](engine::Vec2 p) { return renderer->ScreenToWorld(p); });
+    input->SetScreenToWorld([eng, renderer](engine::Vec2 p) { return renderer->ScreenToWorld(*eng, p); });
     input->SetScreenSize({static_cast<float>(renderer->screenWidth()), static_cast<float>(renderer->screenHeight())});
 }
 
@@ -181,6 +195,7 @@ void GameApp::SetUpServices() {
 
     // The desktop build sells through a test store that says so on every purchase.
     auto store = std::make_shared<StoreDesktopService>();
+    store->sceneForDialog = [eng = engine_.get()] { return &eng->scenes().activeScene(); };
     if (!store->Initialize(fs::path(options_.assetDir) / "products.json")) {
         engine::Log::Warn("store catalog could not be read; the shop stays closed");
     }
@@ -188,8 +203,18 @@ void GameApp::SetUpServices() {
     LocalizationManager::SetAssetDir(options_.assetDir);
     if (options_.language) LocalizationManager::SetLanguageOverride(*options_.language);
 
+    // The class-wide models keep to this app's engine: its clock, its random
+    // source, its platform's settings. ~GameApp unwires them again.
     engine::Engine* eng = engine_.get();
-    SaveManager::SetRealtimeSource([eng] { return eng->time().realtimeSinceStartup(); });
+    engine::Platform* platform = platform_.get();
+    const auto realtime = [eng] { return eng->time().realtimeSinceStartup(); };
+    SaveManager::SetRealtimeSource(realtime);
+    SaveManager::SetRandomSource(&eng->random());
+    ServerTimer::SetRealtimeSource(realtime);
+    ServerTimer::SetSettingSource([platform] { return platform->settings().GetString(ServerTimer::kSettingKey); });
+    // Every "now" of the game: this engine's clock (virtual in headless runs).
+    WallClock::Use(&eng->time().clock());
+    CrashReport::WatchEngine(eng);
     if (options_.persist) {
         SaveManager::SetDataPath(platform_->dataDir());
         LocalStorage::Init(platform_->settings());

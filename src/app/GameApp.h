@@ -58,7 +58,7 @@ private:
     std::string scratchDir_;  // data folder of a run that must not persist
 };
 
-// Defines the physics layers and registers every component templates may
+// Resolves the game's layer names and registers every component templates may
 // name (engine and game), so level and object templates can be read.
 void SetUpTemplates(engine::Templates& templates);
 void RegisterGameComponents(engine::ComponentRegistry& registry);

@@ -126,7 +126,7 @@ bool GreedyBot::FindParts() {
 
 bool GreedyBot::CanAim() const {
     if (!spawner || !clickDetector || !aimer) return false;
-    GameController* game = GameController::instance();
+    GameController* game = GameController::instance(engine());
     if (!game || game->gameState != GameState::PLAYING) return false;
     if (spawner->paused() || spawner->stalled || spawner->nextHorns.empty() || !spawner->nextHorns.front())
         return false;
@@ -150,7 +150,7 @@ void GreedyBot::Update() {
                 return;
             }
             // A moment to look at the field, as a player would.
-            if (readyAt_ < 0.0) readyAt_ = now + engine::Random::Shared().Range(0.15f, 0.4f);
+            if (readyAt_ < 0.0) readyAt_ = now + engine().random().Range(0.15f, 0.4f);
             if (now >= readyAt_) BeginShot();
             return;
         case Phase::Dragging: StepDrag(); return;
@@ -160,7 +160,7 @@ void GreedyBot::Update() {
 }
 
 engine::Vec2 GreedyBot::ToScreen(Vec2 world) const {
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::main(engine());
     return camera ? camera->WorldToScreen(world) : world;
 }
 
@@ -191,7 +191,7 @@ std::vector<engine::Vec2> GreedyBot::PredictLine(Vec2 target) {
 }
 
 float GreedyBot::GoalWeight(BallColor color) const {
-    GameController* game = GameController::instance();
+    GameController* game = GameController::instance(engine());
     const ScoreManager* score = game ? game->scoreManager.get() : nullptr;
     if (!score || score->anyBadge) return 1.f;
     const GoalType goal = GoalProvider::GetGoalByColor(color);
@@ -355,7 +355,7 @@ void GreedyBot::BeginShot() {
     std::vector<const Candidate*> top;
     for (const Candidate& c : candidates)
         if (c.score >= best - kTieScore) top.push_back(&c);
-    const Candidate& chosen = *top[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int>(top.size())))];
+    const Candidate& chosen = *top[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(top.size())))];
 
     const Vec2 launcher = aimer->transform().position();
     targetWorld_ = chosen.target;

@@ -20,7 +20,7 @@ struct HornSettings;
 // counters, the charge bar) and only acts through pointer events queued on
 // the engine's input: press, drag, release, and a second tap for special
 // horns. Every choice is a pure function of the scene plus draws from the
-// shared random source, so a seeded run repeats exactly.
+// engine's random source, so a seeded run repeats exactly.
 class GreedyBot : public engine::Component {
 public:
     // Candidate shots, evenly spread over the upper half-plane (exclusive of

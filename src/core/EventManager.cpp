@@ -8,20 +8,20 @@
 
 namespace morvessa {
 
-EventManager* EventManager::Find() {
-    engine::Engine* engine = engine::Engine::Current();
-    if (engine == nullptr) return nullptr;
+EventManager* EventManager::Find(engine::Engine& engine) {
     // A bus whose scene is being torn down is not a bus any more: caching it
     // would leave a dangling pointer once its object is freed.
-    for (EventManager* bus : engine->scenes().FindObjectsOfType<EventManager>()) {
+    for (EventManager* bus : engine.scenes().FindObjectsOfType<EventManager>()) {
         if (!bus->gameObject()->IsDestroyed()) return bus;
     }
     return nullptr;
 }
 
-EventManager* EventManager::instance() {
+EventManager* EventManager::instance(engine::Engine& engine) {
+    // Another engine's bus is not this engine's: look again.
+    if (cachedInstance_ != nullptr && &cachedInstance_->engine() != &engine) cachedInstance_ = nullptr;
     if (cachedInstance_ == nullptr) {
-        cachedInstance_ = Find();
+        cachedInstance_ = Find(engine);
         if (cachedInstance_ == nullptr) {
             spdlog::error("There needs to be one active EventManager script on a GameObject in your scene.");
         }
@@ -29,8 +29,9 @@ EventManager* EventManager::instance() {
     return cachedInstance_;
 }
 
-void EventManager::StartListening(std::string_view eventName, const void* owner, std::function<void()> listener) {
-    EventManager* bus = instance();
+void EventManager::StartListening(engine::Engine& engine, std::string_view eventName, const void* owner,
+                                  std::function<void()> listener) {
+    EventManager* bus = instance(engine);
     // Without a bus there is nowhere to keep the listener; instance() has
     // already reported the broken scene, so drop it rather than crash.
     if (bus == nullptr) return;
@@ -38,18 +39,19 @@ void EventManager::StartListening(std::string_view eventName, const void* owner,
     bus->eventDictionary[std::string(eventName)].Add(std::move(listener), owner);
 }
 
-void EventManager::StopListening(std::string_view eventName, const void* owner) {
+void EventManager::StopListening(engine::Engine& engine, std::string_view eventName, const void* owner) {
     // No lookup (and no error) here: while a scene is torn down the bus may be
     // gone before its listeners are disabled.
-    EventManager* bus = cachedInstance_ != nullptr ? cachedInstance_ : Find();
+    EventManager* bus =
+        cachedInstance_ != nullptr && &cachedInstance_->engine() == &engine ? cachedInstance_ : Find(engine);
     if (bus == nullptr) return;
     auto it = bus->eventDictionary.find(std::string(eventName));
     if (it == bus->eventDictionary.end()) return;
     it->second.RemoveOne(owner);
 }
 
-void EventManager::TriggerEvent(std::string_view eventName) {
-    EventManager* bus = instance();
+void EventManager::TriggerEvent(engine::Engine& engine, std::string_view eventName) {
+    EventManager* bus = instance(engine);
     if (bus == nullptr) return;
     auto it = bus->eventDictionary.find(std::string(eventName));
     if (it == bus->eventDictionary.end()) return;

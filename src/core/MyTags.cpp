@@ -13,15 +13,13 @@ bool MyTags::IsNonColoredBall(std::string_view tag) { return InGroup(nonColoredB
 bool MyTags::IsExplodableBar(std::string_view tag) { return InGroup(explodableBars, tag); }
 bool MyTags::IsBreakableBar(std::string_view tag) { return InGroup(breakableBars, tag); }
 
-std::vector<engine::GameObject*> MyTags::GetBalls() { return FindGroup(balls); }
-std::vector<engine::GameObject*> MyTags::GetColoredBalls() { return FindGroup(coloredBalls); }
-std::vector<engine::GameObject*> MyTags::GetUsefullBalls() { return FindGroup(usefullBalls); }
-std::vector<engine::GameObject*> MyTags::GetNonColoredBalls() { return FindGroup(nonColoredBalls); }
+std::vector<engine::GameObject*> MyTags::GetBalls(engine::Engine& engine) { return FindGroup(engine, balls); }
+std::vector<engine::GameObject*> MyTags::GetColoredBalls(engine::Engine& engine) { return FindGroup(engine, coloredBalls); }
+std::vector<engine::GameObject*> MyTags::GetUsefullBalls(engine::Engine& engine) { return FindGroup(engine, usefullBalls); }
+std::vector<engine::GameObject*> MyTags::GetNonColoredBalls(engine::Engine& engine) { return FindGroup(engine, nonColoredBalls); }
 
-void MyTags::AppendTagged(const char* tag, std::vector<engine::GameObject*>& out) {
-    engine::Engine* engine = engine::Engine::Current();
-    if (engine == nullptr) return;
-    for (engine::GameObject* object : engine->scenes().FindObjectsWithTag(tag)) out.push_back(object);
+void MyTags::AppendTagged(engine::Engine& engine, const char* tag, std::vector<engine::GameObject*>& out) {
+    for (engine::GameObject* object : engine.scenes().FindObjectsWithTag(tag)) out.push_back(object);
 }
 
 }  // namespace morvessa

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class GameObject;
 }
 
@@ -64,12 +65,12 @@ public:
     // Horns break it.
     static bool IsBreakableBar(std::string_view tag);
 
-    // Active objects of the current scene whose tag is in the group, all
+    // Active objects of the engine's scenes whose tag is in the group, all
     // objects of the first member, then of the second, and so on.
-    static std::vector<engine::GameObject*> GetBalls();
-    static std::vector<engine::GameObject*> GetColoredBalls();
-    static std::vector<engine::GameObject*> GetUsefullBalls();
-    static std::vector<engine::GameObject*> GetNonColoredBalls();
+    static std::vector<engine::GameObject*> GetBalls(engine::Engine& engine);
+    static std::vector<engine::GameObject*> GetColoredBalls(engine::Engine& engine);
+    static std::vector<engine::GameObject*> GetUsefullBalls(engine::Engine& engine);
+    static std::vector<engine::GameObject*> GetNonColoredBalls(engine::Engine& engine);
 
     template <std::size_t N>
     static bool InGroup(const std::array<const char*, N>& group, std::string_view tag) {
@@ -79,14 +80,15 @@ public:
         return false;
     }
     template <std::size_t N>
-    static std::vector<engine::GameObject*> FindGroup(const std::array<const char*, N>& group) {
+    static std::vector<engine::GameObject*> FindGroup(engine::Engine& engine,
+                                                      const std::array<const char*, N>& group) {
         std::vector<engine::GameObject*> found;
-        for (const char* member : group) AppendTagged(member, found);
+        for (const char* member : group) AppendTagged(engine, member, found);
         return found;
     }
 
 private:
-    static void AppendTagged(const char* tag, std::vector<engine::GameObject*>& out);
+    static void AppendTagged(engine::Engine& engine, const char* tag, std::vector<engine::GameObject*>& out);
 };
 
 }  // namespace morvessa

@@ -6,20 +6,14 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/render/Fonts.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
 namespace {
-
-// Engines alive, oldest first; Current() is the newest. A test that builds a
-// second engine and drops it hands Current() back to the first.
-std::vector<Engine*>& LiveEngines() {
-    static std::vector<Engine*> live;
-    return live;
-}
 
 std::shared_ptr<Clock> ChooseClock(const EngineConfig& config) {
     if (config.clock) return config.clock;
@@ -32,37 +26,27 @@ constexpr std::int64_t kPacedFrameMicros = 16667;  // 60 fps
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), clock_(ChooseClock(config_)), time_(clock_) {
+    : config_(std::move(config)), random_(config_.seed), clock_(ChooseClock(config_)), time_(clock_) {
     config_.clock = clock_;
     scenes_ = std::make_unique<SceneManager>(*this);
     capTo60_ = !clock_->IsVirtual();
-    if (config_.seed) Random::Shared().Seed(*config_.seed);
-    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     shuttingDown_ = true;
-    // Current() stays this engine while components' OnDestroy run.
-    auto& live = LiveEngines();
-    std::erase(live, this);
-    live.push_back(this);
     while (scenes_->activeScene().objectCount() > 0) DestroyAllIn(scenes_->activeScene());
     while (scenes_->persistentScene().objectCount() > 0) DestroyAllIn(scenes_->persistentScene());
     routines_.Clear();
     scenes_.reset();
     while (!systems_.empty()) systems_.pop_back();  // last added first
-    std::erase(LiveEngines(), this);
-    // The font cache is shared by every engine of the process; the last one
-    // out closes it, after the renderer has let go of its text textures.
-    if (LiveEngines().empty()) Fonts::CloseAll();
 }
 
-Engine* Engine::Current() {
-    auto& live = LiveEngines();
-    return live.empty() ? nullptr : live.back();
+void Engine::RegisterComponent(Component* component) {
+    components_.push_back(component);
+    if (auto* camera = dynamic_cast<Camera*>(component)) cameras_.push_back(camera);
+    if (auto* renderable = dynamic_cast<Renderable*>(component)) renderables_.push_back(renderable);
+    if (auto* canvas = dynamic_cast<Canvas*>(component)) canvases_.push_back(canvas);
 }
-
-void Engine::RegisterComponent(Component* component) { components_.push_back(component); }
 
 void Engine::ScheduleDestroy(GameObject* obj) { obj->MarkDestroyed(); }
 
@@ -185,7 +169,11 @@ void Engine::DeliverDestruction(const std::vector<GameObject*>& batch) {
             dyingComponents.insert(c.get());
         }
     }
-    std::erase_if(components_, [&](const Component* c) { return dyingComponents.count(c) > 0; });
+    const auto dyingOne = [&](const Component* c) { return dyingComponents.count(c) > 0; };
+    std::erase_if(components_, dyingOne);
+    std::erase_if(cameras_, dyingOne);
+    std::erase_if(renderables_, dyingOne);
+    std::erase_if(canvases_, dyingOne);
 
     std::unordered_set<Scene*> scenes;
     for (GameObject* obj : batch) scenes.insert(obj->scene_);

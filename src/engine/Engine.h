@@ -9,6 +9,7 @@
 
 #include "engine/Clock.h"
 #include "engine/EngineSystem.h"
+#include "engine/Random.h"
 #include "engine/Routines.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -16,11 +17,14 @@
 namespace engine {
 
 class Audio;
+class Camera;
+class Canvas;
 class Component;
 class GameObject;
 class Input;
 class PhysicsWorld;
 class Platform;
+class Renderable;
 class Renderer;
 
 struct EngineConfig {
@@ -31,7 +35,7 @@ struct EngineConfig {
     int windowHeight = 960;
     std::string dataDir;
     std::string assetDir;
-    std::optional<std::uint32_t> seed;  // seeds Random::Shared() when set
+    std::optional<std::uint32_t> seed;  // seeds random(); unset: the device's entropy
 };
 
 // The frame loop and owner of the scenes, the time and the plugged-in
@@ -49,15 +53,22 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine built last and not yet destroyed (null when none).
-    static Engine* Current();
-
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     SceneManager& scenes() { return *scenes_; }
     Routines& routines() { return routines_; }
+    // The one random source this engine's game draws from, seeded from the
+    // config: a seeded run draws the same numbers in the same order.
+    Random& random() { return random_; }
+
+    // Components of this engine the renderer and the UI look up by kind, in
+    // attachment order, pending destruction included (callers filter by
+    // isActiveAndEnabled()). Filled on attach, emptied when the object is freed.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderable*>& renderables() const { return renderables_; }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
 
     // --- systems ------------------------------------------------------------
     // Systems run in the order they were added. Returns the added system.
@@ -142,6 +153,7 @@ private:
     void PaceFrame();
 
     EngineConfig config_;
+    Random random_;
     std::shared_ptr<Clock> clock_;
     Time time_;
     Routines routines_;
@@ -152,6 +164,9 @@ private:
     // Every attached component in attachment order. Walked by index; removal
     // happens only in FlushDestroyed (see docs/architecture.md).
     std::vector<Component*> components_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderable*> renderables_;
+    std::vector<Canvas*> canvases_;
     std::vector<GameObject*> destroyQueue_;
     std::int64_t accumulatorMicros_ = 0;
     std::int64_t physicsSteps_ = 0;

@@ -2,11 +2,6 @@
 
 namespace engine {
 
-Random& Random::Shared() {
-    static Random shared;
-    return shared;
-}
-
 Random::Random(std::optional<std::uint32_t> seed) {
     if (seed) {
         Seed(*seed);

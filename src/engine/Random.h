@@ -6,14 +6,13 @@
 
 namespace engine {
 
-// The one uniform random source the whole game draws from.
+// A uniform random source. Each Engine owns the one its game draws from
+// (Engine::random()); there is no process-wide source, so two engines in one
+// process never take each other's numbers.
 // Integer draws are in [a, b), float draws in [a, b]. Unseeded it starts from
 // the device's entropy; seeded (`--seed`, tests) every run draws the same numbers.
 class Random {
 public:
-    // Process-wide source used by game code.
-    static Random& Shared();
-
     explicit Random(std::optional<std::uint32_t> seed = std::nullopt);
 
     void Seed(std::uint32_t seed);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/Installed.h"
 #include "meta/InventoryModel.h"
 #include "meta/MissionProvider.h"
@@ -21,7 +20,6 @@ std::int32_t MissionManager::LevelScores::GetScore(GoalType goal) const {
 
 DateTime MissionManager::DeviceNow() {
     if (auto& now = deviceNow()) return now();
-    if (engine::Engine* e = engine::Engine::Current()) return DateTime::FromUnixMicros(e->time().WallLocalMicros());
     return InventoryModel::DeviceNow();
 }
 

@@ -56,8 +56,8 @@ public:
     // the mission alert listens.
     static engine::Event<>& OnMissionsChanged() { return state().onMissionsChanged; }
 
-    // The device's local date-time: the running engine's wall clock, or the
-    // system clock without an engine. Tests set deviceNow.
+    // The device's local date-time: deviceNow when set (tests), else the
+    // wall clock the app installed (its engine's), else the system clock.
     static std::function<DateTime()>& deviceNow() { return state().deviceNow; }
     static DateTime DeviceNow();
 

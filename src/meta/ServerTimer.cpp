@@ -4,8 +4,6 @@
 #include "engine/GameObject.h"
 #include "engine/Installed.h"
 #include "engine/Singleton.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/SettingsStore.h"
 #include "core/GlobalState.h"
 #include "core/WebRequest.h"
 #include "core/LogUtil.h"
@@ -68,8 +66,6 @@ std::string ServerTimer::ServerUrl() {
     Config& cfg = Cfg();
     if (cfg.urlOverride) return TrimmedUrl(*cfg.urlOverride);
     if (cfg.settingSource) return TrimmedUrl(cfg.settingSource());
-    if (engine::Engine* e = engine::Engine::Current())
-        if (engine::Platform* platform = e->platform()) return TrimmedUrl(platform->settings().GetString(kSettingKey));
     return {};
 }
 
@@ -94,7 +90,6 @@ void ServerTimer::SetRealtimeSource(std::function<double()> secondsSinceStart) {
 double ServerTimer::Realtime() {
     Config& cfg = Cfg();
     if (cfg.realtime) return cfg.realtime();
-    if (engine::Engine* e = engine::Engine::Current()) return e->time().realtimeSinceStartup();
     return SteadySeconds();
 }
 

@@ -83,8 +83,8 @@ public:
     // ---- configuration -------------------------------------------------------
     // The app's --server URL; nullopt falls back to the stored setting.
     static void SetServerUrlOverride(std::optional<std::string> url);
-    // Where the stored settings come from; empty reads the running engine's
-    // platform settings.
+    // Where the stored settings come from (the app reads its platform's
+    // settings); empty: no stored setting.
     static void SetSettingSource(std::function<std::string()> readServerUrl);
     // The server URL in use (no trailing slash), empty when none is configured.
     static std::string ServerUrl();
@@ -93,8 +93,8 @@ public:
     // Null restores the default libcurl requester.
     static void SetWebRequest(std::shared_ptr<WebRequest> request);
     static WebRequest& webRequest();
-    // Real seconds since the app started; empty uses the running engine's clock
-    // (or a steady clock without an engine).
+    // Real seconds since the app started (the app passes its engine's clock);
+    // empty uses a steady clock.
     static void SetRealtimeSource(std::function<double()> secondsSinceStart);
     static double Realtime();
 

@@ -5,6 +5,7 @@
 
 #include "engine/Installed.h"
 #include "engine/Random.h"
+#include "persistence/SaveManager.h"
 
 namespace morvessa {
 
@@ -20,7 +21,7 @@ LocalStorage::LocalStorage(engine::SettingsStore& store)
     : sound_(store, "soundActive", true),
       notification_(store, "notificationsActive", true),
       // Not stored: until the player chooses, every start may come up either way.
-      cloudService_(store, "cloudServiceActive", engine::Random::Shared().Range(0, 2) == 1),
+      cloudService_(store, "cloudServiceActive", SaveManager::random().Range(0, 2) == 1),
       colorBlindness_(store, "colorblindnessActive", false) {}
 
 void LocalStorage::Init(engine::SettingsStore& store) {

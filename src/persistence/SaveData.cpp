@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "persistence/CborGuard.h"
 #include "persistence/JsonHelper.h"
+#include "persistence/SaveManager.h"
 
 namespace morvessa {
 
@@ -35,7 +36,7 @@ void AnalyticsData::ResetLevelData() {
 
 std::string SaveData::CreateSegment() {
     static constexpr const char* kSegments[] = {"A", "B", "C"};
-    return kSegments[engine::Random::Shared().Range(0, 3)];
+    return kSegments[SaveManager::random().Range(0, 3)];
 }
 
 DateTime SaveData::GetLifeCountdownStart() const { return DateTime::ParseOrUnset(lifeCountdownStart); }

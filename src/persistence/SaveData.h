@@ -207,7 +207,7 @@ public:
     // Lives of a new record.
     static constexpr std::int32_t kDefaultLives = GlobalState::maxLives;
 
-    // "A", "B" or "C" with equal chance (shared random source).
+    // "A", "B" or "C" with equal chance (SaveManager::random()).
     static std::string CreateSegment();
 
     // ---- dates: "" (or unreadable text) gives the unset date ----

@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/Engine.h"
 #include "engine/Installed.h"
+#include "engine/Random.h"
 #include "engine/platform/AtomicFile.h"
 #include "persistence/CborGuard.h"
 #include "persistence/JsonHelper.h"
@@ -131,9 +131,6 @@ SaveManager::State& Cfg() { return SaveManager::state(); }
 double RealSeconds() {
     auto& source = Cfg().realtime;
     if (source) return source();
-    // The engine's unscaled clock: virtual in headless runs, so played time
-    // stays reproducible there.
-    if (engine::Engine* e = engine::Engine::Current()) return e->time().realtimeSinceStartup();
     return WallClock::SteadySecondsWithoutEngine();
 }
 
@@ -207,6 +204,14 @@ ICloudSave& SaveManager::cloudSave() { return *Cfg().cloud; }
 
 void SaveManager::SetRealtimeSource(std::function<double()> secondsSinceStart) {
     Cfg().realtime = std::move(secondsSinceStart);
+}
+
+void SaveManager::SetRandomSource(engine::Random* random) { Cfg().random = random; }
+
+engine::Random& SaveManager::random() {
+    if (Cfg().random) return *Cfg().random;
+    static engine::Random fallback;
+    return fallback;
 }
 
 SaveManager::ModelHooks& SaveManager::hooks() { return Cfg().hooks; }

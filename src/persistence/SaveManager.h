@@ -24,6 +24,10 @@
 #include "persistence/ICloudSave.h"
 #include "persistence/SaveData.h"
 
+namespace engine {
+class Random;
+}
+
 namespace morvessa {
 
 class SaveManager {
@@ -65,6 +69,7 @@ public:
         std::filesystem::path dataPath;
         std::shared_ptr<ICloudSave> cloud;
         std::function<double()> realtime;
+        engine::Random* random = nullptr;  // SetRandomSource
         ModelHooks hooks;
         engine::Event<> onLoad;
         std::unique_ptr<LocalWriter> writer;  // started by the first local save
@@ -86,9 +91,17 @@ public:
     // Null restores the disabled (no-op) cloud save.
     static void SetCloudSave(std::shared_ptr<ICloudSave> cloud);
     static ICloudSave& cloudSave();
-    // Real (unscaled) seconds since the app started. Defaults to the running
-    // engine's clock, or a steady clock when there is no engine.
+    // Real (unscaled) seconds since the app started. The app points this at
+    // its engine's clock; unset, a steady clock.
     static void SetRealtimeSource(std::function<double()> secondsSinceStart);
+    // Where the records and settings draw their random first values (a new
+    // player's segment, the cloud switch before the player chooses). The app
+    // points this at its engine's source, so a seeded run draws them in the
+    // same order as ever; it must outlive its use (null unsets it). Unset
+    // (support commands, tests without an app), a source of this layer seeded
+    // from the device, as a fresh install would be.
+    static void SetRandomSource(engine::Random* random);
+    static engine::Random& random();
 
     static ModelHooks& hooks();
 

@@ -37,9 +37,10 @@ DailyGiftPanelController* DailyGiftPanelController::Build(engine::GameObject& pa
     return panel;
 }
 
-DailyGiftPanelController* DailyGiftPanelController::Show(const EggContent& content, Action closeAction) {
+DailyGiftPanelController* DailyGiftPanelController::Show(engine::Engine& engine, const EggContent& content,
+                                                         Action closeAction) {
     if (showing) return nullptr;
-    engine::GameObject* canvas = pw::FindCanvas();
+    engine::GameObject* canvas = pw::FindCanvas(engine);
     if (canvas == nullptr) {
         LogUtil::Error("DailyGiftPanelController: the scene has no object tagged Canvas");
         return nullptr;

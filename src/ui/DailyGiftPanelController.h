@@ -27,9 +27,9 @@ public:
     Action onCloseAction;
     static inline bool showing = false;
 
-    // Opens the panel under the scene's canvas. Does nothing (null) while a
-    // gift panel is already showing or when the scene has no canvas.
-    static DailyGiftPanelController* Show(const EggContent& content, Action closeAction);
+    // Opens the panel under the canvas of the engine's scene. Does nothing
+    // (null) while a gift panel is already showing or when the scene has no canvas.
+    static DailyGiftPanelController* Show(engine::Engine& engine, const EggContent& content, Action closeAction);
     static DailyGiftPanelController* Build(engine::GameObject& parent);
     // "30m", "2h" (minutes that are whole hours) for infinite lives; "x3" otherwise.
     static std::string CountText(const EggContent& content);

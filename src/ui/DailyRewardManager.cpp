@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/Singleton.h"
 #include "ui/DailyGiftPanelController.h"
 #include "meta/InventoryModel.h"
@@ -21,7 +20,6 @@ const std::map<std::int32_t, EggContent> DailyRewardManager::gifts{
 
 DateTime DailyRewardManager::DeviceNow() {
     if (deviceNow) return deviceNow();
-    if (engine::Engine* e = engine::Engine::Current()) return DateTime::FromUnixMicros(e->time().WallLocalMicros());
     return InventoryModel::DeviceNow();
 }
 
@@ -73,7 +71,7 @@ void DailyRewardManager::Start() {
     if (pending_) {
         const std::int32_t visitDay = *pending_;
         BehaviourExtensions::DelayRealtime(*this, kShowDelay, [this, visitDay] {
-            DailyGiftPanelController::Show(gifts.at(visitDay), [this, visitDay] {
+            DailyGiftPanelController::Show(engine(), gifts.at(visitDay), [this, visitDay] {
                 GiveGift(visitDay);
                 pending_.reset();
             });

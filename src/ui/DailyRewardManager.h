@@ -24,8 +24,8 @@ public:
 
     static constexpr float kShowDelay = 0.5f;  // real seconds
 
-    // The device's local date-time (the running engine's wall clock, else
-    // the system's). Tests set deviceNow.
+    // The device's local date-time: deviceNow when set (the app sets its
+    // engine's wall clock, tests their own), else the system's.
     static inline std::function<DateTime()> deviceNow;
     static DateTime DeviceNow();
 

@@ -219,7 +219,7 @@ void GameOverPanelController::OnDestroy() {
 // Showing
 
 void GameOverPanelController::Show(const ScoreManager& scoreManager, const std::string& gameOverReason) {
-    if (level == nullptr) level = GameController::GetLevel();
+    if (level == nullptr) level = GameController::GetLevel(engine());
     leaving_ = false;
     gameObject()->SetActive(true);
     PlayShow();
@@ -382,14 +382,14 @@ void GameOverPanelController::GiveUp() {
     InventoryModel::SetCurrentlyPlaying(false);
     LifeManager::LoseLife();
     if (hooks().exit) hooks().exit();
-    else GameController::OnExit();
+    else GameController::OnExit(engine());
 }
 
 void GameOverPanelController::Retry() {
     if (leaving_) return;
     leaving_ = true;
     LifeManager::LoseLife();
-    if (!LifeManager::HasLives()) GameController::NavigateBack(1);
+    if (!LifeManager::HasLives()) GameController::NavigateBack(engine(), 1);
     else ReloadLevel();
 }
 

@@ -11,13 +11,13 @@ namespace morvessa {
 
 void LevelResultPanels::ShowPrize(const CurrencyPouch& collected, const CurrencyPouch& reward, Action collect,
                                   Action viewAd, bool canDuplicate) {
-    PrizePanel::SetUp(collected, reward, std::move(collect), std::move(viewAd), canDuplicate, 0);
+    PrizePanel::SetUp(engine(), collected, reward, std::move(collect), std::move(viewAd), canDuplicate, 0);
 }
 
 void LevelResultPanels::ShowTrialRecord(std::int32_t levelID, std::int32_t anyBadgeScore, std::int32_t secondsPassed,
                                         Action accept) {
     std::unique_ptr<Record> record = RecordPanel::TrialRecord(levelID, anyBadgeScore, secondsPassed);
-    RecordPanel::FinishTrial(*record, std::move(accept));
+    RecordPanel::FinishTrial(engine(), *record, std::move(accept));
 }
 
 }  // namespace morvessa

@@ -70,9 +70,10 @@ PrizePanel* PrizePanel::Build(engine::GameObject& parent) {
     return panel;
 }
 
-PrizePanel* PrizePanel::SetUp(const CurrencyPouch& collectedPouch, const CurrencyPouch& rewardPouch,
-                              Action collectAction, Action viewAdAction, bool canDuplicate, int index) {
-    engine::GameObject* canvas = pw::FindCanvas();
+PrizePanel* PrizePanel::SetUp(engine::Engine& engine, const CurrencyPouch& collectedPouch,
+                              const CurrencyPouch& rewardPouch, Action collectAction, Action viewAdAction,
+                              bool canDuplicate, int index) {
+    engine::GameObject* canvas = pw::FindCanvas(engine);
     if (canvas == nullptr) {
         LogUtil::Error("PrizePanel: the scene has no object tagged Canvas");
         return nullptr;

@@ -54,9 +54,9 @@ public:
     // Starts the rewarded ad when the ad button is pressed (the ads layer).
     static inline std::function<void()> showRewardedAd;
 
-    // Creates the panel under the scene's object tagged "Canvas" (at sibling
-    // position `index` unless it is -1) and shows it. Null without a canvas.
-    static PrizePanel* SetUp(const CurrencyPouch& collectedPouch, const CurrencyPouch& rewardPouch,
+    // Creates the panel under the object tagged "Canvas" of the engine's scene
+    // (at sibling position `index` unless it is -1) and shows it. Null without a canvas.
+    static PrizePanel* SetUp(engine::Engine& engine, const CurrencyPouch& collectedPouch, const CurrencyPouch& rewardPouch,
                              Action collectAction, Action viewAdAction, bool canDuplicate, int index = -1);
     // Builds the panel's objects under `parent` (inactive panel, settings wired).
     static PrizePanel* Build(engine::GameObject& parent);

@@ -26,10 +26,8 @@ void Place(engine::GameObject& obj, engine::Vec2 centre, engine::Vec2 size) {
 
 }  // namespace
 
-engine::GameObject* FindCanvas(const char* preferredTag) {
-    engine::Engine* e = engine::Engine::Current();
-    if (e == nullptr) return nullptr;
-    engine::Scene& scene = e->scenes().activeScene();
+engine::GameObject* FindCanvas(engine::Engine& engine, const char* preferredTag) {
+    engine::Scene& scene = engine.scenes().activeScene();
     if (preferredTag != nullptr) {
         if (engine::GameObject* c = scene.FindWithTag(preferredTag)) return c;
     }

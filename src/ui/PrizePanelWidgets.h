@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 
 namespace engine {
+class Engine;
 class GameObject;
 class UIButton;
 class UIImage;
@@ -17,9 +18,9 @@ class UIText;
 
 namespace morvessa::panelwidgets {
 
-// The scene's object tagged "Canvas" (or `fallbackTag` first when given),
-// or null when there is none.
-engine::GameObject* FindCanvas(const char* preferredTag = nullptr);
+// The object tagged "Canvas" (or `preferredTag` first when given) of the
+// engine's active scene, or null when there is none.
+engine::GameObject* FindCanvas(engine::Engine& engine, const char* preferredTag = nullptr);
 
 // A full-screen dimmed backdrop with a centred card of `cardSize`; returns the card.
 engine::GameObject* MakeModal(engine::GameObject& parent, const std::string& name, engine::Vec2 cardSize,

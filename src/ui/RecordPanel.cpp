@@ -58,8 +58,9 @@ RecordPanel* RecordPanel::Build(engine::GameObject& parent) {
     return panel;
 }
 
-RecordPanel* RecordPanel::SetUp(const Record& oldRecord, const Record& record, Action acceptAction) {
-    engine::GameObject* canvas = pw::FindCanvas();
+RecordPanel* RecordPanel::SetUp(engine::Engine& engine, const Record& oldRecord, const Record& record,
+                                Action acceptAction) {
+    engine::GameObject* canvas = pw::FindCanvas(engine);
     if (canvas == nullptr) {
         LogUtil::Error("RecordPanel: the scene has no object tagged Canvas");
         return nullptr;
@@ -91,7 +92,7 @@ void RecordPanel::Accept() {
     if (acceptAction) acceptAction();
 }
 
-bool RecordPanel::FinishTrial(const Record& result, Action acceptAction) {
+bool RecordPanel::FinishTrial(engine::Engine& engine, const Record& result, Action acceptAction) {
     std::unique_ptr<Record> old = Copy(InventoryModel::GetRecord(result.type));
     if (!old) return false;
     const bool better = result.IsBetter(*old);
@@ -100,7 +101,7 @@ bool RecordPanel::FinishTrial(const Record& result, Action acceptAction) {
         SaveManager::WriteRecords();
         SaveManager::Save();
     }
-    SetUp(*old, result, std::move(acceptAction));
+    SetUp(engine, *old, result, std::move(acceptAction));
     return better;
 }
 

@@ -31,8 +31,9 @@ public:
     // ---- state ----
     Action acceptAction;
 
-    // Creates the panel under the scene's canvas and fills it.
-    static RecordPanel* SetUp(const Record& oldRecord, const Record& record, Action acceptAction);
+    // Creates the panel under the canvas of the engine's scene and fills it.
+    static RecordPanel* SetUp(engine::Engine& engine, const Record& oldRecord, const Record& record,
+                              Action acceptAction);
     static RecordPanel* Build(engine::GameObject& parent);
     void Fill(const Record& oldRecord, const Record& record, Action acceptAction);
     // Accept button.
@@ -47,7 +48,7 @@ public:
     // Shows the panel for a finished trial; when the result beats the stored
     // record: UpdateRecord, WriteRecords and Save at once. Returns whether it
     // was a new record.
-    static bool FinishTrial(const Record& result, Action acceptAction);
+    static bool FinishTrial(engine::Engine& engine, const Record& result, Action acceptAction);
 };
 
 }  // namespace morvessa

@@ -59,7 +59,8 @@ RouletteController::Offer RouletteController::OfferFor(bool levelReached, bool h
     return today > lastDay ? Offer::SLIDE_IN : Offer::NONE;
 }
 
-int RouletteController::DeviceUtcOffsetSeconds() {
+int RouletteController::DeviceUtcOffsetSeconds() const {
+    if (gameObject()) return engine().time().UtcOffsetSeconds();
     return WallClock::UtcOffsetSeconds();
 }
 
@@ -120,8 +121,9 @@ void RouletteController::FirstSpin() {
 
 void RouletteController::Spin() {
     if (spinning) return;
-    const int section = engine::Random::Shared().Range(0, sections);
-    const float r = engine::Random::Shared().Range(0.3f, 0.95f);
+    engine::Random& random = engine().random();
+    const int section = random.Range(0, sections);
+    const float r = random.Range(0.3f, 0.95f);
     SpinTo(section, r);
 }
 

@@ -104,8 +104,9 @@ public:
     // at local midnight, both shifted by the device's UTC offset.
     static Offer OfferFor(bool levelReached, bool hasServerTime, DateTime serverNowUtc, DateTime lastSpinUtc,
                           int utcOffsetSeconds);
-    // The device's UTC offset (the running engine's clock, else the system's).
-    static int DeviceUtcOffsetSeconds();
+    // The device's UTC offset by this wheel's engine clock (the system's
+    // while the wheel is on no object).
+    int DeviceUtcOffsetSeconds() const;
 
     // ---- actions ----
     // Spin button.

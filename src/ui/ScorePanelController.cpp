@@ -16,7 +16,9 @@
 
 namespace morvessa {
 
-ScorePanelController* ScorePanelController::instance() { return FindLevelComponent(instance_); }
+ScorePanelController* ScorePanelController::instance(engine::Engine& engine) {
+    return FindLevelComponent(engine, instance_);
+}
 
 ScorePanelController* ScorePanelController::Create(engine::GameObject* parent) {
     engine::GameObject* root = UiBuilder::CreateRect(parent, "ScorePanel", UiBuilder::kTop, {0.f, -20.f}, {1000.f, 170.f});
@@ -72,14 +74,13 @@ void ScorePanelController::ShowCurrency(CurrencyType currency, std::int32_t amou
     if (elementCurrency) elementCurrency->ShowCurrency(currency, amount);
 }
 
-std::optional<engine::Vec2> ScorePanelController::GetPosition() {
-    ScorePanelController* panel = instance();
+std::optional<engine::Vec2> ScorePanelController::GetPosition(engine::Engine& engine) {
+    ScorePanelController* panel = instance(engine);
     if (!panel) return std::nullopt;
-    engine::Engine& engine = panel->engine();
     auto* rect = panel->gameObject()->GetComponent<engine::RectTransform>();
     if (auto* renderer = engine.renderer(); renderer && rect) {
         engine::Rect screen = rect->screenRect();
-        return renderer->ScreenToWorld({screen.x + screen.w * 0.5f, screen.y + screen.h * 0.5f});
+        return renderer->ScreenToWorld(engine, {screen.x + screen.w * 0.5f, screen.y + screen.h * 0.5f});
     }
     return panel->transform().position();
 }

@@ -28,7 +28,7 @@ public:
     ElementCurrencyController* elementCurrency = nullptr;
     std::vector<ElementScoreController*> elementScoreList;
 
-    static ScorePanelController* instance();
+    static ScorePanelController* instance(engine::Engine& engine);
     // The panel (entries row and currency display) under a UI parent,
     // anchored at the top of the screen.
     static ScorePanelController* Create(engine::GameObject* parent);
@@ -40,7 +40,7 @@ public:
     void ShowScore(GoalType goal, std::int32_t value, bool complete) override;
     void ShowCurrency(CurrencyType currency, std::int32_t amount) override;
     // World position of the panel, or none without a panel in the scene.
-    static std::optional<engine::Vec2> GetPosition();
+    static std::optional<engine::Vec2> GetPosition(engine::Engine& engine);
 
     void OnDestroy() override;
 

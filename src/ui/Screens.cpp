@@ -95,7 +95,7 @@ void AddFallingBalls(engine::Scene& scene) {
         wall->AddComponent<engine::BoxCollider2D>()->size = {0.4f, 12.f};
     }
     static const char* kBalls[] = {"ball_pink", "ball_red", "ball_yellow", "ball_green", "ball_blue"};
-    auto& random = engine::Random::Shared();
+    engine::Random& random = scene.engine().random();
     for (int i = 0; i < 14; ++i) {
         engine::GameObject* ball = scene.CreateObject("Ball");
         ball->tag = "Ball";

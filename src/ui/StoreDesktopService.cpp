@@ -1,6 +1,5 @@
 #include "ui/StoreDesktopService.h"
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "ui/StorePurchaseDialog.h"
@@ -55,7 +54,6 @@ void StoreDesktopService::Purchase(const std::string& productId) {
 
     engine::Scene* scene = nullptr;
     if (sceneForDialog) scene = sceneForDialog();
-    else if (engine::Engine* e = engine::Engine::Current()) scene = &e->scenes().activeScene();
     engine::GameObject* canvas = scene != nullptr ? scene->FindWithTag("Canvas") : nullptr;
     if (canvas == nullptr) {
         LogUtil::Error("Test store: no screen to show the purchase dialog on");

@@ -42,7 +42,8 @@ public:
     const ProductCatalog& catalog() const override { return catalog_; }
     void Purchase(const std::string& productId) override;
 
-    // Where the dialog goes: the running engine's active scene by default.
+    // Where the dialog goes (the app points it at its engine's active scene).
+    // Unset or null: no screen, so only a scripted outcome can answer.
     std::function<engine::Scene*()> sceneForDialog;
     // Answer given without a dialog.
     std::optional<Outcome> scriptedOutcome;

@@ -13,13 +13,13 @@ class IEnumerableExtensions {
 public:
     IEnumerableExtensions() = delete;
 
-    // An element picked with the shared random source, in the collection's own
-    // iteration order. The collection must not be empty.
+    // An element picked with `random`, in the collection's own iteration
+    // order. The collection must not be empty.
     template <std::ranges::forward_range R>
-    static auto GetRandom(const R& collection) -> std::ranges::range_value_t<R> {
+    static auto GetRandom(engine::Random& random, const R& collection) -> std::ranges::range_value_t<R> {
         auto count = static_cast<int>(std::ranges::distance(collection));
         assert(count > 0 && "GetRandom needs a non-empty collection");
-        int d = engine::Random::Shared().Range(0, count);
+        int d = random.Range(0, count);
         auto it = std::ranges::begin(collection);
         std::ranges::advance(it, d);
         return *it;

@@ -25,7 +25,7 @@ std::string& AppIdentifier() {
 
 }  // namespace
 
-bool MyUtils::ProbablyTrue(float percent) { return percent >= engine::Random::Shared().Value(); }
+bool MyUtils::ProbablyTrue(engine::Random& random, float percent) { return percent >= random.Value(); }
 
 std::vector<int> MyUtils::FromTo(int from, int to) {
     std::vector<int> result;

@@ -27,12 +27,13 @@ public:
     MyUtils() = delete;
 
     // ---- random -----------------------------------------------------------
-    // In-place shuffle through the shared random source (Fisher–Yates, from the back).
+    // The draws come from the caller's source: the engine's, in game code.
+    // In-place shuffle (Fisher–Yates, from the back).
     template <class T>
-    static void Shuffle(std::vector<T>& list) {
+    static void Shuffle(engine::Random& random, std::vector<T>& list) {
         int n = static_cast<int>(list.size());
         while (n > 1) {
-            int k = engine::Random::Shared().Range(0, n);
+            int k = random.Range(0, n);
             --n;
             using std::swap;
             swap(list[k], list[n]);
@@ -41,17 +42,17 @@ public:
 
     // The array must not be empty.
     template <class T>
-    static const T& GetRandom(const std::vector<T>& array) {
+    static const T& GetRandom(engine::Random& random, const std::vector<T>& array) {
         assert(!array.empty() && "GetRandom needs a non-empty array");
-        return array[engine::Random::Shared().Range(0, static_cast<int>(array.size()))];
+        return array[random.Range(0, static_cast<int>(array.size()))];
     }
     template <class T, std::size_t N>
-    static const T& GetRandom(const T (&array)[N]) {
-        return array[engine::Random::Shared().Range(0, static_cast<int>(N))];
+    static const T& GetRandom(engine::Random& random, const T (&array)[N]) {
+        return array[random.Range(0, static_cast<int>(N))];
     }
 
     // True with probability `percent` (0..1).
-    static bool ProbablyTrue(float percent);
+    static bool ProbablyTrue(engine::Random& random, float percent);
 
     // ---- sequences --------------------------------------------------------
     // start = action(start, i) for i = 1..repetitions.

@@ -1,7 +1,6 @@
 #include "util/WallClock.h"
 
 #include "engine/Clock.h"
-#include "engine/Engine.h"
 
 namespace morvessa::WallClock {
 
@@ -12,10 +11,17 @@ const engine::RealClock& DeviceClock() {
     return clock;
 }
 
+const engine::Clock*& InstalledClock() {
+    static const engine::Clock* clock = nullptr;
+    return clock;
+}
+
 }  // namespace
 
+void Use(const engine::Clock* clock) { InstalledClock() = clock; }
+
 const engine::Clock& Current() {
-    if (engine::Engine* e = engine::Engine::Current()) return e->time().clock();
+    if (const engine::Clock* clock = InstalledClock()) return *clock;
     return DeviceClock();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The one wall clock the game reads "now" from: the running engine's clock
-// (virtual in headless runs, so their dates are reproducible), or the
-// device's clock when no engine runs (support commands, unit tests).
+// The one wall clock the game reads "now" from: the clock the app installs
+// (its engine's, virtual in headless runs, so their dates are reproducible),
+// or the device's clock when none is installed (support commands, unit tests).
 
 #include <cstdint>
 
@@ -14,6 +14,9 @@ class Clock;
 
 namespace morvessa::WallClock {
 
+// The app installs its engine's clock while it runs; null puts the device's
+// clock back. The clock must outlive its use here.
+void Use(const engine::Clock* clock);
 const engine::Clock& Current();
 std::int64_t UtcMicros();
 int UtcOffsetSeconds();

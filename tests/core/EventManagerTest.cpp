@@ -22,74 +22,75 @@ protected:
 };
 
 TEST_F(EventManagerTest, ListenersRunInTheOrderTheyWereAdded) {
-    EventManager::StartListening(EventManager::GAME_OVER, &ownerA, [&] { calls.push_back("a"); });
-    EventManager::StartListening(EventManager::GAME_OVER, &ownerB, [&] { calls.push_back("b"); });
-    EventManager::StartListening(EventManager::GAME_COMPLETE, &ownerA, [&] { calls.push_back("other"); });
-    EventManager::TriggerEvent("gameOver");
+    EventManager::StartListening(eng, EventManager::GAME_OVER, &ownerA, [&] { calls.push_back("a"); });
+    EventManager::StartListening(eng, EventManager::GAME_OVER, &ownerB, [&] { calls.push_back("b"); });
+    EventManager::StartListening(eng, EventManager::GAME_COMPLETE, &ownerA, [&] { calls.push_back("other"); });
+    EventManager::TriggerEvent(eng, "gameOver");
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(EventManager::instance(), bus);
+    EXPECT_EQ(EventManager::instance(eng), bus);
 }
 
 TEST_F(EventManagerTest, AddedTwiceRunsTwiceAndNeedsTwoRemovals) {
-    EventManager::StartListening(EventManager::STOP_TIME, &ownerA, [&] { calls.push_back("a"); });
-    EventManager::StartListening(EventManager::STOP_TIME, &ownerA, [&] { calls.push_back("a"); });
-    EventManager::TriggerEvent(EventManager::STOP_TIME);
+    EventManager::StartListening(eng, EventManager::STOP_TIME, &ownerA, [&] { calls.push_back("a"); });
+    EventManager::StartListening(eng, EventManager::STOP_TIME, &ownerA, [&] { calls.push_back("a"); });
+    EventManager::TriggerEvent(eng, EventManager::STOP_TIME);
     EXPECT_EQ(calls.size(), 2u);
 
-    EventManager::StopListening(EventManager::STOP_TIME, &ownerA);
+    EventManager::StopListening(eng, EventManager::STOP_TIME, &ownerA);
     calls.clear();
-    EventManager::TriggerEvent(EventManager::STOP_TIME);
+    EventManager::TriggerEvent(eng, EventManager::STOP_TIME);
     EXPECT_EQ(calls.size(), 1u);
 
-    EventManager::StopListening(EventManager::STOP_TIME, &ownerA);
+    EventManager::StopListening(eng, EventManager::STOP_TIME, &ownerA);
     calls.clear();
-    EventManager::TriggerEvent(EventManager::STOP_TIME);
+    EventManager::TriggerEvent(eng, EventManager::STOP_TIME);
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(EventManagerTest, UnknownNamesAndNeverAddedListenersAreHarmless) {
-    EventManager::StartListening(EventManager::TIME_OUT, &ownerA, [&] { calls.push_back("a"); });
-    EventManager::TriggerEvent("nobodyListens");
-    EventManager::StopListening("nobodyListens", &ownerA);
-    EventManager::StopListening(EventManager::TIME_OUT, &ownerB);  // B never registered
-    EventManager::TriggerEvent(EventManager::TIME_OUT);
+    EventManager::StartListening(eng, EventManager::TIME_OUT, &ownerA, [&] { calls.push_back("a"); });
+    EventManager::TriggerEvent(eng, "nobodyListens");
+    EventManager::StopListening(eng, "nobodyListens", &ownerA);
+    EventManager::StopListening(eng, EventManager::TIME_OUT, &ownerB);  // B never registered
+    EventManager::TriggerEvent(eng, EventManager::TIME_OUT);
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
     EXPECT_EQ(bus->ListenerCount(EventManager::TIME_OUT), 1u);
 }
 
 TEST_F(EventManagerTest, RemovingOneOwnerKeepsTheOthersInOrder) {
-    EventManager::StartListening(EventManager::RESUME_TIME, &ownerA, [&] { calls.push_back("a"); });
-    EventManager::StartListening(EventManager::RESUME_TIME, &ownerB, [&] { calls.push_back("b"); });
-    EventManager::StartListening(EventManager::RESUME_TIME, &ownerA, [&] { calls.push_back("a2"); });
-    EventManager::StopListening(EventManager::RESUME_TIME, &ownerA);  // the earliest of A goes
-    EventManager::TriggerEvent(EventManager::RESUME_TIME);
+    EventManager::StartListening(eng, EventManager::RESUME_TIME, &ownerA, [&] { calls.push_back("a"); });
+    EventManager::StartListening(eng, EventManager::RESUME_TIME, &ownerB, [&] { calls.push_back("b"); });
+    EventManager::StartListening(eng, EventManager::RESUME_TIME, &ownerA, [&] { calls.push_back("a2"); });
+    EventManager::StopListening(eng, EventManager::RESUME_TIME, &ownerA);  // the earliest of A goes
+    EventManager::TriggerEvent(eng, EventManager::RESUME_TIME);
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "a2"}));
 }
 
 TEST_F(EventManagerTest, DestroyedBusIsForgottenAndANewSceneBusIsFound) {
-    EventManager::StartListening(EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("old"); });
-    ASSERT_EQ(EventManager::instance(), bus);
+    EventManager::StartListening(eng, EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("old"); });
+    ASSERT_EQ(EventManager::instance(eng), bus);
     bus->gameObject()->Destroy();
     eng.RunFrame();  // destruction happens at the end of the frame
 
     // Tear-down order: listeners may unregister after the bus is gone.
-    EventManager::StopListening(EventManager::BALL_OVERFLOW, &ownerA);
-    EXPECT_EQ(EventManager::instance(), nullptr);
-    EventManager::TriggerEvent(EventManager::BALL_OVERFLOW);  // no bus: nothing, no crash
-    EventManager::StartListening(EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("lost"); });
+    EventManager::StopListening(eng, EventManager::BALL_OVERFLOW, &ownerA);
+    EXPECT_EQ(EventManager::instance(eng), nullptr);
+    EventManager::TriggerEvent(eng, EventManager::BALL_OVERFLOW);  // no bus: nothing, no crash
+    EventManager::StartListening(eng, EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("lost"); });
 
     auto* next = eng.scenes().activeScene().CreateObject("EventSystem2")->AddComponent<EventManager>();
-    EXPECT_EQ(EventManager::instance(), next);
-    EventManager::StartListening(EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("new"); });
-    EventManager::TriggerEvent(EventManager::BALL_OVERFLOW);
+    EXPECT_EQ(EventManager::instance(eng), next);
+    EventManager::StartListening(eng, EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("new"); });
+    EventManager::TriggerEvent(eng, EventManager::BALL_OVERFLOW);
     EXPECT_EQ(calls, (std::vector<std::string>{"new"}));
 }
 
-TEST(EventManagerNoEngineTest, WithoutAnEngineEverythingIsANoOp) {
+TEST(EventManagerNoBusTest, AnEngineWithoutABusMakesEverythingANoOp) {
+    engine::Engine eng;
     int called = 0;
-    EventManager::StartListening(EventManager::GAME_OVER, &called, [&] { ++called; });
-    EventManager::TriggerEvent(EventManager::GAME_OVER);
-    EventManager::StopListening(EventManager::GAME_OVER, &called);
+    EventManager::StartListening(eng, EventManager::GAME_OVER, &called, [&] { ++called; });
+    EventManager::TriggerEvent(eng, EventManager::GAME_OVER);
+    EventManager::StopListening(eng, EventManager::GAME_OVER, &called);
     EXPECT_EQ(called, 0);
-    EXPECT_EQ(EventManager::instance(), nullptr);
+    EXPECT_EQ(EventManager::instance(eng), nullptr);
 }

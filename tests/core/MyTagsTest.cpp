@@ -47,9 +47,9 @@ TEST(MyTagsTest, GetReturnsActiveObjectsGroupMemberByGroupMember) {
         for (auto* o : objects) out.push_back(o->name);
         return out;
     };
-    EXPECT_EQ(names(MyTags::GetBalls()),
+    EXPECT_EQ(names(MyTags::GetBalls(eng)),
               (std::vector<std::string>{"ball1", "ball2", "explosive", "black1", "multi1"}));
-    EXPECT_EQ(names(MyTags::GetUsefullBalls()), (std::vector<std::string>{"ball1", "ball2", "multi1"}));
-    EXPECT_EQ(names(MyTags::GetNonColoredBalls()), (std::vector<std::string>{"multi1", "black1"}));
-    EXPECT_EQ(names(MyTags::GetColoredBalls()), (std::vector<std::string>{"ball1", "ball2", "explosive"}));
+    EXPECT_EQ(names(MyTags::GetUsefullBalls(eng)), (std::vector<std::string>{"ball1", "ball2", "multi1"}));
+    EXPECT_EQ(names(MyTags::GetNonColoredBalls(eng)), (std::vector<std::string>{"multi1", "black1"}));
+    EXPECT_EQ(names(MyTags::GetColoredBalls(eng)), (std::vector<std::string>{"ball1", "ball2", "explosive"}));
 }

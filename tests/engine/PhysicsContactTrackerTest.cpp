@@ -111,28 +111,28 @@ TEST(PhysicsContactTracker, TriggerTurnedSolidWhileTouchingExitsAsTriggerEntersA
 }
 
 TEST(PhysicsLayersTable, NamesMasksAndMatrix) {
-    PhysicsLayers::ResetToDefaults();
-    EXPECT_EQ(PhysicsLayers::NameToLayer("Default"), 0);
-    ASSERT_TRUE(PhysicsLayers::Define("Scenary", 8));
-    ASSERT_TRUE(PhysicsLayers::Define("DynamicScenary", 9));
-    EXPECT_FALSE(PhysicsLayers::Define("Nowhere", 32));
-    EXPECT_EQ(PhysicsLayers::NameToLayer("Scenary"), 8);
-    EXPECT_EQ(PhysicsLayers::NameToLayer("Ball"), -1);
-    EXPECT_EQ(PhysicsLayers::GetMask({"Scenary", "DynamicScenary", "Unknown"}), (1u << 8) | (1u << 9));
+    PhysicsLayers layers;
+    EXPECT_EQ(layers.NameToLayer("Default"), 0);
+    ASSERT_TRUE(layers.Define("Scenary", 8));
+    ASSERT_TRUE(layers.Define("DynamicScenary", 9));
+    EXPECT_FALSE(layers.Define("Nowhere", 32));
+    EXPECT_EQ(layers.NameToLayer("Scenary"), 8);
+    EXPECT_EQ(layers.NameToLayer("Ball"), -1);
+    EXPECT_EQ(layers.GetMask({"Scenary", "DynamicScenary", "Unknown"}), (1u << 8) | (1u << 9));
     // Renaming moves the name.
-    ASSERT_TRUE(PhysicsLayers::Define("Scenary", 10));
-    EXPECT_EQ(PhysicsLayers::NameToLayer("Scenary"), 10);
-    EXPECT_EQ(PhysicsLayers::LayerToName(8), "");
+    ASSERT_TRUE(layers.Define("Scenary", 10));
+    EXPECT_EQ(layers.NameToLayer("Scenary"), 10);
+    EXPECT_EQ(layers.LayerToName(8), "");
 
-    auto before = PhysicsLayers::revision();
-    EXPECT_TRUE(PhysicsLayers::Collides(9, 10));
-    PhysicsLayers::SetCollides(9, 10, false);
-    EXPECT_GT(PhysicsLayers::revision(), before);
-    EXPECT_FALSE(PhysicsLayers::Collides(10, 9));
-    EXPECT_EQ(PhysicsLayers::CollisionMask(9) & (1u << 10), 0u);
-    EXPECT_NE(PhysicsLayers::CollisionMask(9) & (1u << 9), 0u);
-    PhysicsLayers::ResetToDefaults();
-    EXPECT_TRUE(PhysicsLayers::Collides(9, 10));
+    auto before = layers.revision();
+    EXPECT_TRUE(layers.Collides(9, 10));
+    layers.SetCollides(9, 10, false);
+    EXPECT_GT(layers.revision(), before);
+    EXPECT_FALSE(layers.Collides(10, 9));
+    EXPECT_EQ(layers.CollisionMask(9) & (1u << 10), 0u);
+    EXPECT_NE(layers.CollisionMask(9) & (1u << 9), 0u);
+    layers.ResetToDefaults();
+    EXPECT_TRUE(layers.Collides(9, 10));
 }
 
 }  // namespace

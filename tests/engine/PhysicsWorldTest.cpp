@@ -53,14 +53,8 @@ class PhysicsWorldTest : public coretest::CoreTest {
 protected:
     PhysicsWorld* physics = nullptr;
 
-    void SetUp() override {
-        PhysicsLayers::ResetToDefaults();
-        physics = engine->AddSystem(std::make_unique<PhysicsWorld>());
-    }
-    void TearDown() override {
-        coretest::CoreTest::TearDown();
-        PhysicsLayers::ResetToDefaults();
-    }
+    void SetUp() override { physics = engine->AddSystem(std::make_unique<PhysicsWorld>()); }
+    PhysicsLayers& layers() { return physics->layers(); }
 
     GameObject* StaticBox(const std::string& name, Vec2 pos, Vec2 size, bool trigger = false, float rotation = 0.f) {
         GameObject* go = Create(name);
@@ -264,13 +258,13 @@ TEST_F(PhysicsWorldTest, KinematicMovePositionPushesADynamicBall) {
 }
 
 TEST_F(PhysicsWorldTest, CircleSweepIntoCornerReturnsBothWallsInOrder) {
-    ASSERT_TRUE(PhysicsLayers::Define("Scenary", 8));
+    ASSERT_TRUE(layers().Define("Scenary", 8));
     GameObject* floor = StaticBox("Floor", {0.f, -1.f}, {10.f, 1.f});
     GameObject* wall = StaticBox("Wall", {3.f, 0.f}, {1.f, 10.f});
     floor->layer = wall->layer = 8;
     Vec2 dir = Vec2{2.f, -1.f}.Normalized();
 
-    auto hits = Physics2D::CircleCastAll({0.f, 0.f}, 0.25f, dir * 3.f, 5.f, PhysicsLayers::GetMask({"Scenary"}));
+    auto hits = Physics2D::CircleCastAll(*engine, {0.f, 0.f}, 0.25f, dir * 3.f, 5.f, layers().GetMask({"Scenary"}));
 
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].collider, floor->GetComponent<Collider2D>());
@@ -280,13 +274,13 @@ TEST_F(PhysicsWorldTest, CircleSweepIntoCornerReturnsBothWallsInOrder) {
     EXPECT_NEAR(hits[0].centroid.y, -0.25f, 0.02f);
     EXPECT_NEAR(hits[1].centroid.x, 2.25f, 0.02f);
     EXPECT_LT(hits[0].distance, hits[1].distance);
-    EXPECT_EQ(Physics2D::CircleCast({0.f, 0.f}, 0.25f, dir, 5.f).collider, floor->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::CircleCast(*engine, {0.f, 0.f}, 0.25f, dir, 5.f).collider, floor->GetComponent<Collider2D>());
 }
 
 TEST_F(PhysicsWorldTest, LayerMaskDecidesWhatASweepSees) {
-    ASSERT_TRUE(PhysicsLayers::Define("Scenary", 8));
-    ASSERT_TRUE(PhysicsLayers::Define("DynamicScenary", 9));
-    ASSERT_TRUE(PhysicsLayers::Define("Balls", 20));
+    ASSERT_TRUE(layers().Define("Scenary", 8));
+    ASSERT_TRUE(layers().Define("DynamicScenary", 9));
+    ASSERT_TRUE(layers().Define("Balls", 20));
     GameObject* wall = StaticBox("Wall", {5.f, 0.f}, {1.f, 4.f});
     GameObject* mover = StaticBox("Mover", {3.f, 0.f}, {0.5f, 4.f});
     GameObject* ball = Ball("Ball", {1.5f, 0.f}, 0.3f, 0.f);
@@ -295,30 +289,30 @@ TEST_F(PhysicsWorldTest, LayerMaskDecidesWhatASweepSees) {
     ball->layer = 20;
 
     auto scenery = physics->CircleCastAll({0.f, 0.f}, 0.09f, {1.f, 0.f}, 12.f,
-                                          PhysicsLayers::GetMask({"Scenary", "DynamicScenary"}));
+                                          layers().GetMask({"Scenary", "DynamicScenary"}));
     ASSERT_EQ(scenery.size(), 2u);
     EXPECT_EQ(scenery[0].collider->gameObject(), mover);
     EXPECT_EQ(scenery[1].collider->gameObject(), wall);
 
-    auto balls = physics->CircleCastAll({0.f, 0.f}, 0.09f, {1.f, 0.f}, 12.f, PhysicsLayers::GetMask({"Balls"}));
+    auto balls = physics->CircleCastAll({0.f, 0.f}, 0.09f, {1.f, 0.f}, 12.f, layers().GetMask({"Balls"}));
     ASSERT_EQ(balls.size(), 1u);
     EXPECT_EQ(balls[0].collider->gameObject(), ball);
 
     // Moving an object to another layer is seen by the next query.
     mover->layer = 20;
-    EXPECT_EQ(physics->CircleCastAll({0.f, 0.f}, 0.09f, {1.f, 0.f}, 12.f, PhysicsLayers::GetMask({"Scenary"})).size(),
+    EXPECT_EQ(physics->CircleCastAll({0.f, 0.f}, 0.09f, {1.f, 0.f}, 12.f, layers().GetMask({"Scenary"})).size(),
               1u);
-    EXPECT_EQ(physics->CircleCastAll({0.f, 0.f}, 0.09f, {1.f, 0.f}, 12.f, PhysicsLayers::GetMask({"Balls"})).size(),
+    EXPECT_EQ(physics->CircleCastAll({0.f, 0.f}, 0.09f, {1.f, 0.f}, 12.f, layers().GetMask({"Balls"})).size(),
               2u);
 }
 
 TEST_F(PhysicsWorldTest, LayersThatDoNotCollideLetBodiesThrough) {
-    ASSERT_TRUE(PhysicsLayers::Define("Ghost", 17));
+    ASSERT_TRUE(layers().Define("Ghost", 17));
     GameObject* floor = StaticBox("Floor", {0.f, -1.f}, {10.f, 1.f});
     GameObject* ghost = Ball("Ghost", {0.f, 1.f}, 0.25f);
     GameObject* solid = Ball("Solid", {2.f, 1.f}, 0.25f);
     ghost->layer = 17;
-    PhysicsLayers::SetCollides(17, 0, false);
+    layers().SetCollides(17, 0, false);
     auto* log = floor->AddComponent<ContactLog>();
 
     RunSteps(100);
@@ -329,7 +323,7 @@ TEST_F(PhysicsWorldTest, LayersThatDoNotCollideLetBodiesThrough) {
 }
 
 TEST_F(PhysicsWorldTest, OverlapQueriesFollowTheTransformsShapesAndMasks) {
-    ASSERT_TRUE(PhysicsLayers::Define("Balls", 12));
+    ASSERT_TRUE(layers().Define("Balls", 12));
     // A bar along the diagonal y = x.
     GameObject* bar = StaticBox("Bar", {0.f, 0.f}, {4.f, 0.2f}, false, 45.f);
     GameObject* ball = Ball("Ball", {1.f, -1.f}, 0.1f, 0.f);

@@ -113,7 +113,7 @@ TEST(RenderHeadless, LandscapeWindowKeepsThePortraitGameBetweenBars) {
     EXPECT_TRUE(Near(renderer->device().ReadPixel(5, 270), Color{0, 0, 0, 1}));      // bar
     EXPECT_TRUE(Near(renderer->device().ReadPixel(480, 270), Color{0, 1, 0, 1}));    // game
     // Input's pointer-to-world goes through the same view.
-    Vec2 w = renderer->ScreenToWorld({480.f, 270.f});
+    Vec2 w = renderer->ScreenToWorld(engine, {480.f, 270.f});
     EXPECT_NEAR(w.x, 0.f, 1e-3f);
     EXPECT_NEAR(w.y, 0.f, 1e-3f);
 }

@@ -116,7 +116,7 @@ TEST_F(TemplatesTest, PlacedAtAWorldPositionUnderAParent) {
     EXPECT_NEAR(t.localPosition.y, 1.f, 1e-5f);
 
     // The parent-only form uses the parent's scene.
-    auto second = templates.Instantiate("Prefabs/TestBall", Vec2{0.f, 0.f}, board);
+    auto second = templates.Instantiate("Prefabs/TestBall", Vec2{0.f, 0.f}, *board);
     ASSERT_TRUE(second) << second.ErrorText();
     EXPECT_EQ(board->transform().childCount(), 2);
 }

@@ -116,6 +116,10 @@ protected:
         requests = std::make_shared<livestest::FakeWebRequest>();
         ServerTimer::SetWebRequest(requests);
         ServerTimer::SetServerUrlOverride("https://time.example.test");
+        // Wired as the app wires its engine: real time is the engine's clock.
+        const auto realtime = [this] { return engine->time().realtimeSinceStartup(); };
+        ServerTimer::SetRealtimeSource(realtime);
+        SaveManager::SetRealtimeSource(realtime);
         LifeRepository::usingServerTime = false;
         InventoryModel::deviceNow() = [this] { return DateTime::FromUnixMicros(clock->WallUtcMicros()); };
         LifeManager::services() = {};

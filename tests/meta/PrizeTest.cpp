@@ -154,7 +154,7 @@ TEST_F(PrizeTest, PrizeLineWithoutDoublingHidesTheAdPartsUntilReset) {
 
 TEST_F(PrizeTest, EmptyRewardOffersNoAdAndReadsOk) {
     PrizePanel::rewardedAdLoaded = [] { return true; };
-    PrizePanel* panel = PrizePanel::SetUp({10, 0}, {0, 0}, nullptr, nullptr, true, -1);
+    PrizePanel* panel = PrizePanel::SetUp(*engine, {10, 0}, {0, 0}, nullptr, nullptr, true, -1);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->adBtn->gameObject()->activeSelf());
     EXPECT_EQ(panel->collectBtnText->text, "ok");
@@ -166,7 +166,7 @@ TEST_F(PrizeTest, AdButtonNeedsALoadedAdAndALevelThatAllowsDoubling) {
     };
     for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
         PrizePanel::rewardedAdLoaded = [&] { return c.loaded; };
-        PrizePanel* panel = PrizePanel::SetUp({0, 0}, {40, 1}, nullptr, nullptr, c.canDuplicate, -1);
+        PrizePanel* panel = PrizePanel::SetUp(*engine, {0, 0}, {40, 1}, nullptr, nullptr, c.canDuplicate, -1);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->adBtn->gameObject()->activeSelf(), c.shown) << c.loaded << c.canDuplicate;
         EXPECT_EQ(panel->rewardedGoldLine->adAmount, 80);
@@ -179,7 +179,7 @@ TEST_F(PrizeTest, CollectRunsOnceAndALateAdRewardPaysNothingMore) {
     PrizePanel::adRewardedEvent = &adRewarded;
     int collects = 0, ads = 0;
     PrizePanel* panel =
-        PrizePanel::SetUp({5, 0}, {20, 0}, [&] { ++collects; }, [&] { ++ads; }, true, -1);
+        PrizePanel::SetUp(*engine, {5, 0}, {20, 0}, [&] { ++collects; }, [&] { ++ads; }, true, -1);
     panel->Collect();
     panel->Collect();
     adRewarded.Raise();
@@ -192,7 +192,7 @@ TEST_F(PrizeTest, CollectRunsOnceAndALateAdRewardPaysNothingMore) {
 TEST_F(PrizeTest, AdRewardRunsTheAdActionWhileShown) {
     PrizePanel::adRewardedEvent = &adRewarded;
     int ads = 0;
-    PrizePanel* panel = PrizePanel::SetUp({5, 0}, {20, 0}, nullptr, [&] { ++ads; }, true, -1);
+    PrizePanel* panel = PrizePanel::SetUp(*engine, {5, 0}, {20, 0}, nullptr, [&] { ++ads; }, true, -1);
     adRewarded.Raise();
     EXPECT_EQ(ads, 1);
     panel->Close();
@@ -203,7 +203,7 @@ TEST_F(PrizeTest, AdRewardRunsTheAdActionWhileShown) {
 
 TEST_F(PrizeTest, FadesInAndSlidesItsHeaderInRealTimeWhilePaused) {
     time().SetTimeScale(0.f);
-    PrizePanel* panel = PrizePanel::SetUp({5, 0}, {20, 0}, nullptr, nullptr, true, -1);
+    PrizePanel* panel = PrizePanel::SetUp(*engine, {5, 0}, {20, 0}, nullptr, nullptr, true, -1);
     auto* group = panel->gameObject()->GetComponent<engine::CanvasGroup>();
     ASSERT_NE(group, nullptr);
     EXPECT_FLOAT_EQ(group->alpha, 0.f);
@@ -217,7 +217,7 @@ TEST_F(PrizeTest, FadesInAndSlidesItsHeaderInRealTimeWhilePaused) {
 TEST_F(PrizeTest, PanelGoesToTheRequestedSiblingPosition) {
     Create("First", canvas);
     Create("Second", canvas);
-    PrizePanel* panel = PrizePanel::SetUp({1, 0}, {1, 0}, nullptr, nullptr, true, 1);
+    PrizePanel* panel = PrizePanel::SetUp(*engine, {1, 0}, {1, 0}, nullptr, nullptr, true, 1);
     ASSERT_EQ(canvas->transform().childCount(), 3);
     EXPECT_EQ(canvas->transform().GetChild(1), &panel->gameObject()->transform());
     EXPECT_EQ(canvas->transform().GetChild(2)->gameObject().name, "Second");
@@ -225,7 +225,7 @@ TEST_F(PrizeTest, PanelGoesToTheRequestedSiblingPosition) {
 
 TEST_F(PrizeTest, NoCanvasNoPanel) {
     canvas->tag = "Untagged";
-    EXPECT_EQ(PrizePanel::SetUp({1, 0}, {1, 0}, nullptr, nullptr, true, -1), nullptr);
+    EXPECT_EQ(PrizePanel::SetUp(*engine, {1, 0}, {1, 0}, nullptr, nullptr, true, -1), nullptr);
 }
 
 // ---- gifts ------------------------------------------------------------------
@@ -257,7 +257,7 @@ TEST_F(PrizeTest, ABetterTrialResultIsStoredAndSavedAtOnce) {
     SaveManager::saveData()->records.scoreRecord = 500;
     InventoryModel::Reset();
     bool accepted = false;
-    EXPECT_TRUE(RecordPanel::FinishTrial(ScoreRecord(800), [&] { accepted = true; }));
+    EXPECT_TRUE(RecordPanel::FinishTrial(*engine, ScoreRecord(800), [&] { accepted = true; }));
     EXPECT_EQ(InventoryModel::GetRecords().scoreRecord.score, 800);
     EXPECT_EQ(SaveManager::saveData()->records.scoreRecord, 800);
     auto* panel = scene().FindObjectOfType<RecordPanel>();
@@ -273,7 +273,7 @@ TEST_F(PrizeTest, ABetterTrialResultIsStoredAndSavedAtOnce) {
 TEST_F(PrizeTest, ATieIsNoRecord) {
     SaveManager::saveData()->records.timeRecord = 90;
     InventoryModel::Reset();
-    EXPECT_FALSE(RecordPanel::FinishTrial(TimeRecord(90), nullptr));
+    EXPECT_FALSE(RecordPanel::FinishTrial(*engine, TimeRecord(90), nullptr));
     auto* panel = scene().FindObjectOfType<RecordPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->title->text, "title_not_record");

@@ -85,6 +85,7 @@ TEST(ProductCatalogTest, TheShippedCatalogHoldsEveryShopProduct) {
 class StoreTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
+        store.sceneForDialog = [this] { return &scene(); };
         store.Initialize(*ProductCatalog::Parse(kCatalog, "test"));
         store.OnPurchaseStarted.Add([this](const StoreProduct& p) { log.push_back("started " + p.id); });
         store.OnPurchaseSucceeded.Add([this](const StoreProduct& p) { log.push_back("succeeded " + p.id); });

@@ -116,15 +116,18 @@ struct ConflictCase {
     bool cloudWins;
 };
 
-TEST_F(SaveManagerTest, PlayedTimeFollowsTheEnginesRealClockByDefault) {
+TEST_F(SaveManagerTest, UnwiredPlayedTimeKeepsToTheMachineNotToAnEngineNearby) {
+    // The app wires its own engine's clock in (see GameApp). Unwired, no
+    // engine in the process is taken for "the" engine: the virtual seconds
+    // of one running here do not count.
     SaveManager::SetRealtimeSource(nullptr);
     coretest::CoreHarness harness;
     StoreLocal(RecordAt(3, 100.f));
-    harness.RunFrames(60);  // one second before the record is loaded
+    harness.RunFrames(60);
     SaveManager::Load();
-    EXPECT_NEAR(SaveManager::GetPlayedTime(), 100.f, 1e-3f);
+    EXPECT_NEAR(SaveManager::GetPlayedTime(), 100.f, 0.25f);
     harness.RunFrames(120);
-    EXPECT_NEAR(SaveManager::GetPlayedTime(), 102.f, 1e-3f) << "virtual seconds, not the machine's";
+    EXPECT_NEAR(SaveManager::GetPlayedTime(), 100.f, 0.25f) << "two virtual seconds are not two real ones";
 }
 
 TEST_F(SaveManagerTest, ConflictRule) {

@@ -155,13 +155,13 @@ TEST_F(DailyRewardTest, FirstStartGivesNothingAndASecondManagerRemovesItself) {
 
 TEST_F(DailyRewardTest, OnlyOneGiftPanelAtATime) {
     int closes = 0;
-    ASSERT_NE(DailyGiftPanelController::Show({EggContentType::GOLD, 5}, [&] { ++closes; }), nullptr);
-    EXPECT_EQ(DailyGiftPanelController::Show({EggContentType::GOLD, 5}, [&] { ++closes; }), nullptr);
+    ASSERT_NE(DailyGiftPanelController::Show(*engine, {EggContentType::GOLD, 5}, [&] { ++closes; }), nullptr);
+    EXPECT_EQ(DailyGiftPanelController::Show(*engine, {EggContentType::GOLD, 5}, [&] { ++closes; }), nullptr);
     Panel()->Close();
     Panel()->Close();
     EXPECT_EQ(closes, 1);
     RunFrames(1);
-    EXPECT_NE(DailyGiftPanelController::Show({EggContentType::GOLD, 5}, nullptr), nullptr);
+    EXPECT_NE(DailyGiftPanelController::Show(*engine, {EggContentType::GOLD, 5}, nullptr), nullptr);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(GoalPanelTest, ScorePanelHasOneEntryPerGoalAndTicksWhenDone) {
     EXPECT_NEAR(entry->transform().localScale.x, 2.f, 0.15f);
     RunFrames(30);
     EXPECT_FLOAT_EQ(entry->transform().localScale.x, 1.f);
-    EXPECT_EQ(ScorePanelController::GetPosition().has_value(), true);
+    EXPECT_EQ(ScorePanelController::GetPosition(*engine).has_value(), true);
 }
 
 TEST_F(GoalPanelTest, CountingManagerGetsOneAnyBadgeEntry) {

@@ -228,8 +228,8 @@ TEST_F(RouletteTest, ClosingUnspunReportsUnused) {
     EXPECT_EQ(closed, (std::vector<bool>{false}));
 }
 
-TEST_F(RouletteTest, SectionsAreDrawnFromTheSharedSourceAndLandOnTheirPrize) {
-    engine::Random::Shared().Seed(1234);
+TEST_F(RouletteTest, SectionsAreDrawnFromTheEngineSourceAndLandOnTheirPrize) {
+    engine->random().Seed(1234);
     engine::Random copy(1234);
     const int section = copy.Range(0, 8);
     const float r = copy.Range(0.3f, 0.95f);

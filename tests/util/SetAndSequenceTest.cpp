@@ -39,21 +39,21 @@ TEST(HashSetExtensionsTest, RemoveLeavesBothInputsAlone) {
 
 class SeededRandomTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Random::Shared().Seed(1234); }
+    engine::Random random{1234};
 };
 
 TEST_F(SeededRandomTest, ShuffleIsAPermutationAndRepeatsWithTheSameSeed) {
     std::vector<int> original = MyUtils::FromTo(1, 20);
     std::vector<int> a = original;
-    MyUtils::Shuffle(a);
+    MyUtils::Shuffle(random, a);
     std::vector<int> sorted = a;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, original);
     EXPECT_NE(a, original);  // 20! orderings; staying put would mean no swaps happened
 
-    engine::Random::Shared().Seed(1234);
+    random.Seed(1234);
     std::vector<int> b = original;
-    MyUtils::Shuffle(b);
+    MyUtils::Shuffle(random, b);
     EXPECT_EQ(a, b);
 }
 
@@ -67,18 +67,18 @@ TEST_F(SeededRandomTest, ShuffleFollowsTheBackToFrontDraws) {
         std::swap(expected[k], expected[n]);
     }
     std::vector<int> list{0, 1, 2, 3, 4};
-    MyUtils::Shuffle(list);
+    MyUtils::Shuffle(random, list);
     EXPECT_EQ(list, expected);
 }
 
 TEST_F(SeededRandomTest, GetRandomPicksOnlyMembersAndReachesEach) {
     const std::list<std::string> names{"a", "b", "c"};
     std::unordered_set<std::string> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(IEnumerableExtensions::GetRandom(names));
+    for (int i = 0; i < 200; ++i) seen.insert(IEnumerableExtensions::GetRandom(random, names));
     EXPECT_EQ(seen, (std::unordered_set<std::string>{"a", "b", "c"}));
 
     const std::vector<int> one{42};
-    EXPECT_EQ(MyUtils::GetRandom(one), 42);
+    EXPECT_EQ(MyUtils::GetRandom(random, one), 42);
     EXPECT_EQ(IEnumerableExtensions::ToHashSet(std::vector<int>{1, 1, 2}), (std::unordered_set<int>{1, 2}));
 }
 
@@ -95,9 +95,9 @@ TEST(MyUtilsTest, FromToAndAccumulate) {
 }
 
 TEST(MyUtilsTest, ProbablyTrueAtTheEnds) {
-    engine::Random::Shared().Seed(5);
+    engine::Random random(5);
     for (int i = 0; i < 50; ++i) {
-        EXPECT_TRUE(MyUtils::ProbablyTrue(1.f));
-        EXPECT_FALSE(MyUtils::ProbablyTrue(-0.01f));
+        EXPECT_TRUE(MyUtils::ProbablyTrue(random, 1.f));
+        EXPECT_FALSE(MyUtils::ProbablyTrue(random, -0.01f));
     }
 }

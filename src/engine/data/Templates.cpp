@@ -82,7 +82,7 @@ bool ReadNumberAt(const Json& json, std::optional<float>& out, const std::string
 
 Templates::Templates(std::filesystem::path assetRoot)
     : assetRoot_(std::move(assetRoot)), layerResolver_([](std::string_view name) {
-          return PhysicsLayers::NameToLayer(name);
+          return PhysicsLayers().NameToLayer(name);
       }) {}
 
 void Templates::SetLayerResolver(std::function<int(std::string_view)> resolver) {
@@ -310,11 +310,8 @@ Expected<GameObject*> Templates::Instantiate(std::string_view path, GameObject* 
     return DoInstantiate(path, nullptr, parent, scene, report);
 }
 
-Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 position, GameObject* parent) {
-    if (parent) return DoInstantiate(path, &position, parent, parent->scene());
-    Engine* engine = Engine::Current();
-    if (!engine) return TemplateErrors{{FileNameFor(path), "", "no running engine to instantiate into"}};
-    return DoInstantiate(path, &position, nullptr, engine->scenes().activeScene());
+Expected<GameObject*> Templates::Instantiate(std::string_view path, Vec2 position, GameObject& parent) {
+    return DoInstantiate(path, &position, &parent, parent.scene());
 }
 
 Expected<GameObject*> Templates::DoInstantiate(std::string_view path, const Vec2* position, GameObject* parent,

@@ -91,7 +91,8 @@ public:
     const ComponentRegistry& registry() const { return registry_; }
     const std::filesystem::path& assetRoot() const { return assetRoot_; }
 
-    // How layer names are resolved; by default PhysicsLayers::NameToLayer.
+    // How layer names are resolved. By default only "Default" is known: the
+    // owner points this at its world's or its game's layer names.
     void SetLayerResolver(std::function<int(std::string_view)> resolver);
 
     // Parses and checks one file (not the templates it names). Cached after
@@ -112,9 +113,8 @@ public:
     Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject* parent, Scene& scene);
     Expected<GameObject*> Instantiate(std::string_view path, GameObject* parent, Scene& scene,
                                       Report report = Report::LOG);
-    // Into the parent's scene, or the running engine's active scene when
-    // there is no parent.
-    Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject* parent = nullptr);
+    // Under `parent`, into its scene.
+    Expected<GameObject*> Instantiate(std::string_view path, Vec2 position, GameObject& parent);
 
     bool Exists(std::string_view path) const;
     void ClearCache() { cache_.clear(); }

@@ -191,7 +191,7 @@ UIRaycastHit Input::HitTest(Vec2 screen) const {
 Vec2 Input::ToWorld(Vec2 screen) const {
     if (screenToWorld_) return screenToWorld_(screen);
     if (engine_) {
-        if (Renderer* r = engine_->renderer()) return r->ScreenToWorld(screen);
+        if (Renderer* r = engine_->renderer()) return r->ScreenToWorld(*engine_, screen);
     }
     return screen;
 }

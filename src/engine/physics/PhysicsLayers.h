@@ -14,38 +14,46 @@ namespace engine {
 // 1 << 3. Every pair of layers collides until SetCollides turns it off. Layer
 // 0 is "Default" from the start; the game names its own layers at start-up.
 //
-// The table is shared by the whole process (layer names are project
-// configuration, like tags). PhysicsWorld re-filters its fixtures when the
-// matrix changes, so changes take effect at the next physics step.
+// Each PhysicsWorld owns its table (PhysicsWorld::layers()), so two engines
+// never see each other's layers. The world re-filters its fixtures when the
+// matrix changes, so changes take effect at the next physics step. Main
+// thread only.
 class PhysicsLayers {
 public:
     static constexpr int kCount = 32;
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 
+    PhysicsLayers() { ResetToDefaults(); }
+
     // Names `index` (0..31). A name already held by another index moves to
     // this one. Returns false (and changes nothing) for an index out of range
     // or an empty name.
-    static bool Define(std::string_view name, int index);
+    bool Define(std::string_view name, int index);
     // -1 for an unknown name.
-    static int NameToLayer(std::string_view name);
+    int NameToLayer(std::string_view name) const;
     // Empty text for an unnamed or out-of-range index.
-    static std::string LayerToName(int index);
+    std::string LayerToName(int index) const;
     // The category bits of the named layers; unknown names add nothing.
-    static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
+    std::uint32_t GetMask(std::initializer_list<std::string_view> names) const;
     static constexpr std::uint32_t LayerBit(int index) {
         return index >= 0 && index < kCount ? (1u << index) : 0u;
     }
 
-    static void SetCollides(int a, int b, bool collides);
-    static bool Collides(int a, int b);
+    void SetCollides(int a, int b, bool collides);
+    bool Collides(int a, int b) const;
     // The layers that a body on `layer` collides with (its fixture mask bits).
-    static std::uint32_t CollisionMask(int layer);
+    std::uint32_t CollisionMask(int layer) const;
 
-    // Bumped on every change of the matrix so worlds know when to re-filter.
-    static std::uint64_t revision();
+    // Bumped on every change of the matrix so the world knows when to re-filter.
+    std::uint64_t revision() const { return revision_; }
 
     // Back to "Default" only and everything colliding (for a fresh start).
-    static void ResetToDefaults();
+    void ResetToDefaults();
+
+private:
+    std::array<std::string, kCount> names_;
+    std::array<std::uint32_t, kCount> masks_{};
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

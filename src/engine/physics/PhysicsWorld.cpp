@@ -90,11 +90,6 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
-PhysicsWorld* PhysicsWorld::Get() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
-}
-
 Vec2 PhysicsWorld::gravity() const { return V(world_->GetGravity()); }
 
 void PhysicsWorld::SetGravity(Vec2 g) { world_->SetGravity(B2(g)); }
@@ -331,11 +326,11 @@ void PhysicsWorld::SyncShape(Collider2D& c) {
 }
 
 void PhysicsWorld::RefreshLayerMatrix(bool refilterAll) {
-    const std::uint64_t rev = PhysicsLayers::revision();
+    const std::uint64_t rev = layers_.revision();
     if (rev == layerRevision_ && refilterAll == false) return;
     const bool changed = rev != layerRevision_;
     layerRevision_ = rev;
-    for (int i = 0; i < PhysicsLayers::kCount; ++i) filter_.masks[i] = PhysicsLayers::CollisionMask(i);
+    for (int i = 0; i < PhysicsLayers::kCount; ++i) filter_.masks[i] = layers_.CollisionMask(i);
     if (!changed && !refilterAll) return;
     for (auto& [id, entry] : colliders_)
         if (!entry.removed && entry.collider->fixture_) entry.collider->fixture_->Refilter();

@@ -50,11 +50,11 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The running engine's physics, or null when there is none.
-    static PhysicsWorld* Get();
-
     Vec2 gravity() const;
     void SetGravity(Vec2 g);
+    // This world's named layers and collision matrix.
+    PhysicsLayers& layers() { return layers_; }
+    const PhysicsLayers& layers() const { return layers_; }
     // Whether queries report trigger colliders (default true).
     bool queriesHitTriggers = true;
 
@@ -157,6 +157,7 @@ private:
     std::unordered_map<std::uint64_t, ColliderEntry> colliders_;
     std::unordered_map<b2Body*, BodyEntry> bodies_;
     std::vector<Rigidbody2D*> rigidbodies_;
+    PhysicsLayers layers_;
     std::uint64_t layerRevision_ = 0;
     int delivering_ = 0;
     float lastDt_ = 0.02f;

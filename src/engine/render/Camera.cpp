@@ -1,8 +1,5 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -10,27 +7,10 @@
 
 namespace engine {
 
-namespace {
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> all;
-    return all;
-}
-}  // namespace
-
-Camera::Camera() { Cameras().push_back(this); }
-
-Camera::~Camera() {
-    auto& all = Cameras();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
-
-Camera* Camera::main() {
-    Engine* current = Engine::Current();
+Camera* Camera::main(const Engine& engine) {
     Camera* best = nullptr;
-    for (Camera* cam : Cameras()) {
-        if (!cam->gameObject() || !cam->isActiveAndEnabled()) continue;
-        if (current && &cam->engine() != current) continue;
-        if (cam->gameObject()->IsDestroyed()) continue;
+    for (Camera* cam : engine.cameras()) {
+        if (!cam->isActiveAndEnabled()) continue;
         if (!best || cam->depth >= best->depth) best = cam;
     }
     return best;

@@ -16,11 +16,8 @@ public:
     Color backgroundColor = Color::FromBytes(22, 20, 38);
     int depth = 0;  // the enabled camera with the highest depth is the main one
 
-    Camera();
-    ~Camera() override;
-
-    // The main camera of the running engine (highest depth; the latest on ties), or null.
-    static Camera* main();
+    // The main camera of `engine` (highest depth; the latest on ties), or null.
+    static Camera* main(const Engine& engine);
 
     void SetViewport(const Rect& screenViewport);
     const Rect& viewport() const { return viewport_; }

@@ -4,55 +4,37 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 namespace engine {
 
-namespace {
-
-struct FontStore {
-    std::mutex mutex;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;
-    bool ttfReady = false;
-    bool startedTtf = false;  // TTF_Init was ours, so TTF_Quit is too
-    bool warnedInit = false;
-    bool warnedRegular = false;
-    bool warnedBold = false;
-};
-
-FontStore& Store() {
-    static FontStore store;
-    return store;
+Fonts::~Fonts() {
+    CloseAll();
+    if (ttfReady_) TTF_Quit();
 }
-
-}  // namespace
 
 TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    FontStore& s = Store();
-    std::lock_guard lock(s.mutex);
-    if (!s.ttfReady) {
-        if (TTF_WasInit() == 0) {
-            if (TTF_Init() != 0) {
-                if (!s.warnedInit) spdlog::error("text disabled: TTF_Init failed: {}", TTF_GetError());
-                s.warnedInit = true;
-                return nullptr;
-            }
-            s.startedTtf = true;
+    std::lock_guard lock(mutex_);
+    if (!ttfReady_) {
+        // SDL_ttf counts its users: this cache's TTF_Quit leaves it running
+        // for any other.
+        if (TTF_Init() != 0) {
+            if (!warnedInit_) spdlog::error("text disabled: TTF_Init failed: {}", TTF_GetError());
+            warnedInit_ = true;
+            return nullptr;
         }
-        s.ttfReady = true;
+        ttfReady_ = true;
     }
     auto key = std::make_pair(pixelSize, bold);
-    if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const char* path = bold ? kBoldPath : kRegularPath;
     TTF_Font* font = TTF_OpenFont(path, pixelSize);
     if (!font) {
-        bool& warned = bold ? s.warnedBold : s.warnedRegular;
+        bool& warned = bold ? warnedBold_ : warnedRegular_;
         if (!warned) spdlog::error("cannot open font {}: {}", path, TTF_GetError());
         warned = true;
     }
-    s.fonts[key] = font;  // remember failures too, so a missing file is not retried every frame
+    fonts_[key] = font;  // remember failures too, so a missing file is not retried every frame
     return font;
 }
 
@@ -72,22 +54,18 @@ float Fonts::LineHeight(int pixelSize, bool bold) {
 }
 
 void Fonts::CloseAll() {
-    FontStore& s = Store();
-    std::lock_guard lock(s.mutex);
-    for (auto& [key, font] : s.fonts)
+    std::lock_guard lock(mutex_);
+    for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
-    s.fonts.clear();
-    // Every font is closed first: SDL_ttf must outlive them.
-    if (s.startedTtf) TTF_Quit();
-    s.startedTtf = false;
-    s.ttfReady = false;
+    fonts_.clear();
 }
 
-std::size_t Fonts::openCount() {
-    FontStore& s = Store();
-    std::lock_guard lock(s.mutex);
-    auto open = [](const auto& entry) { return entry.second != nullptr; };
-    return static_cast<std::size_t>(std::count_if(s.fonts.begin(), s.fonts.end(), open));
+std::size_t Fonts::openCount() const {
+    std::lock_guard lock(mutex_);
+    std::size_t open = 0;
+    for (const auto& [key, font] : fonts_)
+        if (font) ++open;
+    return open;
 }
 
 namespace {
@@ -121,10 +99,10 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs) {
 
 }  // namespace
 
-TextLayout LayoutText(const std::vector<TextRun>& runs, int pixelSize, bool bold, Vec2 box, TextAlignment alignment,
+TextLayout LayoutText(Fonts& fonts, const std::vector<TextRun>& runs, int pixelSize, bool bold, Vec2 box, TextAlignment alignment,
                       bool wrap, float lineSpacing) {
     TextLayout layout;
-    float lineHeight = Fonts::LineHeight(pixelSize, bold);
+    float lineHeight = fonts.LineHeight(pixelSize, bold);
     if (lineHeight <= 0.f) return layout;
     float advance = lineHeight * lineSpacing;
 
@@ -139,7 +117,7 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, int pixelSize, bool bold
             continue;
         }
         Line* line = &lines.back();
-        float w = Fonts::Measure(t.text, pixelSize, bold).x;
+        float w = fonts.Measure(t.text, pixelSize, bold).x;
         if (wrap && !line->runs.empty() && line->width + w > box.x + 0.5f) {
             // Trailing spaces of the previous word do not count against the box.
             lines.emplace_back();
@@ -150,7 +128,7 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, int pixelSize, bool bold
         } else {
             line->runs.push_back({t.text, t.color, {line->width, 0.f}, {}});
         }
-        line->width = line->runs.back().position.x + Fonts::Measure(line->runs.back().text, pixelSize, bold).x;
+        line->width = line->runs.back().position.x + fonts.Measure(line->runs.back().text, pixelSize, bold).x;
     }
 
     int col = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
@@ -166,14 +144,14 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, int pixelSize, bool bold
             std::string last = line.runs.back().text;
             size_t end = last.find_last_not_of(' ');
             std::string trimmed = end == std::string::npos ? std::string() : last.substr(0, end + 1);
-            visible = line.runs.back().position.x + Fonts::Measure(trimmed, pixelSize, bold).x;
+            visible = line.runs.back().position.x + fonts.Measure(trimmed, pixelSize, bold).x;
             if (trimmed.empty()) visible = line.runs.back().position.x;
         }
         maxWidth = std::max(maxWidth, visible);
         float left = col == 0 ? 0.f : col == 1 ? (box.x - visible) * 0.5f : box.x - visible;
         float y = top + advance * static_cast<float>(i);
         for (PlacedRun& run : line.runs) {
-            run.size = Fonts::Measure(run.text, pixelSize, bold);
+            run.size = fonts.Measure(run.text, pixelSize, bold);
             run.position = {left + run.position.x, y};
             layout.runs.push_back(std::move(run));
         }

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -18,8 +19,10 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
-    Random& rng = Random::Shared();
-    Vec2 origin = gameObject() ? transform().position() : Vec2{};
+    // Not on an object yet: no engine to draw the numbers from, nowhere to show them.
+    if (!gameObject()) return;
+    Random& rng = engine().random();
+    Vec2 origin = transform().position();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
         float angle = direction + rng.Range(-spread * 0.5f, spread * 0.5f);

@@ -9,7 +9,7 @@ namespace engine {
 
 // Simple world-space particles: bursts and a steady rate, each particle flying
 // straight out at a random angle with gravity, fading and shrinking over its life.
-// All randomness comes from Random::Shared(), so a seeded run repeats exactly.
+// All randomness comes from the engine's random(), so a seeded run repeats exactly.
 class ParticleSystem : public Renderable {
 public:
     struct Particle {

@@ -178,7 +178,7 @@ SDL_Texture* RenderDevice::TextTexture(const std::string& text, int pixelSize, b
         h = it->second.h;
         return it->second.texture;
     }
-    TTF_Font* font = Fonts::Get(pixelSize, bold);
+    TTF_Font* font = fonts_.Get(pixelSize, bold);
     if (!font) return nullptr;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
     if (!s) return nullptr;

@@ -70,6 +70,8 @@ public:
     bool SavePng(const std::string& path) const;
 
     size_t cachedTextCount() const { return textCache_.size(); }
+    // The fonts text is measured and drawn with; closed with this device.
+    Fonts& fonts() { return fonts_; }
 
 private:
     SDL_Texture* SpriteTexture(const SpriteImage& image);
@@ -88,6 +90,7 @@ private:
     bool videoInit_ = false;
     int width_ = 0, height_ = 0;
     std::string error_;
+    Fonts fonts_;
     std::unordered_map<std::uint64_t, SDL_Texture*> spriteTextures_;
     std::unordered_map<std::string, TextEntry> textCache_;
     std::list<std::string> textLru_;  // most recently used at the front

@@ -37,8 +37,8 @@ Rect Renderer::viewport() const {
     return LetterboxRect(w, h, config_.aspect);
 }
 
-Vec2 Renderer::ScreenToWorld(Vec2 screen) const {
-    if (Camera* cam = Camera::main()) return cam->ScreenToWorld(screen);
+Vec2 Renderer::ScreenToWorld(const Engine& engine, Vec2 screen) const {
+    if (Camera* cam = Camera::main(engine)) return cam->ScreenToWorld(screen);
     ViewTransform v;
     v.viewport = viewport();
     v.halfHeight = BoardOrthographicSize(v.viewport.w / std::max(1.f, v.viewport.h));
@@ -51,7 +51,7 @@ void Renderer::DrawFrame(Engine& engine) {
     Rect vp = viewport();
     device_.Clear(config_.barColor);
 
-    Camera* cam = Camera::main();
+    Camera* cam = Camera::main(engine);
     if (cam) {
         cam->SetViewport(vp);
         device_.SetClip(vp);
@@ -62,13 +62,14 @@ void Renderer::DrawFrame(Engine& engine) {
             Renderable* r;
             int order;
             float z;
-            std::uint64_t index;
+            std::size_t index;
         };
         std::vector<Item> items;
-        for (Renderable* r : Renderable::All()) {
-            GameObject* go = r->gameObject();
-            if (!go || &go->engine() != &engine || go->IsDestroyed() || !r->isActiveAndEnabled()) continue;
-            items.push_back({r, r->sortingOrder, go->transform().z(), r->creationIndex()});
+        const std::vector<Renderable*>& renderables = engine.renderables();
+        for (std::size_t i = 0; i < renderables.size(); ++i) {
+            Renderable* r = renderables[i];
+            if (!r->isActiveAndEnabled()) continue;
+            items.push_back({r, r->sortingOrder, r->transform().z(), i});
         }
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             return std::tie(a.order, b.z, a.index) < std::tie(b.order, a.z, b.index);

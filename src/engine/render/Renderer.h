@@ -25,7 +25,7 @@ struct RendererConfig {
     Color barColor{0.f, 0.f, 0.f, 1.f};
 };
 
-// Draws the running engine each frame: the main camera's world (sprites, lines,
+// Draws the engine it runs in each frame: the main camera's world (sprites, lines,
 // particles, world text by sortingOrder), then the screen-space canvases in their
 // sortingOrder. Objects of the active scene and the persistent (DontDestroyOnLoad)
 // scene are drawn alike.
@@ -35,6 +35,8 @@ public:
 
     RenderDevice& device() { return device_; }
     const RenderDevice& device() const { return device_; }
+    // This renderer's font cache (text measuring and drawing).
+    Fonts& fonts() { return device_.fonts(); }
     bool ok() const { return device_.ok(); }
     bool headless() const { return device_.headless(); }
 
@@ -62,8 +64,9 @@ public:
     // Saves the next rendered frame (window mode); returns at once.
     void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
 
-    // Convenience for Input's pointer-to-world conversion.
-    Vec2 ScreenToWorld(Vec2 screen) const;
+    // Convenience for Input's pointer-to-world conversion: through `engine`'s
+    // main camera, or the board framing when it has none.
+    Vec2 ScreenToWorld(const Engine& engine, Vec2 screen) const;
 
 private:
     RendererConfig config_;

@@ -17,12 +17,6 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*>& Canvases() {
-    static std::vector<Canvas*> all;
-    return all;
-}
-std::uint64_t nextCanvasIndex = 1;
-
 bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
@@ -35,31 +29,22 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-Canvas::Canvas() : creationIndex_(nextCanvasIndex++) { Canvases().push_back(this); }
-
-Canvas::~Canvas() {
-    auto& all = Canvases();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
-
 void Canvas::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(Engine& engine) {
     std::vector<Canvas*> out;
-    for (Canvas* c : Canvases()) {
+    for (Canvas* c : engine.canvases()) {
+        if (!c->isActiveAndEnabled()) continue;
         GameObject* go = c->gameObject();
-        if (!go || &go->engine() != &engine || go->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         // A canvas under another canvas is an ordinary node of that tree.
         Transform* parent = go->transform().parent();
         if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
         out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->creationIndex() < b->creationIndex();
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

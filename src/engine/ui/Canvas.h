@@ -18,15 +18,13 @@ class UIElement;
 // (1080 x 1920 portrait); the canvas is scaled onto the game's viewport, matching
 // its width (matchWidthOrHeight 0) or height (1) or in between. The canvas's own
 // object covers the whole canvas; its children are placed by their RectTransforms.
-// Canvases draw after the world, lowest sortingOrder first (creation order on ties).
+// Canvases draw after the world, lowest sortingOrder first (the order they were
+// added on ties).
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.f;
     int sortingOrder = 0;
-
-    Canvas();
-    ~Canvas() override;
 
     void Awake() override;
 
@@ -57,8 +55,6 @@ public:
     // Visits every active UI element in drawing order with the state above it.
     void VisitElements(const std::function<void(UIElement&, const NodeState&)>& visit);
 
-    std::uint64_t creationIndex() const { return creationIndex_; }
-
 private:
     void LayoutNode(GameObject& node, const Rect& parentLocal, Vec2 xfOffset, Vec2 xfScale);
     void VisitNode(GameObject& node, NodeState state, const std::function<void(UIElement&, const NodeState&)>& visit);
@@ -67,7 +63,6 @@ private:
     float scale_ = 0.5f;
     Rect viewport_{0.f, 0.f, 540.f, 960.f};
     bool laidOut_ = false;
-    std::uint64_t creationIndex_ = 0;
 };
 
 }  // namespace engine

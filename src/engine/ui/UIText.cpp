@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RichText.h"
 
 namespace engine {
@@ -15,9 +18,11 @@ std::vector<TextRun> Runs(const UIText& t, Color c) {
 }  // namespace
 
 Vec2 UIText::PreferredSize(float width) const {
+    Renderer* renderer = gameObject() ? engine().renderer() : nullptr;
+    if (!renderer) return {};
     int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-    TextLayout layout = LayoutText(Runs(*this, color), px, bold, {width, 0.f}, TextAlignment::UpperLeft,
-                                   wrap && width > 0.f, lineSpacing);
+    TextLayout layout = LayoutText(renderer->fonts(), Runs(*this, color), px, bold, {width, 0.f},
+                                   TextAlignment::UpperLeft, wrap && width > 0.f, lineSpacing);
     return layout.size;
 }
 
@@ -34,10 +39,10 @@ void UIText::DrawUI(const UIDrawContext& ctx) {
     Vec2 box{ctx.screenRect.w, ctx.screenRect.h};
     int px = std::max(1, static_cast<int>(std::lround(fontSize * ctx.scale)));
     int minPx = std::max(1, static_cast<int>(std::lround(minFontSize * ctx.scale)));
-    TextLayout layout = LayoutText(runs, px, bold, box, alignment, wrap, lineSpacing);
+    TextLayout layout = LayoutText(ctx.device.fonts(), runs, px, bold, box, alignment, wrap, lineSpacing);
     while (bestFit && px > minPx && (layout.size.y > box.y + 0.5f || layout.size.x > box.x + 0.5f)) {
         px = std::max(minPx, static_cast<int>(px * 0.9f));
-        layout = LayoutText(runs, px, bold, box, alignment, wrap, lineSpacing);
+        layout = LayoutText(ctx.device.fonts(), runs, px, bold, box, alignment, wrap, lineSpacing);
     }
     lastPixelSize_ = px;
     ctx.device.DrawTextLayout(layout, px, bold, {ctx.screenRect.x, ctx.screenRect.y});

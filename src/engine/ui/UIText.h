@@ -25,7 +25,8 @@ public:
 
     UIText() { raycastTarget = false; }
 
-    // Size of the laid-out text in canvas units at the given width (0 = one line).
+    // Size of the laid-out text in canvas units at the given width (0 = one line),
+    // measured with the engine's renderer fonts; zero without a renderer.
     Vec2 PreferredSize(float width = 0.f) const;
     // Pixel size used by the last draw (after bestFit).
     int lastPixelSize() const { return lastPixelSize_; }

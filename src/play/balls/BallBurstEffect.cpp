@@ -17,10 +17,9 @@ void BallBurstEffect::Update() {
     if (!particles || !particles->IsAlive()) gameObject()->Destroy();
 }
 
-engine::GameObject* BallBurstEffect::Create(engine::Vec2 position, float scale, engine::Color tint) {
-    engine::Engine* running = engine::Engine::Current();
-    if (!running) return nullptr;
-    engine::GameObject* object = running->scenes().activeScene().CreateObject("BallBurst");
+engine::GameObject* BallBurstEffect::Create(engine::Engine& engine, engine::Vec2 position, float scale,
+                                            engine::Color tint) {
+    engine::GameObject* object = engine.scenes().activeScene().CreateObject("BallBurst");
     object->transform().SetPosition(position);
     object->transform().localScale = {scale, scale};
     auto* ps = object->AddComponent<engine::ParticleSystem>();

@@ -19,8 +19,9 @@ public:
     void Start() override;
     void Update() override;
 
-    // A burst object at `position`, scaled to `scale`, its particles tinted `tint`.
-    static engine::GameObject* Create(engine::Vec2 position, float scale, engine::Color tint);
+    // A burst object in the engine's active scene at `position`, scaled to
+    // `scale`, its particles tinted `tint`.
+    static engine::GameObject* Create(engine::Engine& engine, engine::Vec2 position, float scale, engine::Color tint);
 };
 
 }  // namespace morvessa

@@ -62,7 +62,7 @@ void BallController::CreateDestroyExplosion() {
     const engine::Color tint = ColorProvider::GetRGBColor(color);
     const float effectScale = scale * 0.5f;
     if (explosionEffect.empty()) {
-        BallBurstEffect::Create(at, effectScale, tint);
+        BallBurstEffect::Create(engine(), at, effectScale, tint);
         return;
     }
     auto* templates = engine().GetSystem<engine::Templates>();
@@ -85,7 +85,7 @@ void BallController::InvalidHit() {
         spdlog::error("a ball cannot split without the template system");
         return;
     }
-    const int angle = engine::Random::Shared().Range(0, 360);
+    const int angle = engine().random().Range(0, 360);
     const float radians = static_cast<float>(angle) * engine::kDegToRad;
     const engine::Vec2 direction{std::cos(radians), std::sin(radians)};
     const engine::Vec2 at = transform().position() + direction * scale * 0.06f;

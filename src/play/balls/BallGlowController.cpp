@@ -98,7 +98,7 @@ void BallGlowController::RecalcContacts() {
         const float parentScale = parent ? parent->transform().localScale.x : 1.f;
         const float radius = circleCollider->radius * parentScale * transform().localScale.x;
         const std::uint32_t mask = engine::PhysicsLayers::LayerBit(GameLayers::kBall);
-        for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(transform().position(), radius, mask)) {
+        for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(engine(), transform().position(), radius, mask)) {
             ColoredBallController* ball = BallOf(*collider);
             if (!CountsAsContact(ball)) continue;
             contacts.push_back(ball);

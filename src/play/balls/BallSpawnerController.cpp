@@ -42,8 +42,8 @@ void BallSpawnerController::Start() {
 void BallSpawnerController::OnEnable() {
     if (listening_) return;
     listening_ = true;
-    EventManager::StartListening(EventManager::STOP_TIME, this, [this] { Pause(); });
-    EventManager::StartListening(EventManager::RESUME_TIME, this, [this] { Resume(); });
+    EventManager::StartListening(engine(), EventManager::STOP_TIME, this, [this] { Pause(); });
+    EventManager::StartListening(engine(), EventManager::RESUME_TIME, this, [this] { Resume(); });
 }
 
 void BallSpawnerController::OnDisable() {
@@ -54,8 +54,8 @@ void BallSpawnerController::OnDisable() {
     // pointer to the dying object. Its listeners go with it anyway.
     auto* bus = gameObject()->scene().FindObjectOfType<EventManager>();
     if (!bus || bus->gameObject()->IsDestroyed()) return;
-    EventManager::StopListening(EventManager::STOP_TIME, this);
-    EventManager::StopListening(EventManager::RESUME_TIME, this);
+    EventManager::StopListening(engine(), EventManager::STOP_TIME, this);
+    EventManager::StopListening(engine(), EventManager::RESUME_TIME, this);
 }
 
 void BallSpawnerController::Init() {
@@ -156,7 +156,7 @@ BallBaseController* BallSpawnerController::EmitBall() {
         return nullptr;
     }
     ++emittedBalls;
-    std::optional<BallSettings> settings = deposit.GetBall();
+    std::optional<BallSettings> settings = deposit.GetBall(engine().random());
     if (!settings) return nullptr;
 
     auto* templates = engine().GetSystem<engine::Templates>();
@@ -176,7 +176,7 @@ BallBaseController* BallSpawnerController::EmitBall() {
     }
     ball->SetUp(*settings, ballScale);
     // x first, then y: the order of the draws is part of a seeded replay.
-    auto& random = engine::Random::Shared();
+    engine::Random& random = engine().random();
     const int x = random.Range(-emissionForceLeft, emissionForceRight);
     const int y = random.Range(-emissionForceBottom, emissionForceTop);
     if (auto* body = object->GetComponent<engine::Rigidbody2D>())

@@ -1,5 +1,6 @@
 #include "play/balls/BallSpawnerManager.h"
 
+#include "engine/Engine.h"
 #include "play/balls/BallSpawnerController.h"
 #include "play/level/IGameOverPanel.h"
 
@@ -26,7 +27,7 @@ void BallSpawnerManager::Update() {
 void BallSpawnerManager::Init(bool repeatingLevel) {
     for (BallSpawnerController* spawner : ballSpawners) {
         if (!spawner) continue;
-        spawner->deposit.Init(repeatingLevel);
+        spawner->deposit.Init(spawner->engine().random(), repeatingLevel);
         spawner->Init();
     }
 }

@@ -15,8 +15,9 @@ engine::Color ColorProvider::GetRGBColor(BallColor ballColor) {
     return {0.5f, 0.5f, 0.5f, 1.f};
 }
 
-BallColor ColorProvider::GetRandomWeightColor(int blue, int green, int pink, int red, int yellow) {
-    int r = engine::Random::Shared().Range(0, blue + green + pink + red + yellow);
+BallColor ColorProvider::GetRandomWeightColor(engine::Random& random, int blue, int green, int pink, int red,
+                                              int yellow) {
+    int r = random.Range(0, blue + green + pink + red + yellow);
     if (r < blue) return BallColor::BLUE;
     if (r < blue + green) return BallColor::GREEN;
     if (r < blue + green + pink) return BallColor::PINK;

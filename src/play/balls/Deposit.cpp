@@ -21,12 +21,12 @@ void Deposit::DeclareFields(engine::FieldList<Deposit>& f) {
     f.Add("diamondNum", &Deposit::diamondNum).Min(0);
 }
 
-void Deposit::Init(bool complete) {
+void Deposit::Init(engine::Random& random, bool complete) {
     levelIsComplete = complete;
-    SetUp();
+    SetUp(random);
 }
 
-void Deposit::SetUp() {
+void Deposit::SetUp(engine::Random& random) {
     cursor = 0;
     list.clear();
     auto plain = [this](int count, BallColor color) {
@@ -41,7 +41,9 @@ void Deposit::SetUp() {
     plain(blueNum, BallColor::BLUE);
     plain(greenNum, BallColor::GREEN);
 
-    auto weighted = [this] { return ColorProvider::GetRandomWeightColor(blueNum, greenNum, pinkNum, redNum, yellowNum); };
+    auto weighted = [this, &random] {
+        return ColorProvider::GetRandomWeightColor(random, blueNum, greenNum, pinkNum, redNum, yellowNum);
+    };
     auto special = [&](int count, BallType type) {
         for (int i = 0; i < count; ++i) list.emplace_back(type, weighted(), std::nullopt);
     };
@@ -58,14 +60,14 @@ void Deposit::SetUp() {
     currency(goldNum, CurrencyType::GOLD);
     if (!levelIsComplete) currency(diamondNum, CurrencyType::DIAMOND);
 
-    MyUtils::Shuffle(list);
+    MyUtils::Shuffle(random, list);
 }
 
 bool Deposit::HasBalls() const { return repeat || cursor < static_cast<int>(list.size()); }
 
-std::optional<BallSettings> Deposit::GetBall() {
+std::optional<BallSettings> Deposit::GetBall(engine::Random& random) {
     if (!HasBalls()) return std::nullopt;
-    if (repeat && CursorOutOfBounds()) SetUp();
+    if (repeat && CursorOutOfBounds()) SetUp(random);
     // A repeating deposit with nothing at all in it has nothing to give.
     if (CursorOutOfBounds()) return std::nullopt;
     return list[cursor++];

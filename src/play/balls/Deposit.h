@@ -9,6 +9,7 @@
 namespace engine {
 template <class T>
 class FieldList;
+class Random;
 }
 
 namespace morvessa {
@@ -37,15 +38,16 @@ struct Deposit {
     static void DeclareFields(engine::FieldList<Deposit>& fields);
 
     // `levelIsComplete`: the level was won before this visit, so it holds no
-    // diamond balls.
-    void Init(bool levelIsComplete);
+    // diamond balls. `random` (the engine's) colors the special balls and
+    // shuffles the list.
+    void Init(engine::Random& random, bool levelIsComplete);
     // Rebuilds and shuffles the list; the cursor goes back to the start.
-    void SetUp();
+    void SetUp(engine::Random& random);
 
     bool HasBalls() const;
     // The next ball, or none once a non-repeating deposit is used up. A
     // repeating deposit refills (and reshuffles) when the cursor passed the end.
-    std::optional<BallSettings> GetBall();
+    std::optional<BallSettings> GetBall(engine::Random& random);
     std::optional<BallSettings> GetPreviewBall() const;
     bool CursorOutOfBounds() const;
     // Plain colored balls only (the ones burst schedules are planned for).

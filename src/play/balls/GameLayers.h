@@ -1,5 +1,11 @@
 #pragma once
 
+#include <string_view>
+
+namespace engine {
+class PhysicsLayers;
+}
+
 namespace morvessa {
 
 // The game's physics layers, named in one place. Templates name layers by
@@ -31,12 +37,15 @@ public:
     static constexpr int kBallFloor = 15;
 };
 
-// Names the layers and sets which of them collide. Safe to call again (tests,
-// restart): it resets the physics layer table first.
+// Names the layers of `layers` (a world's table) and sets which of them
+// collide. Safe to call again (tests, restart): it resets the table first.
 //  - a glow touches balls only (so contacts are balls, never walls or horns);
 //  - a flying gift touches trigger zones only (it passes over the balls);
 //  - trigger zones ignore walls and each other;
 //  - horns do not hit each other.
-void DefineGameLayers();
+void DefineGameLayers(engine::PhysicsLayers& layers);
+// The index of one of the game's layer names, -1 for any other: what
+// templates resolve layer names with (Templates::SetLayerResolver).
+int GameLayerIndex(std::string_view name);
 
 }  // namespace morvessa

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "play/balls/GameLayers.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -16,6 +17,17 @@
 
 namespace morvessa {
 
+namespace {
+
+// What the aim line sweeps, by the names in the engine's physics (nothing
+// while they are not defined or there is no physics).
+std::uint32_t SweptLayers(const engine::Engine& engine) {
+    const auto* world = engine.GetSystem<engine::PhysicsWorld>();
+    return world ? world->layers().GetMask({GameLayers::SCENARY, GameLayers::DYNAMIC_SCENARY}) : 0u;
+}
+
+}  // namespace
+
 void DrawAimerController::Awake() {
     line = gameObject()->GetComponent<engine::LineRenderer>();
     if (!line) line = gameObject()->AddComponent<engine::LineRenderer>();
@@ -23,7 +35,7 @@ void DrawAimerController::Awake() {
     line->sortingOrder = 2;
     ApplyGradient(whiteGradient);
     line->SetEnabled(false);
-    layerMask = engine::PhysicsLayers::GetMask({GameLayers::SCENARY, GameLayers::DYNAMIC_SCENARY});
+    layerMask = SweptLayers(engine());
 }
 
 void DrawAimerController::OnEnable() {
@@ -58,7 +70,7 @@ void DrawAimerController::AddExtraAim(std::int32_t lines, float length) {
 void DrawAimerController::SetAim(engine::Vec2 aimPoint, bool oneLine) {
     // The layers may be named after this aimer woke (tests, start-up order).
     if (layerMask == 0)
-        layerMask = engine::PhysicsLayers::GetMask({GameLayers::SCENARY, GameLayers::DYNAMIC_SCENARY});
+        layerMask = SweptLayers(engine());
     const std::int32_t segments = oneLine ? 1 : extraLines + HabilityStatsProvider::GetAimLines();
     const engine::Vec2 start = transform().position();
     std::vector<engine::Vec2> points = GetCollisionPoints(aimPoint - start, start, segments);
@@ -79,7 +91,7 @@ void DrawAimerController::CollisionPoints(engine::Vec2 direction, engine::Vec2 s
                                           std::vector<engine::Vec2>& points,
                                           std::vector<engine::Collider2D*>& excluded) {
     if (segments <= 0 || direction.SqrLength() <= 0.f) return;
-    const auto hits = engine::Physics2D::CircleCastAll(start, kSweepRadius, direction, kSweepDistance, layerMask);
+    const auto hits = engine::Physics2D::CircleCastAll(engine(), start, kSweepRadius, direction, kSweepDistance, layerMask);
     if (hits.empty()) return;
     const HitResult picked = GetHitPoint(hits, excluded);
     if (!picked.hit.collider) return;

@@ -60,8 +60,7 @@ std::string OwnTemplateFor(HornType type, const std::string& fallback) {
 }
 
 engine::GameObject* CreateHorn(HornSpawnerController& launcher, const HornLaunch& launch) {
-    engine::Engine* running = engine::Engine::Current();
-    auto* templates = running ? running->GetSystem<engine::Templates>() : nullptr;
+    auto* templates = launcher.engine().GetSystem<engine::Templates>();
     if (!templates) {
         spdlog::warn("Horn not created: no templates");
         return nullptr;
@@ -86,12 +85,11 @@ engine::GameObject* CreateHorn(HornSpawnerController& launcher, const HornLaunch
 
 }  // namespace
 
-void ConfigureHornLayers() {
-    using engine::PhysicsLayers;
-    if (PhysicsLayers::NameToLayer(GameLayers::HORN) != GameLayers::kHorn) return;
-    if (PhysicsLayers::NameToLayer(GameLayers::BALL) != GameLayers::kBall) return;
-    if (PhysicsLayers::Collides(GameLayers::kHorn, GameLayers::kBall))
-        PhysicsLayers::SetCollides(GameLayers::kHorn, GameLayers::kBall, false);
+void ConfigureHornLayers(engine::PhysicsLayers& layers) {
+    if (layers.NameToLayer(GameLayers::HORN) != GameLayers::kHorn) return;
+    if (layers.NameToLayer(GameLayers::BALL) != GameLayers::kBall) return;
+    if (layers.Collides(GameLayers::kHorn, GameLayers::kBall))
+        layers.SetCollides(GameLayers::kHorn, GameLayers::kBall, false);
 }
 
 void InstallHornHooks() {
@@ -108,7 +106,6 @@ void InstallHornHooks() {
         auto* horn = object.GetComponent<GenericHornController>();
         return horn ? horn->Report() : HornReport{};
     };
-    ConfigureHornLayers();
 }
 
 void RegisterHornComponents(engine::ComponentRegistry& registry) {

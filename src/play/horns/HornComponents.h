@@ -2,6 +2,7 @@
 
 namespace engine {
 class ComponentRegistry;
+class PhysicsLayers;
 }
 
 namespace morvessa {
@@ -17,8 +18,8 @@ void RegisterHornComponents(engine::ComponentRegistry& registry);
 void InstallHornHooks();
 
 // Horn bodies only meet the scenery: flying through balls is the needle's
-// business. Applied after the game's layers are defined (horns also apply it
-// themselves when they find it missing).
-void ConfigureHornLayers();
+// business. Applied to a world's table after the game's layers are defined
+// (each horn applies it to its world when it wakes).
+void ConfigureHornLayers(engine::PhysicsLayers& layers);
 
 }  // namespace morvessa

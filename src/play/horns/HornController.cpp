@@ -45,8 +45,8 @@ public:
     }
 };
 
-engine::Collider2D* FindCollider(std::uint64_t id) {
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Get();
+engine::Collider2D* FindCollider(const engine::Engine& engine, std::uint64_t id) {
+    engine::PhysicsWorld* world = engine.GetSystem<engine::PhysicsWorld>();
     return world ? world->FindCollider(id) : nullptr;
 }
 
@@ -131,7 +131,7 @@ void HornController::TakeParts() {
 }
 
 void HornController::Awake() {
-    ConfigureHornLayers();
+    if (auto* world = engine().GetSystem<engine::PhysicsWorld>()) ConfigureHornLayers(world->layers());
     TakeParts();
 }
 
@@ -163,7 +163,7 @@ void HornController::FixedUpdate() {
         // freed by the time the next physics step looks at the list.
         std::vector<engine::Collider2D*> balls;
         for (std::uint64_t id : collisionBalls) {
-            engine::Collider2D* c = FindCollider(id);
+            engine::Collider2D* c = FindCollider(engine(), id);
             if (!c || !c->gameObject() || c->gameObject()->IsDestroyed()) continue;
             balls.push_back(c);
         }
@@ -175,7 +175,7 @@ void HornController::FixedUpdate() {
         });
         for (engine::Collider2D* c : balls) {
             // An earlier ball of this step may have ended another one.
-            if (FindCollider(c->id()) != c) continue;
+            if (FindCollider(engine(), c->id()) != c) continue;
             InteractBall(*c);
         }
     }
@@ -254,11 +254,9 @@ void HornController::EmitTurboParticles(engine::Vec2 position) {
     const bool emit = n <= 5 ? n % 2 == 0 : n % 3 == 0;
     ++turboParticleCount;
     if (!emit) return;
-    engine::Engine* running = engine::Engine::Current();
-    if (!running) return;
     engine::GameObject* particle = nullptr;
     if (!turboParticleTemplate.empty()) {
-        if (auto* templates = running->GetSystem<engine::Templates>()) {
+        if (auto* templates = engine().GetSystem<engine::Templates>()) {
             auto made = templates->Instantiate(turboParticleTemplate, position, nullptr, gameObject()->scene());
             if (made) particle = made.value();
             else spdlog::warn("Turbo particle: {}", made.ErrorText());
@@ -331,10 +329,8 @@ void HornController::OnDestroy() {
 
 void HornController::CreateBurst(engine::Vec2 position, float scale) {
     const engine::Color tint = ColorProvider::GetRGBColor(color);
-    engine::Engine* running = engine::Engine::Current();
-    if (!running) return;
     if (!collisionTemplate.empty()) {
-        if (auto* templates = running->GetSystem<engine::Templates>()) {
+        if (auto* templates = engine().GetSystem<engine::Templates>()) {
             auto made = templates->Instantiate(collisionTemplate, position, nullptr, gameObject()->scene());
             if (made) {
                 made.value()->transform().localScale = {scale, scale};
@@ -344,13 +340,12 @@ void HornController::CreateBurst(engine::Vec2 position, float scale) {
             spdlog::warn("Horn burst: {}", made.ErrorText());
         }
     }
-    BallBurstEffect::Create(position, scale, tint);
+    BallBurstEffect::Create(engine(), position, scale, tint);
 }
 
 void HornController::CreateSound() {
     if (!soundTemplate.empty()) {
-        engine::Engine* running = engine::Engine::Current();
-        if (auto* templates = running ? running->GetSystem<engine::Templates>() : nullptr) {
+        if (auto* templates = engine().GetSystem<engine::Templates>()) {
             auto made = templates->Instantiate(soundTemplate, transform().position(), nullptr, gameObject()->scene());
             if (made) return;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "play/balls/BallManager.h"
 #include "engine/Random.h"
@@ -55,6 +56,11 @@ FixedStack<BallColor>& HornGenerator::Memory() {
     return *lastColors;
 }
 
+engine::Random& HornGenerator::Rng() const {
+    if (!random) throw std::logic_error("HornGenerator: no random source set");
+    return *random;
+}
+
 HornGenerator::HornPtr HornGenerator::GetHorn() {
     if (countCreatedHorns >= maxHorns) return nullptr;
 
@@ -99,35 +105,35 @@ BallColorSet HornGenerator::GetNearColors() const {
 BallColorSet HornGenerator::GetDepositColors() const { return FilterLastColor(Without(depositColors, excludedColors)); }
 BallColorSet HornGenerator::GetAllColors() const { return FilterLastColor(Without(allColors, excludedColors)); }
 
-BallColor HornGenerator::RandomMember(const BallColorSet& colors) {
+BallColor HornGenerator::RandomMember(engine::Random& random, const BallColorSet& colors) {
     if (colors.empty()) {
         // Level data must leave one color; answer something drawable rather
         // than index an empty set.
         LogUtil::Error("HornGenerator: no candidate color, using BLUE");
         return BallColor::BLUE;
     }
-    int index = engine::Random::Shared().Range(0, static_cast<int>(colors.size()));
+    int index = random.Range(0, static_cast<int>(colors.size()));
     auto it = colors.begin();
     std::advance(it, index);
     return *it;
 }
 
 BallColor HornGenerator::GetColor() {
-    if (!forcedColors.empty()) return RandomMember(GetForcedColors());
+    if (!forcedColors.empty()) return RandomMember(Rng(), GetForcedColors());
 
     BallColorSet remaining = GetRemainingColors();
     if (!remaining.empty()) {
         // Drawn before the near set is looked at, so the sequence of draws
         // does not depend on where the balls are.
-        float r = engine::Random::Shared().Range(0.f, 1.f);
+        float r = Rng().Range(0.f, 1.f);
         BallColorSet near = GetNearColors();
-        if (!near.empty() && r < nearBallWeight) return RandomMember(near);
-        return RandomMember(remaining);
+        if (!near.empty() && r < nearBallWeight) return RandomMember(Rng(), near);
+        return RandomMember(Rng(), remaining);
     }
 
     BallColorSet deposit = GetDepositColors();
-    if (!deposit.empty()) return RandomMember(deposit);
-    return RandomMember(GetAllColors());
+    if (!deposit.empty()) return RandomMember(Rng(), deposit);
+    return RandomMember(Rng(), GetAllColors());
 }
 
 void HornGenerator::SaveHornColor(const HornSettings& horn) {
@@ -195,7 +201,7 @@ void HornGenerator::GeneratePredefinedHornOrder(const LevelHornConfig& hornConfi
             LogUtil::Error("HornGenerator: module does not fit its window, dropping " + horn->ToString());
             continue;
         }
-        std::int32_t position = candidates[engine::Random::Shared().Range(0, static_cast<int>(candidates.size()))];
+        std::int32_t position = candidates[Rng().Range(0, static_cast<int>(candidates.size()))];
         predefinedHorns.emplace_back(position, horn, true);
         taken.push_back(position);
     }
@@ -203,10 +209,10 @@ void HornGenerator::GeneratePredefinedHornOrder(const LevelHornConfig& hornConfi
 
 std::vector<HornGenerator::HornPtr> HornGenerator::GetNextModuleHorns(const LevelHornConfig& hornConfig) {
     std::vector<HornAmount> entries;
-    for (const HornAmount& a : hornConfig.GetHornsAmount()) {
+    for (const HornAmount& a : hornConfig.GetHornsAmount(Rng())) {
         if (a.amount() > 0) entries.push_back(a);
     }
-    MyUtils::Shuffle(entries);
+    MyUtils::Shuffle(Rng(), entries);
     std::vector<HornPtr> module;
     if (entries.empty()) return module;
 

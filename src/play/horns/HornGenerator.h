@@ -13,6 +13,10 @@
 #include "play/level/IGameOverPanel.h"
 #include "util/FixedStack.h"
 
+namespace engine {
+class Random;
+}
+
 namespace morvessa {
 
 // Decides every regular horn of one level: its type (plain, or a special horn
@@ -51,6 +55,9 @@ public:
     std::optional<FixedStack<BallColor>> lastColors;
 
     FieldQueries field;
+    // The engine's random source every color, module and position is drawn
+    // from; the owner sets it before Init (drawing without one throws).
+    engine::Random* random = nullptr;
 
     HornGenerator();
 
@@ -97,10 +104,11 @@ public:
     std::vector<HornPtr> GetNextModuleHorns(const LevelHornConfig& hornConfig);
 
     // A member at a uniformly drawn index of the set's enumeration.
-    static BallColor RandomMember(const BallColorSet& colors);
+    static BallColor RandomMember(engine::Random& random, const BallColorSet& colors);
 
 private:
     FixedStack<BallColor>& Memory();
+    engine::Random& Rng() const;
 };
 
 }  // namespace morvessa

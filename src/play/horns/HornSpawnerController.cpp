@@ -67,6 +67,7 @@ void HornSpawnerController::SetUp(int maxHorns, const BallColorSet& depositColor
                                   const LevelHornConfig& levelHornConfig, float nearBallWeight,
                                   const std::vector<HornIndex>& predefinedHorns) {
     maxHorns_ = maxHorns;
+    hornGenerator.random = &engine().random();
     hornGenerator.Init(hornGenerator.field.scenaryColors(), depositColors, excludedColors, levelHornConfig,
                        predefinedHorns, maxHorns, nearBallWeight);
     RefreshText();
@@ -283,9 +284,9 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* obj, engine::SpriteRef spr
 }
 
 // A world point as an offset from the canvas centre.
-engine::Vec2 CanvasOffset(engine::Vec2 world) {
+engine::Vec2 CanvasOffset(const engine::Engine& engine, engine::Vec2 world) {
     engine::Vec2 cameraPos{};
-    if (engine::Camera* cam = engine::Camera::main()) cameraPos = cam->transform().position();
+    if (engine::Camera* cam = engine::Camera::main(engine)) cameraPos = cam->transform().position();
     return (world - cameraPos) * kCanvasPerWorld;
 }
 
@@ -360,8 +361,8 @@ HornSpawnerController* HornSpawnerController::BuildLauncher(engine::Scene& scene
     // HUD parts by the launcher: the tap area of the switch, the counter and
     // the charge bar.
     engine::GameObject* canvas = hudCanvas ? hudCanvas : UiBuilder::CreateCanvas(scene, "LauncherHud", 5);
-    engine::GameObject* hud = UiBuilder::CreateRect(canvas, "LauncherHud", UiBuilder::kCenter, CanvasOffset(position),
-                                                    {1.f, 1.f});
+    engine::GameObject* hud = UiBuilder::CreateRect(canvas, "LauncherHud", UiBuilder::kCenter,
+                                                    CanvasOffset(scene.engine(), position), {1.f, 1.f});
     const engine::Vec2 switchOffset = (switchPos - position) * kCanvasPerWorld;
     engine::UIButton* tap = UiBuilder::CreateButton(hud, "SwitchTap", "", UiBuilder::kCenter, switchOffset,
                                                     {150.f, 150.f}, [switcher] { switcher->Switch(); },

@@ -83,7 +83,7 @@ void BombHornController::DestroyMe() {
 
 void BombHornController::Explode() {
     const engine::Vec2 here = transform().position();
-    std::vector<engine::Collider2D*> found = engine::Physics2D::OverlapCircleAll(here, radius);
+    std::vector<engine::Collider2D*> found = engine::Physics2D::OverlapCircleAll(engine(), here, radius);
     std::stable_sort(found.begin(), found.end(), [&](engine::Collider2D* a, engine::Collider2D* b) {
         return engine::Vec2::Distance(a->transform().position(), here) <
                engine::Vec2::Distance(b->transform().position(), here);

@@ -82,7 +82,7 @@ void HornLightningBolt::Follow(BallBaseController* target, float delay) {
 }
 
 void HornLightningBolt::Begin(BallBaseController* target) {
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Get();
+    engine::PhysicsWorld* world = engine().GetSystem<engine::PhysicsWorld>();
     const bool alive = target && targetCollider_ != 0 && world && world->FindCollider(targetCollider_) &&
                        !target->gameObject()->IsDestroyed();
     if (!alive) {
@@ -99,9 +99,9 @@ void HornLightningBolt::Begin(BallBaseController* target) {
 }
 
 void HornLightningBolt::Strike() {
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Get();
+    engine::PhysicsWorld* world = engine().GetSystem<engine::PhysicsWorld>();
     if (target_ && world && world->FindCollider(targetCollider_) && !target_->gameObject()->IsDestroyed()) {
-        BallBurstEffect::Create(target_->transform().position(), target_->scale * 0.5f, {0.85f, 0.92f, 1.f, 1.f});
+        BallBurstEffect::Create(engine(), target_->transform().position(), target_->scale * 0.5f, {0.85f, 0.92f, 1.f, 1.f});
         KillBall(*target_);
     }
     gameObject()->Destroy();
@@ -161,7 +161,7 @@ void LightningHornController::TriggerEnter(engine::Collider2D& other) {
 
 void LightningHornController::ExplodeMultiple(std::vector<BallBaseController*> targets, std::int32_t maxEmit,
                                               engine::Vec2 position) {
-    MyUtils::Shuffle(targets);
+    MyUtils::Shuffle(engine().random(), targets);
     std::int32_t created = 0;
     for (std::size_t i = 0; i < targets.size() && static_cast<std::int32_t>(i) < maxEmit; ++i) {
         engine::GameObject* strike = MakeFromTemplate(*this, subemitterTemplate, position);
@@ -186,7 +186,7 @@ void LightningHornController::Explode() {
     StopAndLetTrailGo(rb, trailParticle);
     trailParticle = nullptr;
     if (!MakeFromTemplate(*this, explosionParticleTemplate, transform().position()))
-        BallBurstEffect::Create(transform().position(), 1.5f, {1.f, 0.95f, 0.55f, 1.f});
+        BallBurstEffect::Create(engine(), transform().position(), 1.5f, {1.f, 0.95f, 0.55f, 1.f});
     gameObject()->Destroy();
 }
 
@@ -201,7 +201,7 @@ void HornDebacleWave::FixedUpdate() {
     const float eased = 1.f - (1.f - t) * (1.f - t);  // ease out
     const float diameter = size * eased;
     transform().localScale = {diameter, diameter};
-    for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(transform().position(), diameter * 0.5f)) {
+    for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(engine(), transform().position(), diameter * 0.5f)) {
         engine::GameObject* object = collider->gameObject();
         if (!object || object->IsDestroyed() || !MyTags::IsBall(object->tag)) continue;
         if (auto* ball = object->GetComponentInParent<BallBaseController>()) KillBall(*ball);

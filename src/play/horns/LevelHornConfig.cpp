@@ -39,18 +39,18 @@ constexpr Bounds kBounds[] = {
 
 }  // namespace
 
-std::vector<HornAmount> LevelHornConfig::GetHornsAmount() const {
+std::vector<HornAmount> LevelHornConfig::GetHornsAmount(engine::Random& random) const {
     std::vector<HornAmount> amounts;
     amounts.reserve(std::size(kBounds));
-    for (const Bounds& b : kBounds) amounts.emplace_back(b.type, GetAmount(b.ability, this->*b.min, this->*b.max));
+    for (const Bounds& b : kBounds) amounts.emplace_back(b.type, GetAmount(random, b.ability, this->*b.min, this->*b.max));
     return amounts;
 }
 
-std::int32_t LevelHornConfig::GetAmount(HabilityType habilityType, float min, float max) {
+std::int32_t LevelHornConfig::GetAmount(engine::Random& random, HabilityType habilityType, float min, float max) {
     const TalvenHability* hability = InventoryModel::GetHability(habilityType);
     if (!hability || hability->GetLevel() < 1) return 0;
     if (std::abs(max - min) <= std::numeric_limits<float>::denorm_min()) return static_cast<std::int32_t>(std::floor(min));
-    return static_cast<std::int32_t>(std::trunc(engine::Random::Shared().Range(min, max)));
+    return static_cast<std::int32_t>(std::trunc(random.Range(min, max)));
 }
 
 std::int32_t LevelHornConfig::MaxModuleHorns() const {

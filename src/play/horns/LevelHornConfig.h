@@ -11,6 +11,7 @@
 namespace engine {
 template <class T>
 class FieldList;
+class Random;
 }
 
 namespace morvessa {
@@ -39,11 +40,11 @@ public:
     // Longest run of one color, and the size of the last-colors memory.
     std::int32_t consecutiveHornColors = 2;
 
-    // BLACK, BOMB, MULTIPLE, PHANTOM, RAINBOW, drawn in this order.
-    std::vector<HornAmount> GetHornsAmount() const;
+    // BLACK, BOMB, MULTIPLE, PHANTOM, RAINBOW, drawn from `random` in this order.
+    std::vector<HornAmount> GetHornsAmount(engine::Random& random) const;
     // 0 until the player owns the ability; otherwise a draw in [min, max]
     // truncated (so `max` comes out only when drawn exactly).
-    static std::int32_t GetAmount(HabilityType habilityType, float min, float max);
+    static std::int32_t GetAmount(engine::Random& random, HabilityType habilityType, float min, float max);
 
     // The most special horns one module can hold: the sum of the upper bounds
     // as GetAmount can return them (every ability owned).

@@ -57,7 +57,7 @@ bool TalvenAnimationController::HitsTap(engine::Vec2 world) const {
 }
 
 void TalvenAnimationController::MakeFanfare() {
-    const int r = engine::Random::Shared().Range(0, 15);
+    const int r = engine().random().Range(0, 15);
     if (r < 5) SetTrigger(JUMP);
     else if (r < 10) SetTrigger(RISE);
     else SetTrigger(HIGH_JUMP);

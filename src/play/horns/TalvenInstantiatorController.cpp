@@ -31,14 +31,14 @@ engine::GameObject* MakeHero(engine::Component& owner, const std::string& path) 
 void TalvenInstantiatorController::OnEnable() {
     if (listening_) return;
     listening_ = true;
-    EventManager::StartListening(EventManager::SELECT_TALVEN, this, [this] { ReplaceTalven(); });
+    EventManager::StartListening(engine(), EventManager::SELECT_TALVEN, this, [this] { ReplaceTalven(); });
     TalvenSelectorController::OnFirstTalvenSelected.Add([this] { ReplaceTalven(); }, this);
 }
 
 void TalvenInstantiatorController::OnDisable() {
     if (!listening_) return;
     listening_ = false;
-    EventManager::StopListening(EventManager::SELECT_TALVEN, this);
+    EventManager::StopListening(engine(), EventManager::SELECT_TALVEN, this);
     TalvenSelectorController::OnFirstTalvenSelected.RemoveAll(this);
 }
 

@@ -16,9 +16,9 @@ bool ExitOverrider::Overrides(bool repeatingLevel) const {
 }
 
 void ExitOverrider::Start() {
-    if (!Overrides(GameController::IsRepeatedLevel())) return;
+    if (!Overrides(GameController::IsRepeatedLevel(engine()))) return;
     // Past the map, to the main screen.
-    GameController::OverrideExit([] { GameController::NavigateBack(2); });
+    GameController::OverrideExit(engine(), [eng = &engine()] { GameController::NavigateBack(*eng, 2); });
 }
 
 }  // namespace morvessa

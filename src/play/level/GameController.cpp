@@ -67,65 +67,62 @@ GameController::Hooks& GameController::hooks() {
 
 // ---- static access -------------------------------------------------------------
 
-GameController* GameController::instance() {
-    if (cachedInstance_) return cachedInstance_;
-    engine::Engine* eng = engine::Engine::Current();
-    if (eng) cachedInstance_ = eng->scenes().activeScene().FindObjectOfType<GameController>();
+GameController* GameController::instance(engine::Engine& engine) {
+    if (cachedInstance_ && &cachedInstance_->engine() == &engine) return cachedInstance_;
+    cachedInstance_ = engine.scenes().activeScene().FindObjectOfType<GameController>();
     if (!cachedInstance_) LogUtil::Error("There must be one active GameController in the scene");
     return cachedInstance_;
 }
 
-GameState GameController::GetGameState() {
-    GameController* c = instance();
+GameState GameController::GetGameState(engine::Engine& engine) {
+    GameController* c = instance(engine);
     return c ? c->gameState : GameState::STARTING;
 }
 
-bool GameController::IsGameRunning() { return GetGameState() == GameState::PLAYING; }
+bool GameController::IsGameRunning(engine::Engine& engine) { return GetGameState(engine) == GameState::PLAYING; }
 
-bool GameController::IsGameOver() {
-    GameController* c = instance();
+bool GameController::IsGameOver(engine::Engine& engine) {
+    GameController* c = instance(engine);
     return c && c->gameOver;
 }
 
-Level* GameController::GetLevel() {
-    GameController* c = instance();
+Level* GameController::GetLevel(engine::Engine& engine) {
+    GameController* c = instance(engine);
     return c ? c->level : nullptr;
 }
 
-bool GameController::IsRepeatedLevel() {
-    GameController* c = instance();
+bool GameController::IsRepeatedLevel(engine::Engine& engine) {
+    GameController* c = instance(engine);
     return c && c->repeatingLevel;
 }
 
-void GameController::AddScore(GoalType goal, std::int32_t amount) {
-    if (GameController* c = instance()) c->DoAddScore(goal, amount);
+void GameController::AddScore(engine::Engine& engine, GoalType goal, std::int32_t amount) {
+    if (GameController* c = instance(engine)) c->DoAddScore(goal, amount);
 }
 
-void GameController::AccumulateCurrency(CurrencyType currency) {
-    if (GameController* c = instance()) c->DoAccumulateCurrency(currency);
+void GameController::AccumulateCurrency(engine::Engine& engine, CurrencyType currency) {
+    if (GameController* c = instance(engine)) c->DoAccumulateCurrency(currency);
 }
 
-void GameController::OnGameOverAlert(const std::string& text) {
-    GameController* c = instance();
+void GameController::OnGameOverAlert(engine::Engine& engine, const std::string& text) {
+    GameController* c = instance(engine);
     if (c && c->gameState == GameState::PLAYING) c->GameOver(text);
 }
 
-void GameController::OverrideExit(std::function<void()> callback) {
-    if (GameController* c = instance()) c->overrideExit = std::move(callback);
+void GameController::OverrideExit(engine::Engine& engine, std::function<void()> callback) {
+    if (GameController* c = instance(engine)) c->overrideExit = std::move(callback);
 }
 
-void GameController::OnExit() {
-    if (GameController* c = instance()) c->Exit();
+void GameController::OnExit(engine::Engine& engine) {
+    if (GameController* c = instance(engine)) c->Exit();
 }
 
-void GameController::NavigateBack(int screens) {
+void GameController::NavigateBack(engine::Engine& engine, int screens) {
     if (hooks().back) {
         hooks().back(screens);
         return;
     }
-    engine::Engine* eng = engine::Engine::Current();
-    if (!eng) return;
-    engine::SceneManager& scenes = eng->scenes();
+    engine::SceneManager& scenes = engine.scenes();
     const char* target = (screens <= 1 && scenes.IsRegistered("map")) ? "map" : "main";
     if (scenes.IsRegistered(target)) scenes.LoadScene(target);
 }
@@ -152,8 +149,8 @@ void GameController::OnEnable() {
     LevelHornEvents::OnHornSpawned.Add([this](const HornReport& horn) { HornSpawned(horn); }, this);
     GiftCaptureController::OnGiftCaptured.Add([this](const GiftData& gift) { GiftCaptured(gift); }, this);
     IGameOverPanel::OnContinueGame.Add([this](ContinueData data) { OnContinueGame(data); }, this);
-    EventManager::StartListening(EventManager::BALL_OVERFLOW, this, [this] { ballOverflowListener(); });
-    EventManager::StartListening(EventManager::TIME_OUT, this, [this] { timeoutListener(); });
+    EventManager::StartListening(engine(), EventManager::BALL_OVERFLOW, this, [this] { ballOverflowListener(); });
+    EventManager::StartListening(engine(), EventManager::TIME_OUT, this, [this] { timeoutListener(); });
 }
 
 void GameController::OnDisable() {
@@ -164,8 +161,8 @@ void GameController::OnDisable() {
         LevelHornEvents::OnHornSpawned.RemoveAll(this);
         GiftCaptureController::OnGiftCaptured.RemoveAll(this);
         IGameOverPanel::OnContinueGame.RemoveAll(this);
-        EventManager::StopListening(EventManager::BALL_OVERFLOW, this);
-        EventManager::StopListening(EventManager::TIME_OUT, this);
+        EventManager::StopListening(engine(), EventManager::BALL_OVERFLOW, this);
+        EventManager::StopListening(engine(), EventManager::TIME_OUT, this);
     }
     // Leaving the level (or switching the controller off) never leaves the
     // game frozen.
@@ -454,12 +451,12 @@ void GameController::GameComplete() {
     OnGameComplete.Raise();
     gameState = GameState::FINISHED;
     GlobalState::lastPlayState = LastPlayState::SUCCESS;
-    EventManager::TriggerEvent(EventManager::GAME_COMPLETE);
+    EventManager::TriggerEvent(engine(), EventManager::GAME_COMPLETE);
     PlayResultSound("win");
 
     FinishEmitters();
     PauseInput();
-    if (timer) TimerController::Pause();
+    if (timer) TimerController::Pause(engine());
     SoundController::LowerVolumeForSeconds(2.5f, 0.5f);
 
     Delay(0.3f, [this] {
@@ -497,7 +494,7 @@ void GameController::GameComplete() {
         }
         if (hooks().levelFinishedMeta && missionDataDeposit) hooks().levelFinishedMeta(true, *missionDataDeposit);
         const int n = hornSpawner ? hornSpawner->availableHorns() : 0;
-        if (StarScoreManager* stars = StarScoreManager::instance()) {
+        if (StarScoreManager* stars = StarScoreManager::instance(engine())) {
             stars->AddScore(n * (n + 1) / 2 * GlobalState::hornStarScore);
             if (hooks().levelScore && level) hooks().levelScore(level->levelID, stars->GetScore());
         }
@@ -541,7 +538,7 @@ void GameController::AdRewarded() {
     SaveManager::WriteInventory();
     SaveManager::Save();
     // Straight back to the map: no opinion prompt, no exit override.
-    Delay(2.f, [] { NavigateBack(1); }, engine::TimeDomain::Real);
+    Delay(2.f, [this] { NavigateBack(engine(), 1); }, engine::TimeDomain::Real);
 }
 
 void GameController::AfterReward() {
@@ -564,7 +561,7 @@ void GameController::Exit() {
     if (overrideExit) {
         overrideExit();
     } else {
-        NavigateBack(1);
+        NavigateBack(engine(), 1);
     }
 }
 
@@ -580,7 +577,7 @@ void GameController::GameOver(const std::string& reasonMsg) {
     if (hooks().gameOver) hooks().gameOver();
 
     if (!level || level->mode == BattleMode::STORY) {
-        EventManager::TriggerEvent(EventManager::GAME_OVER);
+        EventManager::TriggerEvent(engine(), EventManager::GAME_OVER);
         if (gameOverPanel && scoreManager)
             gameOverPanel->Show(*scoreManager, LocalizationManager::GetLocalizedValue(reasonMsg));
         SoundController::LowerVolume(0.5f);
@@ -633,7 +630,7 @@ void GameController::OnContinueGame(const ContinueData& data) {
 void GameController::OpenExitDialog() {
     if (!exitDialog || gameState != GameState::PLAYING) return;
     time().SetTimeScale(0.f);
-    if (timer) TimerController::Pause();
+    if (timer) TimerController::Pause(engine());
     stateBeforeExitDialog_ = gameState;
     gameState = GameState::PAUSED;
     exitDialog->Open(exitLevelData->GetMessage(),
@@ -643,7 +640,7 @@ void GameController::OpenExitDialog() {
                      },
                      [this] {
                          time().SetTimeScale(1.f);
-                         if (timer) TimerController::UnPause();
+                         if (timer) TimerController::UnPause(engine());
                          gameState = stateBeforeExitDialog_;
                      });
 }

@@ -112,23 +112,23 @@ public:
     };
     static Hooks& hooks();
 
-    // ---- static queries and commands (on the scene's instance) ----
-    // The scene's controller, looked up on first use and cached; null (with
-    // an error logged) when the scene has none.
-    static GameController* instance();
-    static GameState GetGameState();
-    static bool IsGameRunning();
-    static bool IsGameOver();
-    static Level* GetLevel();
-    static bool IsRepeatedLevel();
-    static void AddScore(GoalType goal, std::int32_t amount);
-    static void AccumulateCurrency(CurrencyType currency);
-    static void OnGameOverAlert(const std::string& text);
-    static void OverrideExit(std::function<void()> callback);
-    static void OnExit();
+    // ---- static queries and commands (on the instance of an engine's scene) ----
+    // The controller of `engine`'s active scene, looked up on first use and
+    // cached; null (with an error logged) when the scene has none.
+    static GameController* instance(engine::Engine& engine);
+    static GameState GetGameState(engine::Engine& engine);
+    static bool IsGameRunning(engine::Engine& engine);
+    static bool IsGameOver(engine::Engine& engine);
+    static Level* GetLevel(engine::Engine& engine);
+    static bool IsRepeatedLevel(engine::Engine& engine);
+    static void AddScore(engine::Engine& engine, GoalType goal, std::int32_t amount);
+    static void AccumulateCurrency(engine::Engine& engine, CurrencyType currency);
+    static void OnGameOverAlert(engine::Engine& engine, const std::string& text);
+    static void OverrideExit(engine::Engine& engine, std::function<void()> callback);
+    static void OnExit(engine::Engine& engine);
     // Back `screens` screens through the navigation hook, or straight to the
-    // map (one screen) / main screen (two) without one.
-    static void NavigateBack(int screens);
+    // map (one screen) / main screen (two) of `engine` without one.
+    static void NavigateBack(engine::Engine& engine, int screens);
 
     GameController();
     ~GameController() override;

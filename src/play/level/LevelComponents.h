@@ -19,15 +19,14 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry);
 
 namespace morvessa {
 
-// The level scene's one instance of T, looked up in the running engine's
-// scenes on first use and cached in `slot` (the component clears the slot in
-// its OnDestroy). Null when the scene has none.
+// The one instance of T in the level scene of `engine`, looked up in its
+// active scene on first use and cached in `slot` (the component clears the
+// slot in its OnDestroy); a slot holding another engine's instance is looked
+// up again. Null when the scene has none.
 template <class T>
-T* FindLevelComponent(T*& slot) {
-    if (slot) return slot;
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return nullptr;
-    slot = engine->scenes().activeScene().FindObjectOfType<T>(true);
+T* FindLevelComponent(engine::Engine& engine, T*& slot) {
+    if (slot && &slot->engine() == &engine) return slot;
+    slot = engine.scenes().activeScene().FindObjectOfType<T>(true);
     return slot;
 }
 

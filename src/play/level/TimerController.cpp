@@ -18,7 +18,7 @@
 
 namespace morvessa {
 
-TimerController* TimerController::instance() { return FindLevelComponent(instance_); }
+TimerController* TimerController::instance(engine::Engine& engine) { return FindLevelComponent(engine, instance_); }
 
 TimerController* TimerController::Create(engine::GameObject* parent) {
     engine::GameObject* root = UiBuilder::CreateRect(parent, "Timer", UiBuilder::kTopLeft, {40.f, -40.f}, {300.f, 110.f});
@@ -47,13 +47,13 @@ void TimerController::Awake() {
 }
 
 void TimerController::OnEnable() {
-    EventManager::StartListening(EventManager::STOP_TIME, this, [this] { Stop(); });
-    EventManager::StartListening(EventManager::RESUME_TIME, this, [this] { Resume(); });
+    EventManager::StartListening(engine(), EventManager::STOP_TIME, this, [this] { Stop(); });
+    EventManager::StartListening(engine(), EventManager::RESUME_TIME, this, [this] { Resume(); });
 }
 
 void TimerController::OnDisable() {
-    EventManager::StopListening(EventManager::STOP_TIME, this);
-    EventManager::StopListening(EventManager::RESUME_TIME, this);
+    EventManager::StopListening(engine(), EventManager::STOP_TIME, this);
+    EventManager::StopListening(engine(), EventManager::RESUME_TIME, this);
 }
 
 void TimerController::Start() {
@@ -98,12 +98,12 @@ void TimerController::Resume() {
     if (alerting && audioSource) audioSource->Play();
 }
 
-void TimerController::Pause() {
-    if (TimerController* t = instance(); t && t->audioSource) t->audioSource->Pause();
+void TimerController::Pause(engine::Engine& engine) {
+    if (TimerController* t = instance(engine); t && t->audioSource) t->audioSource->Pause();
 }
 
-void TimerController::UnPause() {
-    if (TimerController* t = instance(); t && t->audioSource) t->audioSource->UnPause();
+void TimerController::UnPause(engine::Engine& engine) {
+    if (TimerController* t = instance(engine); t && t->audioSource) t->audioSource->UnPause();
 }
 
 std::int32_t TimerController::GetTimePassed() const { return static_cast<std::int32_t>(std::ceil(timePassed)); }
@@ -133,13 +133,13 @@ void TimerController::AddTime(std::int32_t seconds) {
 
 void TimerController::AddTime(float time) { timePassed = std::max(0.f, timePassed - time); }
 
-void TimerController::Freeze(float time) {
-    TimerController* timer = instance();
-    engine::Engine* engine = engine::Engine::Current();
-    if (!timer || !engine) return;
-    auto* templates = engine->GetSystem<engine::Templates>();
+void TimerController::Freeze(engine::Engine& engine, float time) {
+    TimerController* timer = instance(engine);
+    if (!timer) return;
+    auto* templates = engine.GetSystem<engine::Templates>();
     if (!templates) return;
-    auto effect = templates->Instantiate(timer->iceAnimation, engine::Vec2{0.f, 0.f});
+    auto effect = templates->Instantiate(timer->iceAnimation, engine::Vec2{0.f, 0.f}, nullptr,
+                                         engine.scenes().activeScene());
     if (!effect) {
         engine::Log::Warn("freeze effect unavailable: {}", effect.ErrorText());
         return;
@@ -166,7 +166,7 @@ void TimerController::Update() {
             // lifts the timer out of the alert range again.
             if (audioSource) audioSource->Stop();
             Refresh();
-            EventManager::TriggerEvent(EventManager::TIME_OUT);
+            EventManager::TriggerEvent(engine(), EventManager::TIME_OUT);
             return;
         }
         if (!alerting && secondsLeft < static_cast<float>(alertSeconds)) StartAlert();

@@ -39,7 +39,7 @@ public:
     bool alerting = false;
     engine::Color originalColor{1.f, 1.f, 1.f, 1.f};
 
-    static TimerController* instance();
+    static TimerController* instance(engine::Engine& engine);
     // The timer widget (label, added-seconds label, alert sound) under a UI
     // parent, anchored at the top left of the screen.
     static TimerController* Create(engine::GameObject* parent);
@@ -51,8 +51,8 @@ public:
     void Stop();
     void Resume();
     // The level pauses time by the time scale; these only pause the sound.
-    static void Pause();
-    static void UnPause();
+    static void Pause(engine::Engine& engine);
+    static void UnPause(engine::Engine& engine);
     bool InTime() const { return secondsLeft > 0.f; }
     // Elapsed seconds, rounded up.
     std::int32_t GetTimePassed() const;
@@ -61,7 +61,7 @@ public:
     void AddTime(std::int32_t seconds);
     // A time gift of the endless time trial: takes time off the elapsed count.
     void AddTime(float time);
-    static void Freeze(float time);
+    static void Freeze(engine::Engine& engine, float time);
     // A continue bought on the game-over panel: the count-down goes on with
     // more seconds. Call from the panel's OnContinueGame listener.
     void OnContinueGame(std::int32_t seconds);

@@ -24,13 +24,13 @@ void HabilityObtainer::Awake() {
 // its own OnGameComplete, before the result is saved.
 void HabilityObtainer::OnEnable() {
     if (when != WHEN::END || listening_) return;
-    EventManager::StartListening(EventManager::GAME_COMPLETE, this, [this] { OnGameComplete(); });
+    EventManager::StartListening(engine(), EventManager::GAME_COMPLETE, this, [this] { OnGameComplete(); });
     listening_ = true;
 }
 
 void HabilityObtainer::OnDisable() {
     if (!listening_) return;
-    EventManager::StopListening(EventManager::GAME_COMPLETE, this);
+    EventManager::StopListening(engine(), EventManager::GAME_COMPLETE, this);
     listening_ = false;
 }
 

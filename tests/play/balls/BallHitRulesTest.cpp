@@ -228,7 +228,7 @@ TEST_F(BallHitRulesTest, SplitCopySitsAtAWholeDegreeAngleScaledByTheBallsSize) {
     });
     const engine::Vec2 at = ball->transform().position();
     // The angle is the first draw of the split: whole degrees in [0, 360).
-    engine::Random::Shared().Seed(10);
+    engine->random().Seed(10);
     const int angle = engine::Random(10u).Range(0, 360);
     ball->Interact({HornType::NORMAL, BallColor::BLUE, 0});
     BallBaseController::OnGenerate.Remove(id);

@@ -32,7 +32,7 @@ protected:
     }
     // The manager's part of the start: deposit first, then the emitter.
     void Start(BallSpawnerController* e) {
-        e->deposit.Init(false);
+        e->deposit.Init(e->engine().random(), false);
         e->Init();
     }
     int BornBetween(double from, double to) const {
@@ -118,11 +118,11 @@ TEST_F(BallSpawnerTest, PausedBurstReleasesNothingAndTheRhythmHolds) {
     const double t0 = engine->time().time();
     Start(e);
     RunSeconds(0.5);
-    EventManager::TriggerEvent(EventManager::STOP_TIME);
+    EventManager::TriggerEvent(*engine, EventManager::STOP_TIME);
     EXPECT_TRUE(e->paused);
     RunSeconds(1.0);  // the burst at ~1.1 s finds the emitter paused
     EXPECT_TRUE(births.empty());
-    EventManager::TriggerEvent(EventManager::RESUME_TIME);
+    EventManager::TriggerEvent(*engine, EventManager::RESUME_TIME);
     RunSeconds(1.0);
     ASSERT_EQ(births.size(), 2u);
     EXPECT_NEAR(births[0] - t0, 2.1, 0.07);

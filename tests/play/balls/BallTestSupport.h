@@ -42,7 +42,6 @@ protected:
     engine::GameObject* level = nullptr;
 
     void SetUp() override {
-        morvessa::DefineGameLayers();
         morvessa::RegisterGameSprites();
         engine::EngineConfig config;
         config.headless = true;
@@ -50,7 +49,9 @@ protected:
         config.seed = 1234u;
         engine = std::make_unique<engine::Engine>(config);
         physics = engine->AddSystem(std::make_unique<engine::PhysicsWorld>(engine::Vec2{0.f, 0.f}));
+        morvessa::DefineGameLayers(physics->layers());
         templates = engine->AddSystem(std::make_unique<engine::Templates>(MORVESSA_TEST_DIR "/../assets"));
+        templates->SetLayerResolver(morvessa::GameLayerIndex);
         engine::RegisterEngineComponents(templates->registry());
         morvessa::RegisterBallComponents(templates->registry());
         level = scene().CreateObject("Level");

@@ -33,7 +33,7 @@ Contents Count(const std::vector<BallSettings>& list) {
 
 class DepositTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Random::Shared().Seed(77); }
+    engine::Random random{77};
 };
 
 }  // namespace
@@ -53,7 +53,7 @@ TEST_F(DepositTest, ContentsFollowTheCountsAndDropDiamondsForACompleteLevel) {
 
     for (bool complete : {false, true}) {
         SCOPED_TRACE(complete);
-        d.Init(complete);
+        d.Init(random, complete);
         Contents c = Count(d.list);
         EXPECT_EQ(c.scoreByColor[BallColor::YELLOW], 2);
         EXPECT_EQ(c.scoreByColor[BallColor::RED], 0);
@@ -76,13 +76,13 @@ TEST_F(DepositTest, ContentsFollowTheCountsAndDropDiamondsForACompleteLevel) {
 TEST_F(DepositTest, WithoutRepeatItRunsDryAfterTheLastBall) {
     Deposit d;
     d.repeat = false;
-    d.Init(false);
+    d.Init(random, false);
     ASSERT_EQ(d.list.size(), 5u);
     std::set<BallColor> seen;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(d.HasBalls());
         auto preview = d.GetPreviewBall();
-        auto ball = d.GetBall();
+        auto ball = d.GetBall(random);
         ASSERT_TRUE(ball.has_value());
         EXPECT_EQ(*preview, *ball);
         seen.insert(ball->color);
@@ -90,7 +90,7 @@ TEST_F(DepositTest, WithoutRepeatItRunsDryAfterTheLastBall) {
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_FALSE(d.HasBalls());
     EXPECT_TRUE(d.CursorOutOfBounds());
-    EXPECT_FALSE(d.GetBall().has_value());
+    EXPECT_FALSE(d.GetBall(random).has_value());
     EXPECT_FALSE(d.GetPreviewBall().has_value());
     // What it may still deliver: every color the list held, taken or not.
     EXPECT_EQ(d.ColorsLeft(), d.InitialColors());
@@ -98,11 +98,11 @@ TEST_F(DepositTest, WithoutRepeatItRunsDryAfterTheLastBall) {
 
 TEST_F(DepositTest, WithRepeatItRefillsAndReshufflesWithoutEnd) {
     Deposit d;
-    d.Init(false);
+    d.Init(random, false);
     for (int round = 0; round < 4; ++round) {
         std::multiset<BallColor> colors;
         for (int i = 0; i < 5; ++i) {
-            auto ball = d.GetBall();
+            auto ball = d.GetBall(random);
             ASSERT_TRUE(ball.has_value());
             colors.insert(ball->color);
         }
@@ -115,9 +115,9 @@ TEST_F(DepositTest, WithRepeatItRefillsAndReshufflesWithoutEnd) {
 TEST_F(DepositTest, AnEmptyRepeatingDepositGivesNothingInsteadOfReadingPastTheList) {
     Deposit d;
     d.yellowNum = d.redNum = d.pinkNum = d.blueNum = d.greenNum = 0;
-    d.Init(false);
+    d.Init(random, false);
     EXPECT_TRUE(d.HasBalls());
-    EXPECT_FALSE(d.GetBall().has_value());
+    EXPECT_FALSE(d.GetBall(random).has_value());
     EXPECT_FALSE(d.GetPreviewBall().has_value());
 }
 
@@ -127,7 +127,7 @@ TEST_F(DepositTest, ColorsLeftAndInitialColors) {
     d.greenNum = 0;
     d.repeat = false;
     d.goldNum = 1;  // takes one of the remaining colors
-    d.Init(false);
+    d.Init(random, false);
     const BallColorSet initial{BallColor::YELLOW, BallColor::PINK, BallColor::BLUE};
     EXPECT_EQ(d.InitialColors(), initial);
     for (const BallColor c : d.ColorsLeft()) EXPECT_TRUE(initial.contains(c));
@@ -146,17 +146,17 @@ TEST(BallSettingsTest, TextForm) {
 }
 
 TEST(ColorProviderTest, WeightedColorFollowsTheCountBands) {
-    engine::Random::Shared().Seed(5);
-    EXPECT_EQ(ColorProvider::GetRandomWeightColor(0, 0, 0, 0, 0), BallColor::YELLOW);
+    engine::Random random(5);
+    EXPECT_EQ(ColorProvider::GetRandomWeightColor(random, 0, 0, 0, 0, 0), BallColor::YELLOW);
     struct Case { int blue, green, pink, red, yellow; BallColor only; };
     for (const Case& c : {Case{4, 0, 0, 0, 0, BallColor::BLUE}, Case{0, 2, 0, 0, 0, BallColor::GREEN},
                           Case{0, 0, 1, 0, 0, BallColor::PINK}, Case{0, 0, 0, 3, 0, BallColor::RED},
                           Case{0, 0, 0, 0, 9, BallColor::YELLOW}}) {
         for (int i = 0; i < 20; ++i)
-            EXPECT_EQ(ColorProvider::GetRandomWeightColor(c.blue, c.green, c.pink, c.red, c.yellow), c.only);
+            EXPECT_EQ(ColorProvider::GetRandomWeightColor(random, c.blue, c.green, c.pink, c.red, c.yellow), c.only);
     }
     std::map<BallColor, int> drawn;
-    for (int i = 0; i < 4000; ++i) ++drawn[ColorProvider::GetRandomWeightColor(1, 0, 3, 0, 0)];
+    for (int i = 0; i < 4000; ++i) ++drawn[ColorProvider::GetRandomWeightColor(random, 1, 0, 3, 0, 0)];
     EXPECT_EQ(drawn.size(), 2u);
     EXPECT_NEAR(drawn[BallColor::PINK] / 4000.0, 0.75, 0.04);
 }

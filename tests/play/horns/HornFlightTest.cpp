@@ -37,7 +37,7 @@ protected:
 
     void SetUp() override {
         BallTest::SetUp();
-        ConfigureHornLayers();
+        ConfigureHornLayers(physics->layers());
         RegisterHornComponents(templates->registry());
         GenericHornController::hooks() = {};
         GenericHornController::hooks().turboAllowed = [] { return true; };

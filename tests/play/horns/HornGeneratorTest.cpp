@@ -19,7 +19,7 @@ class HornGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InventoryModel::LoadFrom(SaveData());
-        engine::Random::Shared().Seed(1234);
+        generator.random = &random;
         generator.field.scenaryColors = [this] { return scenary; };
         generator.field.nearbyColors = [this] { return near; };
         generator.field.scenaryHas = [this](BallColor c) { return scenary.contains(c); };
@@ -47,6 +47,7 @@ protected:
         return counts;
     }
 
+    engine::Random random{1234};
     HornGenerator generator;
     BallColorSet scenary;
     BallColorSet near;
@@ -56,6 +57,7 @@ TEST_F(HornGeneratorTest, NoColorComesMoreTimesInARowThanTheRunLimitWhileAnother
     for (int limit : {1, 2, 3}) {
         HornGenerator fresh;
         fresh.field = generator.field;
+        fresh.random = generator.random;
         scenary = {BallColor::RED, BallColor::BLUE};
         LevelHornConfig config;
         config.slotAmount = 300;
@@ -179,9 +181,10 @@ TEST_P(HornGeneratorFillTest, ScalesTheModuleToFillTheWindow) {
     Own(HabilityType::GHOST_HORN);
     scenary = {BallColor::RED, BallColor::BLUE};
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        engine::Random::Shared().Seed(seed);
+        random.Seed(seed);
         HornGenerator fresh;
         fresh.field = generator.field;
+        fresh.random = generator.random;
         LevelHornConfig config;
         config.hasNormalHorns = false;
         config.slotAmount = c.slot;
@@ -249,6 +252,7 @@ TEST_F(HornGeneratorTest, HandMadeSettingsOutsideTheRulesStillHandOutHorns) {
     // instead of a draw from an empty set.
     HornGenerator bare;
     bare.field = generator.field;
+    bare.random = generator.random;
     scenary = {};
     const BallColorSet everything{BallColor::PINK, BallColor::RED, BallColor::YELLOW, BallColor::GREEN,
                                   BallColor::BLUE};
@@ -356,12 +360,12 @@ TEST_F(HornGeneratorTest, InfiltrateRebuildsTheMemoryFromTheQueueTail) {
 
 TEST(LevelHornConfigAmountTest, AmountBounds) {
     InventoryModel::LoadFrom(SaveData());
-    engine::Random::Shared().Seed(99);
-    EXPECT_EQ(LevelHornConfig::GetAmount(HabilityType::BOMB_HORN, 2.f, 4.f), 0) << "ability not obtained";
+    engine::Random random(99);
+    EXPECT_EQ(LevelHornConfig::GetAmount(random, HabilityType::BOMB_HORN, 2.f, 4.f), 0) << "ability not obtained";
     InventoryModel::GetHability(HabilityType::BOMB_HORN)->LevelUp(1);
-    EXPECT_EQ(LevelHornConfig::GetAmount(HabilityType::BOMB_HORN, 2.7f, 2.7f), 2);
+    EXPECT_EQ(LevelHornConfig::GetAmount(random, HabilityType::BOMB_HORN, 2.7f, 2.7f), 2);
     std::set<int> seen;
-    for (int i = 0; i < 500; ++i) seen.insert(LevelHornConfig::GetAmount(HabilityType::BOMB_HORN, 1.f, 3.f));
+    for (int i = 0; i < 500; ++i) seen.insert(LevelHornConfig::GetAmount(random, HabilityType::BOMB_HORN, 1.f, 3.f));
     EXPECT_EQ(seen, (std::set<int>{1, 2}));
     InventoryModel::LoadFrom(SaveData());
 }

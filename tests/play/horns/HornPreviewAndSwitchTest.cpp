@@ -30,7 +30,7 @@ class LauncherTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         InventoryModel::LoadFrom(SaveData());
-        engine::Random::Shared().Seed(11);
+        engine->random().Seed(11);
         savedLevel = GlobalState::levelID;
         GlobalState::levelID = 5;
         HornSpawnerController::hooks() = {};

@@ -26,7 +26,7 @@ class HornQueueTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         InventoryModel::LoadFrom(SaveData());
-        engine::Random::Shared().Seed(7);
+        engine->random().Seed(7);
         HornSpawnerController::hooks() = {};
         HornSpawnerController::hooks().createHorn = [this](HornSpawnerController& q, const HornLaunch& launch) {
             launches.push_back(launch);

@@ -33,7 +33,7 @@ TEST_F(TalvenTest, FanfareDrawsFromFifteenAndSplitsFiveFiveFive) {
     TalvenAnimationController* hero = Create("Hero")->AddComponent<TalvenAnimationController>();
     // A second source with the same seed tells which number each fanfare drew.
     constexpr std::uint32_t kSeed = 4242;
-    engine::Random::Shared().Seed(kSeed);
+    engine->random().Seed(kSeed);
     engine::Random mirror(kSeed);
     int seen[3] = {0, 0, 0};
     for (int i = 0; i < 300; ++i) {
@@ -100,7 +100,7 @@ TEST_F(TalvenTest, SelectTalvenWalksTheOldHeroOutLeftAndANewOneIn) {
     engine::GameObject* old = instantiator->currentTalven();
     ASSERT_NE(old, nullptr);
 
-    EventManager::TriggerEvent(EventManager::SELECT_TALVEN);
+    EventManager::TriggerEvent(*engine, EventManager::SELECT_TALVEN);
     engine::GameObject* fresh = instantiator->currentTalven();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, old);
@@ -125,7 +125,7 @@ TEST_F(TalvenTest, ADisabledInstantiatorIgnoresTheChoiceEvents) {
     RunFrames(1);
     engine::GameObject* hero = instantiator->currentTalven();
     instantiator->SetEnabled(false);
-    EventManager::TriggerEvent(EventManager::SELECT_TALVEN);
+    EventManager::TriggerEvent(*engine, EventManager::SELECT_TALVEN);
     TalvenSelectorController::OnFirstTalvenSelected.Raise();
     EXPECT_EQ(instantiator->currentTalven(), hero);
     instantiator->SetEnabled(true);

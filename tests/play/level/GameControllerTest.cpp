@@ -188,8 +188,8 @@ TEST(GameControllerTest, WinPaysTheHornBonusAndShowsThePrizePanelInRealTime) {
     EXPECT_EQ(h.time().timeScale(), 0.f);
     EXPECT_NE(h.scene().FindObjectOfType<PrizePanel>(), nullptr);
     EXPECT_TRUE(h.controller->partyFX->activeSelf());
-    ASSERT_NE(StarScoreManager::instance(), nullptr);
-    EXPECT_EQ(StarScoreManager::instance()->GetScore(), 6 * GlobalState::hornStarScore);
+    ASSERT_NE(StarScoreManager::instance(*h.engine), nullptr);
+    EXPECT_EQ(StarScoreManager::instance(*h.engine)->GetScore(), 6 * GlobalState::hornStarScore);
 
     // Nothing collected and no reward: straight out to the map.
     h.controller->CollectReward();
@@ -204,7 +204,7 @@ TEST(GameControllerTest, DoublingByAdPaysTwiceAndLeavesWithoutTheExitOverride) {
     h.RunSeconds(0.6f);
     ASSERT_EQ(h.controller->gameState, GameState::FINISHED);
     bool overridden = false;
-    GameController::OverrideExit([&] { overridden = true; });
+    GameController::OverrideExit(*h.engine, [&] { overridden = true; });
     h.controller->prizeManager->pouch = CurrencyPouch(10, 1);
     h.controller->level->rewardPouch = CurrencyPouch(20, 0);
     const int gold = InventoryModel::GetGold();
@@ -261,7 +261,7 @@ TEST(GameControllerTest, ExitDialogPausesOnlyWhilePlayingAndCostsALifeOnceAHornE
 TEST(GameControllerTest, ContinueResumesPlayAndClearsTheRemovalAreaWithoutGifts) {
     LevelHarness h("ScoreChain", 2);
     ASSERT_TRUE(h.StartPlay());
-    GameController::OnGameOverAlert("important_lost");
+    GameController::OnGameOverAlert(*h.engine, "important_lost");
     ASSERT_TRUE(h.controller->gameOver);
     EXPECT_EQ(h.gameOverPanel.reason, "important_lost");
 
@@ -284,7 +284,7 @@ TEST(GameControllerTest, TimeTrialEndsWithItsElapsedTimeAsANewRecord) {
     h.RunFrames(1);
     ASSERT_EQ(h.controller->gameState, GameState::PLAYING) << "no goal panel in the trials";
     h.RunSeconds(2.5f);
-    GameController::OnGameOverAlert("game_over_overflow");
+    GameController::OnGameOverAlert(*h.engine, "game_over_overflow");
     EXPECT_EQ(h.gameOverPanel.shown, 0);
     const auto& record = dynamic_cast<const TimeRecord&>(InventoryModel::GetRecord(RecordType::TIME));
     EXPECT_EQ(record.seconds, 3);
@@ -438,7 +438,7 @@ TEST(GameControllerTest, OutOfHornsVerdictFromBeforeAContinueIsDropped) {
         h.HornLaunched();
         h.HornEnded(0);  // verdict due 0.5 s later
         h.RunSeconds(0.2f);
-        GameController::OnGameOverAlert("game_over_overflow");
+        GameController::OnGameOverAlert(*h.engine, "game_over_overflow");
         ASSERT_TRUE(h.controller->gameOver);
         // The game stands still under the game-over panel: the verdict waits.
         h.RunSeconds(1.f);

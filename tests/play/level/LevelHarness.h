@@ -135,11 +135,11 @@ struct LevelHarness {
         config.seed = 7u;
         engine = std::make_unique<engine::Engine>(config);
         engine->AddSystem(std::make_unique<engine::Input>());
-        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
+        DefineGameLayers(engine->AddSystem(std::make_unique<engine::PhysicsWorld>())->layers());
         auto* templates = engine->AddSystem(std::make_unique<engine::Templates>(assetRoot));
-        DefineGameLayers();
         RegisterGameSprites();
         RegisterGameSounds();
+        templates->SetLayerResolver(GameLayerIndex);
         engine::RegisterEngineComponents(templates->registry());
         RegisterBallComponents(templates->registry());
         RegisterLevelComponents(templates->registry());

@@ -16,7 +16,7 @@ class TimerTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         Create("Events")->AddComponent<EventManager>();
-        EventManager::StartListening(EventManager::TIME_OUT, this, [this] { ++timeOuts; });
+        EventManager::StartListening(*engine, EventManager::TIME_OUT, this, [this] { ++timeOuts; });
         engine::GameObject* canvas = UiBuilder::CreateCanvas(scene(), "HUD");
         timer = TimerController::Create(canvas);
         RunFrames(1);
@@ -25,7 +25,7 @@ protected:
     // looks the bus up again when its cache is empty and can pick up one that
     // is being destroyed at shutdown (reported to its owner).
     void TearDown() override {
-        EventManager::StopListening(EventManager::TIME_OUT, this);
+        EventManager::StopListening(*engine, EventManager::TIME_OUT, this);
         engine::Destroy(timer->gameObject());
         RunFrames(1);
         coretest::CoreTest::TearDown();
@@ -78,10 +78,10 @@ TEST_F(TimerTest, PausedGameAndStopTimeFreezeTheCount) {
     RunSeconds(5);
     EXPECT_FLOAT_EQ(timer->secondsLeft, 30.f);
     time().SetTimeScale(1.f);
-    EventManager::TriggerEvent(EventManager::STOP_TIME);
+    EventManager::TriggerEvent(*engine, EventManager::STOP_TIME);
     RunSeconds(5);
     EXPECT_FLOAT_EQ(timer->secondsLeft, 30.f);
-    EventManager::TriggerEvent(EventManager::RESUME_TIME);
+    EventManager::TriggerEvent(*engine, EventManager::RESUME_TIME);
     RunSeconds(5);
     EXPECT_NEAR(timer->secondsLeft, 25.f, 0.05f);
     EXPECT_NEAR(timer->timePassed, 5.f, 0.05f);
@@ -117,5 +117,5 @@ TEST_F(TimerTest, ClockBallAddsItsSecondsHalfASecondLater) {
 TEST_F(TimerTest, HideDeactivatesTheWidget) {
     timer->Hide();
     EXPECT_FALSE(timer->gameObject()->activeSelf());
-    EXPECT_EQ(TimerController::instance(), timer);
+    EXPECT_EQ(TimerController::instance(*engine), timer);
 }

@@ -32,16 +32,16 @@ protected:
 TEST_F(HabilityObtainerTest, StartGrantsWhenTheLevelIsCreated) {
     Place(HabilityType::RAINBOW_HORN, HabilityObtainer::WHEN::START);
     EXPECT_EQ(LevelOf(HabilityType::RAINBOW_HORN), 1);
-    EventManager::TriggerEvent(EventManager::GAME_COMPLETE);
+    EventManager::TriggerEvent(*engine, EventManager::GAME_COMPLETE);
     EXPECT_EQ(LevelOf(HabilityType::RAINBOW_HORN), 1);
 }
 
 TEST_F(HabilityObtainerTest, EndGrantsOnlyWhenTheLevelIsWon) {
     Place(HabilityType::LASER, HabilityObtainer::WHEN::END);
     EXPECT_EQ(LevelOf(HabilityType::LASER), 0);
-    EventManager::TriggerEvent(EventManager::GAME_OVER);
+    EventManager::TriggerEvent(*engine, EventManager::GAME_OVER);
     EXPECT_EQ(LevelOf(HabilityType::LASER), 0);
-    EventManager::TriggerEvent(EventManager::GAME_COMPLETE);
+    EventManager::TriggerEvent(*engine, EventManager::GAME_COMPLETE);
     EXPECT_EQ(LevelOf(HabilityType::LASER), 1);
 }
 
@@ -49,16 +49,16 @@ TEST_F(HabilityObtainerTest, AnObtainedHabilityKeepsItsLevel) {
     InventoryModel::GetHability(HabilityType::BLACK_HORN)->LevelUp(4);
     Place(HabilityType::BLACK_HORN, HabilityObtainer::WHEN::START);
     Place(HabilityType::BLACK_HORN, HabilityObtainer::WHEN::END);
-    EventManager::TriggerEvent(EventManager::GAME_COMPLETE);
+    EventManager::TriggerEvent(*engine, EventManager::GAME_COMPLETE);
     EXPECT_EQ(LevelOf(HabilityType::BLACK_HORN), 4);
 }
 
 TEST_F(HabilityObtainerTest, StopsListeningWhenDisabled) {
     auto* obtainer = Place(HabilityType::DEBACLE, HabilityObtainer::WHEN::END);
-    EXPECT_EQ(EventManager::instance()->ListenerCount(EventManager::GAME_COMPLETE), 1u);
+    EXPECT_EQ(EventManager::instance(*engine)->ListenerCount(EventManager::GAME_COMPLETE), 1u);
     obtainer->SetEnabled(false);
-    EXPECT_EQ(EventManager::instance()->ListenerCount(EventManager::GAME_COMPLETE), 0u);
-    EventManager::TriggerEvent(EventManager::GAME_COMPLETE);
+    EXPECT_EQ(EventManager::instance(*engine)->ListenerCount(EventManager::GAME_COMPLETE), 0u);
+    EventManager::TriggerEvent(*engine, EventManager::GAME_COMPLETE);
     EXPECT_EQ(LevelOf(HabilityType::DEBACLE), 0);
 }
 
