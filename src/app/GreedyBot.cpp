@@ -126,7 +126,7 @@ bool GreedyBot::FindParts() {
 
 bool GreedyBot::CanAim() const {
     if (!spawner || !clickDetector || !aimer) return false;
-    GameController* game = GameController::instance(engine());
+    GameController* game = GameController::Instance(engine());
     if (!game || game->gameState != GameState::PLAYING) return false;
     if (spawner->paused() || spawner->stalled || spawner->nextHorns.empty() || !spawner->nextHorns.front())
         return false;
@@ -191,7 +191,7 @@ std::vector<engine::Vec2> GreedyBot::PredictLine(Vec2 target) {
 }
 
 float GreedyBot::GoalWeight(BallColor color) const {
-    GameController* game = GameController::instance(engine());
+    GameController* game = GameController::Instance(engine());
     const ScoreManager* score = game ? game->scoreManager.get() : nullptr;
     if (!score || score->anyBadge) return 1.f;
     const GoalType goal = GoalProvider::GetGoalByColor(color);

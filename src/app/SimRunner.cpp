@@ -197,7 +197,7 @@ SimResult RunSimulation(const SimOptions& options) {
             if (controller->hornSpawner) result.hornsFired = controller->hornSpawner->countSpawnedHorns();
             if (controller->missionDataDeposit) result.ballsBroken = controller->missionDataDeposit->ballsBroken;
         }
-        if (StarScoreManager* stars = StarScoreManager::instance(eng)) result.starScore = stars->GetScore();
+        if (StarScoreManager* stars = StarScoreManager::Instance(eng)) result.starScore = stars->GetScore();
         sim = SimScene{};
     }
     return result;

@@ -17,7 +17,7 @@ EventManager* EventManager::Find(engine::Engine& engine) {
     return nullptr;
 }
 
-EventManager* EventManager::instance(engine::Engine& engine) {
+EventManager* EventManager::Instance(engine::Engine& engine) {
     // Another engine's bus is not this engine's: look again.
     if (cachedInstance_ != nullptr && &cachedInstance_->engine() != &engine) cachedInstance_ = nullptr;
     if (cachedInstance_ == nullptr) {
@@ -31,8 +31,8 @@ EventManager* EventManager::instance(engine::Engine& engine) {
 
 void EventManager::StartListening(engine::Engine& engine, std::string_view eventName, const void* owner,
                                   std::function<void()> listener) {
-    EventManager* bus = instance(engine);
-    // Without a bus there is nowhere to keep the listener; instance() has
+    EventManager* bus = Instance(engine);
+    // Without a bus there is nowhere to keep the listener; Instance() has
     // already reported the broken scene, so drop it rather than crash.
     if (bus == nullptr) return;
     // operator[] creates the list on first use (Event is not movable).
@@ -51,7 +51,7 @@ void EventManager::StopListening(engine::Engine& engine, std::string_view eventN
 }
 
 void EventManager::TriggerEvent(engine::Engine& engine, std::string_view eventName) {
-    EventManager* bus = instance(engine);
+    EventManager* bus = Instance(engine);
     if (bus == nullptr) return;
     auto it = bus->eventDictionary.find(std::string(eventName));
     if (it == bus->eventDictionary.end()) return;

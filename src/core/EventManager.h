@@ -27,7 +27,7 @@ public:
 
     // The bus of `engine`'s scenes, or null (with an error logged) when they
     // have none.
-    static EventManager* instance(engine::Engine& engine);
+    static EventManager* Instance(engine::Engine& engine);
 
     // Adds `listener` under `owner`. Adding the same owner twice makes it run
     // twice per trigger; it must then be removed twice.

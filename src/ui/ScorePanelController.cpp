@@ -16,7 +16,7 @@
 
 namespace morvessa {
 
-ScorePanelController* ScorePanelController::instance(engine::Engine& engine) {
+ScorePanelController* ScorePanelController::Instance(engine::Engine& engine) {
     return FindLevelComponent(engine, instance_);
 }
 
@@ -75,7 +75,7 @@ void ScorePanelController::ShowCurrency(CurrencyType currency, std::int32_t amou
 }
 
 std::optional<engine::Vec2> ScorePanelController::GetPosition(engine::Engine& engine) {
-    ScorePanelController* panel = instance(engine);
+    ScorePanelController* panel = Instance(engine);
     if (!panel) return std::nullopt;
     auto* rect = panel->gameObject()->GetComponent<engine::RectTransform>();
     if (auto* renderer = engine.renderer(); renderer && rect) {

@@ -28,7 +28,7 @@ public:
     ElementCurrencyController* elementCurrency = nullptr;
     std::vector<ElementScoreController*> elementScoreList;
 
-    static ScorePanelController* instance(engine::Engine& engine);
+    static ScorePanelController* Instance(engine::Engine& engine);
     // The panel (entries row and currency display) under a UI parent,
     // anchored at the top of the screen.
     static ScorePanelController* Create(engine::GameObject* parent);

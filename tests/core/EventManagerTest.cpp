@@ -27,7 +27,7 @@ TEST_F(EventManagerTest, ListenersRunInTheOrderTheyWereAdded) {
     EventManager::StartListening(eng, EventManager::GAME_COMPLETE, &ownerA, [&] { calls.push_back("other"); });
     EventManager::TriggerEvent(eng, "gameOver");
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(EventManager::instance(eng), bus);
+    EXPECT_EQ(EventManager::Instance(eng), bus);
 }
 
 TEST_F(EventManagerTest, AddedTwiceRunsTwiceAndNeedsTwoRemovals) {
@@ -68,18 +68,18 @@ TEST_F(EventManagerTest, RemovingOneOwnerKeepsTheOthersInOrder) {
 
 TEST_F(EventManagerTest, DestroyedBusIsForgottenAndANewSceneBusIsFound) {
     EventManager::StartListening(eng, EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("old"); });
-    ASSERT_EQ(EventManager::instance(eng), bus);
+    ASSERT_EQ(EventManager::Instance(eng), bus);
     bus->gameObject()->Destroy();
     eng.RunFrame();  // destruction happens at the end of the frame
 
     // Tear-down order: listeners may unregister after the bus is gone.
     EventManager::StopListening(eng, EventManager::BALL_OVERFLOW, &ownerA);
-    EXPECT_EQ(EventManager::instance(eng), nullptr);
+    EXPECT_EQ(EventManager::Instance(eng), nullptr);
     EventManager::TriggerEvent(eng, EventManager::BALL_OVERFLOW);  // no bus: nothing, no crash
     EventManager::StartListening(eng, EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("lost"); });
 
     auto* next = eng.scenes().activeScene().CreateObject("EventSystem2")->AddComponent<EventManager>();
-    EXPECT_EQ(EventManager::instance(eng), next);
+    EXPECT_EQ(EventManager::Instance(eng), next);
     EventManager::StartListening(eng, EventManager::BALL_OVERFLOW, &ownerA, [&] { calls.push_back("new"); });
     EventManager::TriggerEvent(eng, EventManager::BALL_OVERFLOW);
     EXPECT_EQ(calls, (std::vector<std::string>{"new"}));
@@ -92,5 +92,5 @@ TEST(EventManagerNoBusTest, AnEngineWithoutABusMakesEverythingANoOp) {
     EventManager::TriggerEvent(eng, EventManager::GAME_OVER);
     EventManager::StopListening(eng, EventManager::GAME_OVER, &called);
     EXPECT_EQ(called, 0);
-    EXPECT_EQ(EventManager::instance(eng), nullptr);
+    EXPECT_EQ(EventManager::Instance(eng), nullptr);
 }

@@ -67,7 +67,7 @@ GameController::Hooks& GameController::hooks() {
 
 // ---- static access -------------------------------------------------------------
 
-GameController* GameController::instance(engine::Engine& engine) {
+GameController* GameController::Instance(engine::Engine& engine) {
     if (cachedInstance_ && &cachedInstance_->engine() == &engine) return cachedInstance_;
     cachedInstance_ = engine.scenes().activeScene().FindObjectOfType<GameController>();
     if (!cachedInstance_) LogUtil::Error("There must be one active GameController in the scene");
@@ -75,46 +75,46 @@ GameController* GameController::instance(engine::Engine& engine) {
 }
 
 GameState GameController::GetGameState(engine::Engine& engine) {
-    GameController* c = instance(engine);
+    GameController* c = Instance(engine);
     return c ? c->gameState : GameState::STARTING;
 }
 
 bool GameController::IsGameRunning(engine::Engine& engine) { return GetGameState(engine) == GameState::PLAYING; }
 
 bool GameController::IsGameOver(engine::Engine& engine) {
-    GameController* c = instance(engine);
+    GameController* c = Instance(engine);
     return c && c->gameOver;
 }
 
 Level* GameController::GetLevel(engine::Engine& engine) {
-    GameController* c = instance(engine);
+    GameController* c = Instance(engine);
     return c ? c->level : nullptr;
 }
 
 bool GameController::IsRepeatedLevel(engine::Engine& engine) {
-    GameController* c = instance(engine);
+    GameController* c = Instance(engine);
     return c && c->repeatingLevel;
 }
 
 void GameController::AddScore(engine::Engine& engine, GoalType goal, std::int32_t amount) {
-    if (GameController* c = instance(engine)) c->DoAddScore(goal, amount);
+    if (GameController* c = Instance(engine)) c->DoAddScore(goal, amount);
 }
 
 void GameController::AccumulateCurrency(engine::Engine& engine, CurrencyType currency) {
-    if (GameController* c = instance(engine)) c->DoAccumulateCurrency(currency);
+    if (GameController* c = Instance(engine)) c->DoAccumulateCurrency(currency);
 }
 
 void GameController::OnGameOverAlert(engine::Engine& engine, const std::string& text) {
-    GameController* c = instance(engine);
+    GameController* c = Instance(engine);
     if (c && c->gameState == GameState::PLAYING) c->GameOver(text);
 }
 
 void GameController::OverrideExit(engine::Engine& engine, std::function<void()> callback) {
-    if (GameController* c = instance(engine)) c->overrideExit = std::move(callback);
+    if (GameController* c = Instance(engine)) c->overrideExit = std::move(callback);
 }
 
 void GameController::OnExit(engine::Engine& engine) {
-    if (GameController* c = instance(engine)) c->Exit();
+    if (GameController* c = Instance(engine)) c->Exit();
 }
 
 void GameController::NavigateBack(engine::Engine& engine, int screens) {
@@ -494,7 +494,7 @@ void GameController::GameComplete() {
         }
         if (hooks().levelFinishedMeta && missionDataDeposit) hooks().levelFinishedMeta(true, *missionDataDeposit);
         const int n = hornSpawner ? hornSpawner->availableHorns() : 0;
-        if (StarScoreManager* stars = StarScoreManager::instance(engine())) {
+        if (StarScoreManager* stars = StarScoreManager::Instance(engine())) {
             stars->AddScore(n * (n + 1) / 2 * GlobalState::hornStarScore);
             if (hooks().levelScore && level) hooks().levelScore(level->levelID, stars->GetScore());
         }

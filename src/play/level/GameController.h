@@ -115,7 +115,7 @@ public:
     // ---- static queries and commands (on the instance of an engine's scene) ----
     // The controller of `engine`'s active scene, looked up on first use and
     // cached; null (with an error logged) when the scene has none.
-    static GameController* instance(engine::Engine& engine);
+    static GameController* Instance(engine::Engine& engine);
     static GameState GetGameState(engine::Engine& engine);
     static bool IsGameRunning(engine::Engine& engine);
     static bool IsGameOver(engine::Engine& engine);

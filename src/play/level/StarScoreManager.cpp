@@ -10,7 +10,7 @@
 
 namespace morvessa {
 
-StarScoreManager* StarScoreManager::instance(engine::Engine& engine) { return FindLevelComponent(engine, instance_); }
+StarScoreManager* StarScoreManager::Instance(engine::Engine& engine) { return FindLevelComponent(engine, instance_); }
 
 void StarScoreManager::AddScore(std::int32_t points) {
     score += points;

@@ -13,7 +13,7 @@ public:
     std::int32_t multiplier = 1;
     std::int32_t score = 0;
 
-    static StarScoreManager* instance(engine::Engine& engine);
+    static StarScoreManager* Instance(engine::Engine& engine);
 
     void AddScore(std::int32_t points);
     std::int32_t GetScore() const { return score; }

@@ -18,7 +18,7 @@
 
 namespace morvessa {
 
-TimerController* TimerController::instance(engine::Engine& engine) { return FindLevelComponent(engine, instance_); }
+TimerController* TimerController::Instance(engine::Engine& engine) { return FindLevelComponent(engine, instance_); }
 
 TimerController* TimerController::Create(engine::GameObject* parent) {
     engine::GameObject* root = UiBuilder::CreateRect(parent, "Timer", UiBuilder::kTopLeft, {40.f, -40.f}, {300.f, 110.f});
@@ -99,11 +99,11 @@ void TimerController::Resume() {
 }
 
 void TimerController::Pause(engine::Engine& engine) {
-    if (TimerController* t = instance(engine); t && t->audioSource) t->audioSource->Pause();
+    if (TimerController* t = Instance(engine); t && t->audioSource) t->audioSource->Pause();
 }
 
 void TimerController::UnPause(engine::Engine& engine) {
-    if (TimerController* t = instance(engine); t && t->audioSource) t->audioSource->UnPause();
+    if (TimerController* t = Instance(engine); t && t->audioSource) t->audioSource->UnPause();
 }
 
 std::int32_t TimerController::GetTimePassed() const { return static_cast<std::int32_t>(std::ceil(timePassed)); }
@@ -134,7 +134,7 @@ void TimerController::AddTime(std::int32_t seconds) {
 void TimerController::AddTime(float time) { timePassed = std::max(0.f, timePassed - time); }
 
 void TimerController::Freeze(engine::Engine& engine, float time) {
-    TimerController* timer = instance(engine);
+    TimerController* timer = Instance(engine);
     if (!timer) return;
     auto* templates = engine.GetSystem<engine::Templates>();
     if (!templates) return;

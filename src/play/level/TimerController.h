@@ -39,7 +39,7 @@ public:
     bool alerting = false;
     engine::Color originalColor{1.f, 1.f, 1.f, 1.f};
 
-    static TimerController* instance(engine::Engine& engine);
+    static TimerController* Instance(engine::Engine& engine);
     // The timer widget (label, added-seconds label, alert sound) under a UI
     // parent, anchored at the top left of the screen.
     static TimerController* Create(engine::GameObject* parent);

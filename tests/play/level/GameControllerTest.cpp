@@ -188,8 +188,8 @@ TEST(GameControllerTest, WinPaysTheHornBonusAndShowsThePrizePanelInRealTime) {
     EXPECT_EQ(h.time().timeScale(), 0.f);
     EXPECT_NE(h.scene().FindObjectOfType<PrizePanel>(), nullptr);
     EXPECT_TRUE(h.controller->partyFX->activeSelf());
-    ASSERT_NE(StarScoreManager::instance(*h.engine), nullptr);
-    EXPECT_EQ(StarScoreManager::instance(*h.engine)->GetScore(), 6 * GlobalState::hornStarScore);
+    ASSERT_NE(StarScoreManager::Instance(*h.engine), nullptr);
+    EXPECT_EQ(StarScoreManager::Instance(*h.engine)->GetScore(), 6 * GlobalState::hornStarScore);
 
     // Nothing collected and no reward: straight out to the map.
     h.controller->CollectReward();

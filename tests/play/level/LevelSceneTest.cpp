@@ -74,7 +74,7 @@ TEST(LevelSceneTest, SceneHasItsHudAndTheGiftTargetUnderTheScorePanel) {
     LevelHarness h("ScoreChain", 2);
     GameController* controller = h.controller;
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(GameController::instance(*h.engine), controller);
+    EXPECT_EQ(GameController::Instance(*h.engine), controller);
     EXPECT_NE(controller->scorePanel, nullptr);
     EXPECT_NE(controller->timer, nullptr);
     EXPECT_NE(controller->goalPanel, nullptr);

@@ -9,7 +9,7 @@ using namespace morvessa;
 TEST(StarScore, UsefulHornsInARowEarnMoreAndAWastedOneResets) {
     coretest::CoreHarness harness;
     auto* stars = harness.Create("Stars")->AddComponent<StarScoreManager>();
-    EXPECT_EQ(StarScoreManager::instance(*harness.engine), stars);
+    EXPECT_EQ(StarScoreManager::Instance(*harness.engine), stars);
     std::vector<int> totals;
     for (int i = 0; i < 3; ++i) {
         stars->HornDestroyed(2, false);

@@ -117,5 +117,5 @@ TEST_F(TimerTest, ClockBallAddsItsSecondsHalfASecondLater) {
 TEST_F(TimerTest, HideDeactivatesTheWidget) {
     timer->Hide();
     EXPECT_FALSE(timer->gameObject()->activeSelf());
-    EXPECT_EQ(TimerController::instance(*engine), timer);
+    EXPECT_EQ(TimerController::Instance(*engine), timer);
 }

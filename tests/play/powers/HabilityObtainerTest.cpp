@@ -55,9 +55,9 @@ TEST_F(HabilityObtainerTest, AnObtainedHabilityKeepsItsLevel) {
 
 TEST_F(HabilityObtainerTest, StopsListeningWhenDisabled) {
     auto* obtainer = Place(HabilityType::DEBACLE, HabilityObtainer::WHEN::END);
-    EXPECT_EQ(EventManager::instance(*engine)->ListenerCount(EventManager::GAME_COMPLETE), 1u);
+    EXPECT_EQ(EventManager::Instance(*engine)->ListenerCount(EventManager::GAME_COMPLETE), 1u);
     obtainer->SetEnabled(false);
-    EXPECT_EQ(EventManager::instance(*engine)->ListenerCount(EventManager::GAME_COMPLETE), 0u);
+    EXPECT_EQ(EventManager::Instance(*engine)->ListenerCount(EventManager::GAME_COMPLETE), 0u);
     EventManager::TriggerEvent(*engine, EventManager::GAME_COMPLETE);
     EXPECT_EQ(LevelOf(HabilityType::DEBACLE), 0);
 }
