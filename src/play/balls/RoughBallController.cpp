@@ -1,5 +1,6 @@
 #include "play/balls/RoughBallController.h"
 
+#include <memory>
 #include <numeric>
 
 #include "core/MyColors.h"
@@ -53,18 +54,28 @@ void RoughBallController::OnCollisionEnter2D(const engine::Collision2D& collisio
 void RoughBallController::Ignite() {
     if (hasExploded || igniting_) return;
     igniting_ = true;
-    Burn(0);
-}
-
-void RoughBallController::Burn(std::size_t step) {
-    if (step == steps.size()) {
+    // The steps are measured from the ignition, not chained one after the
+    // other, so the fuse lasts one second whatever the frame length.
+    const float total = std::accumulate(steps.begin(), steps.end(), 0.f);
+    auto elapsed = std::make_shared<float>(0.f);
+    auto step = std::make_shared<std::size_t>(0);
+    auto deadline = std::make_shared<float>(0.f);
+    if (glow) glow->SetVisible(true);
+    *deadline = total > 0.f ? steps[0] / total : 0.f;
+    StartRoutine([this, total, elapsed, step, deadline](float dt) {
+        *elapsed += dt;
+        while (*step < steps.size() && *elapsed >= *deadline) {
+            ++*step;
+            if (*step < steps.size()) {
+                if (glow) glow->SetVisible(*step % 2 == 0);
+                *deadline += total > 0.f ? steps[*step] / total : 0.f;
+            }
+        }
+        if (*step < steps.size()) return false;
         ShowExplosion();
         Delay(0.1f, [this] { KillAround(); });
-        return;
-    }
-    if (glow) glow->SetVisible(step % 2 == 0);
-    const float total = std::accumulate(steps.begin(), steps.end(), 0.f);
-    Delay(steps[step] / total, [this, step] { Burn(step + 1); });
+        return true;
+    });
 }
 
 void RoughBallController::ShowExplosion() {

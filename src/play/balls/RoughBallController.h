@@ -57,7 +57,6 @@ public:
     void Die();
 
 private:
-    void Burn(std::size_t step);
     void ShowExplosion();
     void KillAround();
     bool igniting_ = false;
