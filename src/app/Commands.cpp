@@ -1,6 +1,9 @@
 #include "app/Commands.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <memory>
 #include <filesystem>
 #include <iostream>
 
@@ -75,8 +78,56 @@ int RunGame(const AppOptions& options) {
     return app.RunWindow();
 }
 
+namespace {
+
+// The game's assets seen through a scratch folder that also holds one level
+// file, so a level kept outside the assets loads with the game's templates.
+class LevelFileAssets {
+public:
+    LevelFileAssets(const std::string& assetDir, const fs::path& levelFile) {
+        root_ = fs::temp_directory_path() / ("morvessa-level-file-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        fs::create_directories(root_ / kFolder);
+        const fs::path assets = fs::absolute(assetDir.empty() ? FindAssetDir() : assetDir);
+        for (const fs::directory_entry& entry : fs::directory_iterator(assets))
+            fs::create_symlink(entry.path(), root_ / entry.path().filename());
+        fs::copy_file(levelFile, root_ / kFolder / levelFile.filename());
+        resourcePath_ = std::string(kFolder) + "/" + levelFile.stem().string();
+    }
+    ~LevelFileAssets() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string root() const { return root_.string(); }
+    const std::string& resourcePath() const { return resourcePath_; }
+
+private:
+    static constexpr const char* kFolder = "LevelFile";
+    fs::path root_;
+    std::string resourcePath_;
+};
+
+}  // namespace
+
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
-                  std::optional<ScreenshotAim> aim) {
+                  std::optional<ScreenshotAim> aim, const std::string& levelFile) {
+    std::unique_ptr<LevelFileAssets> levelAssets;
+    if (!levelFile.empty()) {
+        if (!fs::is_regular_file(levelFile)) {
+            std::cerr << "screenshot: --level-file: no such file " << levelFile << "\n";
+            return 2;
+        }
+        levelAssets = std::make_unique<LevelFileAssets>(options.assetDir, fs::path(levelFile));
+        options.assetDir = levelAssets->root();
+        if (!options.level) options.level = 1;
+    }
+    struct BuilderReset {
+        bool active;
+        ~BuilderReset() {
+            if (active) SetLevelSceneBuilder([](engine::Scene& s) { BuildLevelScene(s); });
+        }
+    } builderReset{levelAssets != nullptr};
     if (int refused = RefuseBadStart("screenshot", options, scene.empty() ? options.firstScene : scene))
         return refused;
     options.headless = true;
@@ -84,6 +135,15 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     // A screenshot shows a scene; it never writes the player's record.
     if (options.dataDir.empty()) options.persist = false;
     GameApp app(options);
+    if (levelAssets) {
+        // After the app's own scene list, which sets the catalog's builder.
+        const std::string path = levelAssets->resourcePath();
+        SetLevelSceneBuilder([path](engine::Scene& levelScene) {
+            LevelSceneOptions sceneOptions;
+            sceneOptions.levelTemplate = path;
+            BuildLevelScene(levelScene, sceneOptions);
+        });
+    }
     if (options.level) GlobalState::levelID = *options.level;
     // The scene is shown straight away, without the start-up scene: load the
     // record it reads (runs without a data folder already have a fresh one).

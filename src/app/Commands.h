@@ -14,8 +14,10 @@ struct ScreenshotAim {
     float x = 0.f;
     float y = 0.f;
 };
+// `levelFile`: a level template anywhere on disk (a JSON file), shown in the
+// level scene with the game's own templates instead of a catalog level.
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
-                  std::optional<ScreenshotAim> aim = std::nullopt);
+                  std::optional<ScreenshotAim> aim = std::nullopt, const std::string& levelFile = "");
 // The no-display fallback of `make run`: the start-up scene and what follows
 // it for a few seconds of virtual time, one line per scene, and a screenshot.
 // The screenshot goes to `out`; without one into the data folder given, else

@@ -10,6 +10,7 @@
 #include "meta/PurchaseManager.h"
 #include "meta/TalvenHability.h"
 #include "persistence/SaveManager.h"
+#include "play/balls/SpecialBallHooks.h"
 #include "play/horns/HornComponents.h"
 #include "play/horns/HornController.h"
 #include "play/horns/HornSpawnerController.h"
@@ -83,11 +84,9 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(LevelHornEvents::reportOf, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().turboAllowed,
                       "absent: no turbo yet — combos send no turbo particles"),
-        MORVESSA_HOOK(GenericHornController::hooks().isCoreVulnerable,
-                      "absent: no cores yet — a horn that hits a core is destroyed"),
-        MORVESSA_HOOK(GenericHornController::hooks().hitBar, "absent: no breakable bars yet — a hit bar is untouched"),
-        MORVESSA_HOOK(GenericHornController::hooks().explodeBar,
-                      "absent: no explodable bars yet — a blast leaves bars standing"),
+        MORVESSA_HOOK(GenericHornController::hooks().isCoreVulnerable, kSetByApp),
+        MORVESSA_HOOK(GenericHornController::hooks().hitBar, kSetByApp),
+        MORVESSA_HOOK(GenericHornController::hooks().explodeBar, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().lightningEmissions, kTestSeam),
         MORVESSA_HOOK(GenericHornController::hooks().debacleSize, kTestSeam),
         MORVESSA_HOOK(HornSpawnerController::hooks().createHorn, kSetByApp),
@@ -122,6 +121,8 @@ void InstallGameHooks() {
     // reads a horn in flight. SetUpTemplates installs them too, for the tools
     // that read levels without the app.
     InstallHornHooks();
+    // How horns meet the cores and bars of the field.
+    InstallSpecialBallHooks();
     // The parts of the save record. The models would install these when first
     // used; a save or a reset that comes before must still cover every part.
     InventoryModel::InstallSaveHooks();

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     shot->add_option("--frames", shotFrames, "Frames to run first (virtual clock)")->capture_default_str();
     shot->add_option("--scene", shotScene, "Scene to show");
     shot->add_option("--level", level, "Level the level scene loads");
+    std::string shotLevelFile;
+    shot->add_option("--level-file", shotLevelFile, "Level template file to show (level designers and tests)")->group("");
     std::vector<float> aim;
     shot->add_option("--aim", aim, "Hold a press at this world point (X,Y) to show the aim line")
         ->delimiter(',')
@@ -109,8 +111,9 @@ int main(int argc, char** argv) {
     if (*shot) {
         std::optional<morvessa::ScreenshotAim> held;
         if (aim.size() == 2) held = morvessa::ScreenshotAim{aim[0], aim[1]};
-        return morvessa::RunScreenshot(options, shotOut, shotFrames,
-                                       shotScene.empty() && options.level ? "player1" : shotScene, held);
+        const bool levelScene = options.level || !shotLevelFile.empty();
+        return morvessa::RunScreenshot(options, shotOut, shotFrames, shotScene.empty() && levelScene ? "player1" : shotScene,
+                                       held, shotLevelFile);
     }
     if (*demo) return morvessa::RunDemo(options, demoSeconds, demoOut);
     if (*checkLevels) return morvessa::RunCheckLevels(options);

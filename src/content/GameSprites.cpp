@@ -326,6 +326,31 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
             Star(p, mid, 0.2f, Color{1, 1, 1, 0.95f}, Shaded(col, 0.4f));
         }};
     }
+    // The special balls: the explosive one carries a bright star-shaped
+    // charge, the clock one a small clock face, both on a ball of their color.
+    for (const auto& [name, color] : BallColors()) {
+        Color col = color;
+        player["explosive_ball_" + name] = {128, 128, 128.f, [=](P& p) {
+            GlossyBall(p, mid, 0.47f, col);
+            for (int i = 0; i < 8; ++i) {
+                Vec2 d = Vec2{0, -1}.Rotated(45.f * i);
+                p.Fill([=](Vec2 q) { return P::Segment(q, mid + d * 0.1f, mid + d * 0.3f, 0.035f); }, Shaded(col, 0.35f).WithAlpha(0.9f));
+            }
+            p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.16f); }, Shaded(col, 0.3f));
+            p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.12f); }, [=](Vec2 q) {
+                return Mix(Color::FromBytes(255, 250, 210), Color::FromBytes(255, 150, 30), (q - mid).Length() / 0.12f);
+            });
+        }};
+        player["clock_ball_" + name] = {128, 128, 128.f, [=](P& p) {
+            GlossyBall(p, mid, 0.47f, col);
+            ClockFace(p, {0.5f, 0.52f}, 0.25f, Shaded(col, 0.8f));
+        }};
+    }
+    player["black_ball"] = {128, 128, 128.f, [=](P& p) {
+        GlossyBall(p, mid, 0.47f, Color::FromBytes(46, 36, 60));
+        p.Fill([=](Vec2 q) { return P::Ring(q, mid, 0.24f, 0.05f); }, Color::FromBytes(150, 90, 220, 0.55f), 0.04f);
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.13f); }, Color::FromBytes(10, 6, 16));
+    }};
     player["clock"] = {128, 128, 128.f, [=](P& p) {
         p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.08f}, {0.08f, 0.05f}, 0.02f); }, Color::FromBytes(60, 90, 140));
         ClockFace(p, {0.5f, 0.54f}, 0.42f, Color::FromBytes(70, 150, 255));
@@ -469,6 +494,41 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
             p.Fill([=](Vec2 q) { return P::Ring(q, mid, 0.2f + 0.09f * i, 0.025f); }, Color::FromBytes(255, 230, 150, 0.85f - 0.2f * i));
         }
         p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.16f); }, [=](Vec2 q) { return Mix(Color{1, 1, 1, 1}, Color::FromBytes(255, 200, 80), (q - mid).Length() / 0.16f); });
+    }};
+
+    // The core: a bright eye that turns dark while the balls around it are vulnerable.
+    Sheet& bars = sheets["kinetic_bars2"];
+    bars["core_white"] = {128, 128, 128.f, [=](P& p) {
+        GlossyBall(p, mid, 0.47f, Color::FromBytes(235, 235, 250));
+        p.Fill([=](Vec2 q) { return P::Ring(q, mid, 0.28f, 0.04f); }, Color::FromBytes(255, 210, 90, 0.9f));
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.15f); }, [=](Vec2 q) { return Mix(Color{1, 1, 1, 1}, Color::FromBytes(255, 190, 60), (q - mid).Length() / 0.15f); });
+    }};
+    bars["core_black"] = {128, 128, 128.f, [=](P& p) {
+        GlossyBall(p, mid, 0.47f, Color::FromBytes(40, 34, 56));
+        p.Fill([=](Vec2 q) { return P::Ring(q, mid, 0.28f, 0.04f); }, Color::FromBytes(190, 120, 255, 0.8f));
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.15f); }, Color::FromBytes(12, 8, 20));
+    }};
+    // Bars: the breakable one is cracked glass, the explodable one a striped crate plank.
+    bars["breakable_bar"] = {256, 64, 256.f, [](P& p) {
+        float H = p.aspectHeight();
+        p.Fill([H](Vec2 q) { return P::Box(q, {0.5f, H * 0.5f}, {0.49f, H * 0.45f}, 0.03f); }, Color::FromBytes(40, 90, 140));
+        p.Fill([H](Vec2 q) { return P::Box(q, {0.5f, H * 0.5f}, {0.47f, H * 0.36f}, 0.02f); }, [H](Vec2 q) {
+            return Mix(Color::FromBytes(190, 235, 255, 0.95f), Color::FromBytes(90, 170, 230, 0.95f), q.y / H);
+        });
+        p.Fill([H](Vec2 q) {
+            float d = P::Segment(q, {0.3f, H * 0.2f}, {0.36f, H * 0.55f}, 0.006f);
+            d = std::min(d, P::Segment(q, {0.36f, H * 0.55f}, {0.3f, H * 0.8f}, 0.006f));
+            d = std::min(d, P::Segment(q, {0.36f, H * 0.55f}, {0.46f, H * 0.6f}, 0.006f));
+            d = std::min(d, P::Segment(q, {0.7f, H * 0.25f}, {0.64f, H * 0.5f}, 0.006f));
+            return std::min(d, P::Segment(q, {0.64f, H * 0.5f}, {0.72f, H * 0.78f}, 0.006f));
+        }, Color{1, 1, 1, 0.85f});
+    }};
+    bars["explodable_bar"] = {256, 64, 256.f, [](P& p) {
+        float H = p.aspectHeight();
+        p.Fill([H](Vec2 q) { return P::Box(q, {0.5f, H * 0.5f}, {0.49f, H * 0.45f}, 0.03f); }, Color::FromBytes(90, 50, 20));
+        p.Fill([H](Vec2 q) { return P::Box(q, {0.5f, H * 0.5f}, {0.47f, H * 0.36f}, 0.02f); }, [](Vec2 q) {
+            return std::fmod(q.x * 10.f + q.y * 10.f, 1.f) < 0.5f ? Color::FromBytes(250, 190, 40) : Color::FromBytes(40, 34, 30);
+        });
     }};
 
     sheets["Particles/gold"][""] = {64, 64, 128.f, [=](P& p) { Coin(p, mid, 0.46f); }};

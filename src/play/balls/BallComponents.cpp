@@ -1,6 +1,12 @@
 #include "play/balls/BallComponents.h"
 
 #include "play/balls/BallBurstEffect.h"
+#include "play/balls/BarControllers.h"
+#include "play/balls/Blasts.h"
+#include "play/balls/CoreController.h"
+#include "play/balls/DarkHoleController.h"
+#include "play/balls/RoughBallController.h"
+#include "play/balls/Vulnerators.h"
 #include "play/balls/BallController.h"
 #include "play/balls/BallGlowController.h"
 #include "play/balls/BallManager.h"
@@ -101,14 +107,80 @@ void RegisterBallComponents(engine::ComponentRegistry& registry) {
     });
     registry.Register<ColoredBallController>("ColoredBallController",
                                              [](FieldList<ColoredBallController>& f) { ColoredBallFields(f); });
-    registry.Register<ExplosiveBallController>("ExplosiveBallController",
-                                               [](FieldList<ExplosiveBallController>& f) { ColoredBallFields(f); });
+    registry.Register<ExplosiveBallController>("ExplosiveBallController", [](FieldList<ExplosiveBallController>& f) {
+        ColoredBallFields(f);
+        f.Add("destroyEffect", &ExplosiveBallController::destroyEffect);
+        f.Add("explosionEffect", &ExplosiveBallController::explosionEffect);
+        f.Add("explosionRadius", &ExplosiveBallController::explosionRadius).Min(0.f);
+        f.Add("ballRadius", &ExplosiveBallController::ballRadius).Min(0.f);
+    });
     registry.Register<ClockBallController>("ClockBallController", [](FieldList<ClockBallController>& f) {
         ColoredBallFields(f);
         f.Add("seconds", &ClockBallController::seconds).Min(0);
+        f.Add("destroyEffect", &ClockBallController::destroyEffect);
     });
-    registry.Register<MulticolorBallController>("MulticolorBallController",
-                                                [](FieldList<MulticolorBallController>& f) { BaseBallFields(f); });
+    registry.Register<MulticolorBallController>("MulticolorBallController", [](FieldList<MulticolorBallController>& f) {
+        BaseBallFields(f);
+        f.Add("explosionForce", &MulticolorBallController::explosionForce).Min(0.f);
+        f.Add("ballTemplate", &MulticolorBallController::ballTemplate);
+        f.Add("explosionEffect", &MulticolorBallController::explosionEffect);
+        f.Add("blueNum", &MulticolorBallController::blueNum).Min(0);
+        f.Add("redNum", &MulticolorBallController::redNum).Min(0);
+        f.Add("pinkNum", &MulticolorBallController::pinkNum).Min(0);
+        f.Add("yellowNum", &MulticolorBallController::yellowNum).Min(0);
+        f.Add("greenNum", &MulticolorBallController::greenNum).Min(0);
+        f.Add("bluePrize", &MulticolorBallController::bluePrize);
+        f.Add("redPrize", &MulticolorBallController::redPrize);
+        f.Add("pinkPrize", &MulticolorBallController::pinkPrize);
+        f.Add("yellowPrize", &MulticolorBallController::yellowPrize);
+        f.Add("greenPrize", &MulticolorBallController::greenPrize);
+    });
+    registry.Register<BallBlackController>("BallBlackController", [](FieldList<BallBlackController>& f) {
+        BaseBallFields(f);
+        f.Add("darkHoleScale", &BallBlackController::darkHoleScale).Min(0.f);
+        f.Add("darkHoleTemplate", &BallBlackController::darkHoleTemplate);
+        f.Add("darkParticlesEffect", &BallBlackController::darkParticlesEffect);
+    });
+    registry.Register<DarkHoleController>("DarkHoleController", [](FieldList<DarkHoleController>& f) {
+        f.Add("scale", &DarkHoleController::scale).Min(0.f);
+        f.Add("force", &DarkHoleController::force);
+        f.Add("duration", &DarkHoleController::duration).Min(0.f);
+        f.Add("elapsedKill", &DarkHoleController::elapsedKill).Min(0.f);
+        f.Add("killRadius", &DarkHoleController::killRadius).Min(0.f);
+    });
+    registry.Register<RoughBallController>("RoughBallController", [](FieldList<RoughBallController>& f) {
+        f.Add("color", &RoughBallController::color, ParseBallColor);
+        f.Add("explosionRadius", &RoughBallController::explosionRadius).Min(0.f);
+        f.Add("multiplier", &RoughBallController::multiplier).Min(0);
+        f.Add("explosionEffect", &RoughBallController::explosionEffect);
+    });
+    registry.Register<RoughBallGlowController>("RoughBallGlowController", nullptr);
+    registry.Register<CoreController>("CoreController", [](FieldList<CoreController>& f) {
+        f.Add("vulnerabilityTime", &CoreController::vulnerabilityTime).Min(0.f);
+        f.Add("vulnerabilityRadius", &CoreController::vulnerabilityRadius).Min(0.f);
+        f.Add("particlesPerSecond", &CoreController::particlesPerSecond).Min(0.f);
+    });
+    registry.Register<Vulnerator>("Vulnerator", nullptr);
+    registry.Register<ScaleVulnerator>("ScaleVulnerator", [](FieldList<ScaleVulnerator>& f) {
+        f.Add("animationVel", &ScaleVulnerator::animationVel).Min(0.f);
+        f.Add("initialScaleFactor", &ScaleVulnerator::initialScaleFactor);
+        f.Add("scaleFactor", &ScaleVulnerator::scaleFactor);
+    });
+    registry.Register<ChildVulnerator>("ChildVulnerator", nullptr);
+    registry.Register<RotationChildVulnerator>("RotationChildVulnerator", [](FieldList<RotationChildVulnerator>& f) {
+        f.Add("angle", &RotationChildVulnerator::angle);
+        f.Add("animationVel", &RotationChildVulnerator::animationVel).Min(0.f);
+    });
+    registry.Register<BreakableBarController>("BreakableBarController", nullptr);
+    registry.Register<ExplodableBarController>("ExplodableBarController", nullptr);
+    registry.Register<Explosion>("Explosion", [](FieldList<Explosion>& f) {
+        f.Add("radius", &Explosion::radius).Min(0.f);
+    });
+    registry.Register<ExplosiveWaveController>("ExplosiveWaveController", [](FieldList<ExplosiveWaveController>& f) {
+        f.Add("size", &ExplosiveWaveController::size).Min(0.f);
+        f.Add("growTime", &ExplosiveWaveController::growTime).Min(0.f);
+    });
+    registry.Register<BallCrasher>("BallCrasher", nullptr);
     registry.Register<BallGlowController>("BallGlowController", nullptr);
 
     registry.Register<BallSpawnerController>("BallSpawnerController", [](FieldList<BallSpawnerController>& f) {

@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "play/balls/BallBurstEffect.h"
+#include "play/balls/BallEffects.h"
 #include "play/balls/ColorProvider.h"
 #include "play/balls/GiftController.h"
 #include "engine/Engine.h"
@@ -12,7 +12,6 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/data/Templates.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "content/SpriteProvider.h"
 
@@ -58,24 +57,9 @@ void BallController::Explode(bool positiveAction) {
 
 void BallController::CreateDestroyExplosion() {
     ColoredBallController::CreateDestroyExplosion();
-    const engine::Vec2 at = transform().position();
-    const engine::Color tint = ColorProvider::GetRGBColor(color);
     const float effectScale = scale * 0.5f;
-    if (explosionEffect.empty()) {
-        BallBurstEffect::Create(engine(), at, effectScale, tint);
-        return;
-    }
-    auto* templates = engine().GetSystem<engine::Templates>();
-    if (!templates) return;
-    auto made = templates->Instantiate(explosionEffect, at, nullptr, gameObject()->scene());
-    if (!made) {
-        spdlog::warn("ball burst effect: {}", made.ErrorText());
-        return;
-    }
-    engine::GameObject* effect = made.value();
-    effect->transform().localScale = {effectScale, effectScale};
-    for (engine::ParticleSystem* ps : effect->GetComponentsInChildren<engine::ParticleSystem>(true))
-        ps->startColor = tint;
+    BallEffects::Spawn(*this, explosionEffect, transform().position(), {effectScale, effectScale},
+                       ColorProvider::GetRGBColor(color));
 }
 
 void BallController::InvalidHit() {

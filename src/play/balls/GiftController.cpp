@@ -1,6 +1,8 @@
 #include "play/balls/GiftController.h"
 
 #include "play/balls/MoveTowards.h"
+#include "play/balls/SpecialBalls.h"
+#include "play/level/TimerController.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -44,7 +46,19 @@ void GiftController::Detach() {
     }
 
     if (gift && gift->type == GiftType::POWER) {
-        // Time gifts fly to the level timer; they come with the timer's side.
+        if (gift->power != PowerType::MORE_TIME) return;  // other powers stay where they are
+        TimerController* timer = TimerController::Instance(engine());
+        if (!timer) {
+            gameObject()->Destroy();
+            return;
+        }
+        // The endless trial counts up: the gift takes time off the elapsed
+        // count. A count-down gets the seconds as the gift reaches it.
+        if (timer->countUp) timer->AddTime(kMoreTimeSeconds);
+        else timer->AddTime(static_cast<std::int32_t>(kMoreTimeSeconds));
+        if (spriteRenderer) spriteRenderer->sortingOrder = kFlyingSortingOrder;
+        gameObject()->AddComponent<MoveTowards>()->Follow(ClockBallController::kTimerPoint, kTimerFlightTime,
+                                                          EaseMode::IN_OUT);
         return;
     }
     engine::GameObject* panel = gameObject()->scene().FindWithTag(MyTags::SCORE_PANEL);

@@ -22,6 +22,9 @@ public:
     static constexpr float kSecondsPerUnit = 0.13f;
     // Above the balls while flying.
     static constexpr int kFlyingSortingOrder = 2;
+    // A MORE_TIME gift takes these seconds off the elapsed time and flies to the timer.
+    static constexpr float kMoreTimeSeconds = 10.f;
+    static constexpr float kTimerFlightTime = 0.5f;
 
     std::optional<GiftData> gift;
     engine::SpriteRenderer* spriteRenderer = nullptr;

@@ -10,8 +10,10 @@
 #include "play/balls/BallSpawnerController.h"
 #include "play/balls/BallSpawnerManager.h"
 #include "play/balls/ColoredBallController.h"
+#include "play/balls/CoreController.h"
 #include "play/balls/GiftCaptureController.h"
 #include "play/balls/GiftController.h"
+#include "play/balls/SpecialBalls.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -149,6 +151,10 @@ void GameController::OnEnable() {
     LevelHornEvents::OnHornSpawned.Add([this](const HornReport& horn) { HornSpawned(horn); }, this);
     GiftCaptureController::OnGiftCaptured.Add([this](const GiftData& gift) { GiftCaptured(gift); }, this);
     IGameOverPanel::OnContinueGame.Add([this](ContinueData data) { OnContinueGame(data); }, this);
+    CoreController::OnCoreHit.Add([this] { CoreHit(); }, this);
+    ClockBallController::OnAddTime.Add([this](std::int32_t seconds) {
+        if (timer) timer->AddTime(seconds);
+    }, this);
     EventManager::StartListening(engine(), EventManager::BALL_OVERFLOW, this, [this] { ballOverflowListener(); });
     EventManager::StartListening(engine(), EventManager::TIME_OUT, this, [this] { timeoutListener(); });
 }
@@ -161,6 +167,8 @@ void GameController::OnDisable() {
         LevelHornEvents::OnHornSpawned.RemoveAll(this);
         GiftCaptureController::OnGiftCaptured.RemoveAll(this);
         IGameOverPanel::OnContinueGame.RemoveAll(this);
+        CoreController::OnCoreHit.RemoveAll(this);
+        ClockBallController::OnAddTime.RemoveAll(this);
         EventManager::StopListening(engine(), EventManager::BALL_OVERFLOW, this);
         EventManager::StopListening(engine(), EventManager::TIME_OUT, this);
     }

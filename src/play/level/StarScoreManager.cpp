@@ -3,6 +3,9 @@
 #include <string>
 
 #include "core/GlobalState.h"
+#include "play/balls/Blasts.h"
+#include "play/balls/RoughBallController.h"
+#include "play/balls/SpecialBalls.h"
 #include "play/level/LevelComponents.h"
 #include "play/level/LevelHornEvents.h"
 #include "meta/MissionDataDeposit.h"
@@ -33,9 +36,18 @@ void StarScoreManager::OnEnable() {
     LevelHornEvents::OnHornDestroyed.Add(
         [this](const HornReport& horn) { HornDestroyed(horn.ballsBroken, MissionDataDeposit::IsTurboShot(horn.type)); },
         this);
+    auto exploded = [this](std::int32_t ballsBroken) { Exploded(ballsBroken); };
+    ExplosiveBallController::OnExploded.Add(exploded, this);
+    RoughBallController::OnExploded.Add(exploded, this);
+    Explosion::OnExploded.Add(exploded, this);
 }
 
-void StarScoreManager::OnDisable() { LevelHornEvents::OnHornDestroyed.RemoveAll(this); }
+void StarScoreManager::OnDisable() {
+    LevelHornEvents::OnHornDestroyed.RemoveAll(this);
+    ExplosiveBallController::OnExploded.RemoveAll(this);
+    RoughBallController::OnExploded.RemoveAll(this);
+    Explosion::OnExploded.RemoveAll(this);
+}
 
 void StarScoreManager::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
