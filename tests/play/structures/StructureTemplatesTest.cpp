@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/GameSprites.h"
 #include "engine/GameObject.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/Templates.h"
@@ -23,6 +24,7 @@ namespace {
 
 void ReadLevelTemplates(engine::Templates& templates) {
     DefineGameLayers();
+    RegisterGameSprites();  // the balls name their sprites
     engine::RegisterEngineComponents(templates.registry());
     RegisterBallComponents(templates.registry());
     RegisterLevelComponents(templates.registry());
@@ -88,8 +90,10 @@ TEST_F(StructureTemplatesTest, CheckLevelsNamesTheFileAndFieldOfABadPath) {
 TEST(ShippedStructuresTest, LevelTenCarriesAChainOnAClosedPathAndLevelNineAMill) {
     engine::Templates templates(MORVESSA_TEST_DIR "/../assets");
     ReadLevelTemplates(templates);
-    for (const char* level : {"Prefabs/Levels/Level_009", "Prefabs/Levels/Level_010"})
-        EXPECT_TRUE(templates.Validate(level).empty()) << level;
+    for (const char* level : {"Prefabs/Levels/Level_009", "Prefabs/Levels/Level_010"}) {
+        const engine::TemplateErrors errors = templates.Validate(level);
+        EXPECT_TRUE(errors.empty()) << level << ": " << (errors.empty() ? "" : errors.front().ToString());
+    }
     const engine::Json json = [] {
         std::ifstream in(MORVESSA_TEST_DIR "/../assets/Prefabs/Levels/Level_010.json");
         return engine::Json::parse(in);
