@@ -9,6 +9,7 @@
 #include "play/structures/KineticObjects.h"
 #include "play/structures/MultiplePathFollower.h"
 #include "play/structures/PlayfieldUtilities.h"
+#include "play/structures/PlayfieldVisuals.h"
 #include "play/structures/Rotators.h"
 
 namespace morvessa {
@@ -89,6 +90,17 @@ void RegisterStructureComponents(engine::ComponentRegistry& registry) {
         f.Add("boardHeight", &CameraScaler::boardHeight).Min(0.f);
         f.Add("boardWidth", &CameraScaler::boardWidth).Min(0.f);
     });
+    registry.Register<ColorRotation>("ColorRotation", [](FieldList<ColorRotation>& f) {
+        f.Add("colors", &ColorRotation::colors);
+        f.Add("frecuency", &ColorRotation::frecuency).Min(0.f);
+    });
+    registry.Register<DestroyMe>("DestroyMe", [](FieldList<DestroyMe>& f) { f.Add("time", &DestroyMe::time).Min(0.f); });
+    registry.Register<LineRendererFollower>("LineRendererFollower", [](FieldList<LineRendererFollower>& f) {
+        f.Add("target1", &LineRendererFollower::target1);
+        f.Add("target2", &LineRendererFollower::target2);
+    });
+    registry.Register<MaintainZRotation>("MaintainZRotation", nullptr);
+    registry.Register<UnscaledTimeParticle>("UnscaledTimeParticle", nullptr);
 }
 
 }  // namespace morvessa
