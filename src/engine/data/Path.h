@@ -38,6 +38,9 @@ public:
     bool closed() const { return closed_; }
     bool empty() const { return samples_.empty(); }
     float length() const { return along_.empty() ? 0.f : along_.back(); }
+    // The polyline the path is measured on (a spline's fine pieces), first
+    // point to last (back to the first when closed): what to draw as its track.
+    const std::vector<Vec2>& samples() const { return samples_; }
 
     // The point `distance` along the path from its first point. STOP holds
     // the ends, LOOP starts over (a closed path runs round), REVERSE comes

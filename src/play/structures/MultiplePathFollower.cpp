@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
 #include "play/balls/BallBaseController.h"
 #include "play/structures/CarriedBodies.h"
 
@@ -36,6 +37,13 @@ void CarryTo(engine::Rigidbody2D& rb, engine::Vec2 target) {
 void MultiplePathFollower::Start() {
     origin_ = transform().position();
     started_ = true;
+    // A line on the follower shows the player the track the chain runs on.
+    if (auto* track = gameObject()->GetComponent<engine::LineRenderer>(); track && track->points.empty()) {
+        std::vector<engine::Vec2> points;
+        for (engine::Vec2 p : path.samples()) points.push_back(origin_ + p);
+        track->useWorldSpace = true;
+        track->SetPositions(std::move(points));
+    }
     int i = 1;
     for (const std::string& name : initialAttachments) {
         engine::Transform* child = transform().Find(name);

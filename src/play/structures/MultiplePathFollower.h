@@ -19,7 +19,8 @@ class BallBaseController;
 // slot `spaceBetweenObjects` apart from the next and relaxes towards it, so
 // a ball that joins (at the front, or beside the ball it split from) pushes
 // the others along. Path points are offsets from the follower's position
-// at its first frame.
+// at its first frame; a LineRenderer on the follower without points of its
+// own is given the path to draw.
 class MultiplePathFollower : public engine::Component {
 public:
     struct Entry {
