@@ -44,6 +44,7 @@
 #include "play/level/LevelComponents.h"
 #include "ui/HudComponents.h"
 #include "play/level/LevelScene.h"
+#include "play/structures/StructureComponents.h"
 #include "content/LocalizationManager.h"
 #include "content/LocalizedImage.h"
 #include "content/LocalizedText.h"
@@ -129,6 +130,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterLevelComponents(registry);
     RegisterHudComponents(registry);
     RegisterLevelSceneComponents(registry);
+    RegisterStructureComponents(registry);
 }
 
 void GameApp::SetUpEngine() {

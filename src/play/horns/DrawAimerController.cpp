@@ -6,6 +6,7 @@
 #include "play/balls/GameLayers.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -33,6 +34,16 @@ void DrawAimerController::Awake() {
     if (!line) line = gameObject()->AddComponent<engine::LineRenderer>();
     line->SetWidth(lineWidth);
     line->sortingOrder = 2;
+    engine::GameObject* under = gameObject()->scene().CreateObject("AimOutline", gameObject());
+    outline = under->AddComponent<engine::LineRenderer>();
+    outline->SetWidth(outlineWidth);
+    outline->SetColors(outlineColor, outlineColor.WithAlpha(outlineColor.a * 0.8f));
+    outline->sortingOrder = 1;
+    outline->SetEnabled(false);
+    engine::GameObject* over = gameObject()->scene().CreateObject("AimMarks", gameObject());
+    auto* marks = over->AddComponent<AimLineMarks>();
+    marks->aimer = this;
+    marks->sortingOrder = 3;
     ApplyGradient(whiteGradient);
     line->SetEnabled(false);
     layerMask = SweptLayers(engine());
@@ -54,10 +65,12 @@ void DrawAimerController::OnDisable() {
 
 void DrawAimerController::Show() {
     if (line) line->SetEnabled(true);
+    if (outline) outline->SetEnabled(true);
 }
 
 void DrawAimerController::Hide() {
     if (line) line->SetEnabled(false);
+    if (outline) outline->SetEnabled(false);
 }
 
 bool DrawAimerController::shown() const { return line && line->enabled(); }
@@ -75,6 +88,7 @@ void DrawAimerController::SetAim(engine::Vec2 aimPoint, bool oneLine) {
     const engine::Vec2 start = transform().position();
     std::vector<engine::Vec2> points = GetCollisionPoints(aimPoint - start, start, segments);
     points = LimitLength(points, extraLength + HabilityStatsProvider::GetAimLength());
+    if (outline) outline->SetPositions(points);
     if (line) line->SetPositions(std::move(points));
 }
 
@@ -184,6 +198,55 @@ void DrawAimerController::OnNewHorn(const std::vector<std::shared_ptr<HornSettin
         case BallColor::BLUE: ApplyGradient(blueGradient); break;
         default: ApplyGradient(whiteGradient); break;
     }
+}
+
+namespace {
+
+// A filled ring (inner 0: a disc) as a fan of triangles, in screen pixels.
+void Ring(engine::RenderDevice& device, engine::Vec2 centre, float outer, float inner, engine::Color color) {
+    constexpr int kSides = 24;
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    const SDL_Color c{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    auto vertex = [&](engine::Vec2 p) { return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}}; };
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(kSides * 6);
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = 360.f * static_cast<float>(i) / kSides;
+        const float a1 = 360.f * static_cast<float>(i + 1) / kSides;
+        const engine::Vec2 o0 = centre + engine::Vec2{outer, 0.f}.Rotated(a0);
+        const engine::Vec2 o1 = centre + engine::Vec2{outer, 0.f}.Rotated(a1);
+        const engine::Vec2 i0 = centre + engine::Vec2{inner, 0.f}.Rotated(a0);
+        const engine::Vec2 i1 = centre + engine::Vec2{inner, 0.f}.Rotated(a1);
+        verts.push_back(vertex(o0));
+        verts.push_back(vertex(o1));
+        verts.push_back(vertex(i0));
+        if (inner > 0.f) {
+            verts.push_back(vertex(o1));
+            verts.push_back(vertex(i1));
+            verts.push_back(vertex(i0));
+        }
+    }
+    device.DrawTriangles(verts);
+}
+
+}  // namespace
+
+void AimLineMarks::Draw(engine::RenderDevice& device, const engine::ViewTransform& view) {
+    if (!aimer || !aimer->line || !aimer->line->enabled()) return;
+    const std::vector<engine::Vec2>& points = aimer->line->points;
+    if (points.size() < 2) return;
+    const float ppu = view.PixelsPerUnit();
+    const engine::Color rim = aimer->outlineColor;
+    const engine::Color color = aimer->line->startColor.WithAlpha(1.f);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        const engine::Vec2 at = view.WorldToScreen(points[i]);
+        Ring(device, at, (kBounceRadius + 0.03f) * ppu, 0.f, rim);
+        Ring(device, at, kBounceRadius * ppu, 0.f, color);
+    }
+    const engine::Vec2 end = view.WorldToScreen(points.back());
+    Ring(device, end, kEndRadius * ppu, 0.f, rim);
+    Ring(device, end, (kEndRadius - 0.035f) * ppu, (kEndRadius - 0.085f) * ppu, color);
+    Ring(device, end, 0.035f * ppu, 0.f, {1.f, 1.f, 1.f, 1.f});
 }
 
 }  // namespace morvessa

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/physics/RaycastHit2D.h"
+#include "engine/render/Renderable.h"
 #include "play/horns/HornSettings.h"
 
 namespace engine {
@@ -44,16 +45,24 @@ public:
     };
 
     // ---- settings ----
-    AimGradient whiteGradient{{1.f, 1.f, 1.f, 0.9f}, {1.f, 1.f, 1.f, 0.f}};
-    AimGradient yellowGradient{{1.f, 0.88f, 0.25f, 0.9f}, {1.f, 0.88f, 0.25f, 0.f}};
-    AimGradient redGradient{{0.95f, 0.25f, 0.22f, 0.9f}, {0.95f, 0.25f, 0.22f, 0.f}};
-    AimGradient pinkGradient{{1.f, 0.45f, 0.75f, 0.9f}, {1.f, 0.45f, 0.75f, 0.f}};
-    AimGradient blueGradient{{0.3f, 0.55f, 1.f, 0.9f}, {0.3f, 0.55f, 1.f, 0.f}};
-    AimGradient greenGradient{{0.35f, 0.85f, 0.35f, 0.9f}, {0.35f, 0.85f, 0.35f, 0.f}};
-    float lineWidth = 0.07f;
+    // Nearly opaque all the way: the line ends where the horn's reach ends,
+    // and its far end must read as clearly as its start.
+    AimGradient whiteGradient{{1.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 0.75f}};
+    AimGradient yellowGradient{{1.f, 0.9f, 0.3f, 1.f}, {1.f, 0.9f, 0.3f, 0.75f}};
+    AimGradient redGradient{{1.f, 0.35f, 0.3f, 1.f}, {1.f, 0.35f, 0.3f, 0.75f}};
+    AimGradient pinkGradient{{1.f, 0.5f, 0.8f, 1.f}, {1.f, 0.5f, 0.8f, 0.75f}};
+    AimGradient blueGradient{{0.4f, 0.68f, 1.f, 1.f}, {0.4f, 0.68f, 1.f, 0.75f}};
+    AimGradient greenGradient{{0.4f, 0.92f, 0.4f, 1.f}, {0.4f, 0.92f, 0.4f, 0.75f}};
+    float lineWidth = 0.1f;
+    // The dark band under the colored line that sets it off from any
+    // world's playfield, and how much wider than the line it is.
+    engine::Color outlineColor{0.03f, 0.03f, 0.08f, 0.85f};
+    float outlineWidth = 0.2f;
 
     // ---- state ----
     engine::LineRenderer* line = nullptr;
+    // Draws the same points as `line`, wider and dark, beneath it.
+    engine::LineRenderer* outline = nullptr;
     float extraLength = 0.f;
     std::int32_t extraLines = 0;
     std::uint32_t layerMask = 0;
@@ -82,6 +91,19 @@ private:
                          std::vector<engine::Vec2>& points, std::vector<engine::Collider2D*>& excluded);
     void ApplyGradient(const AimGradient& gradient);
     bool listening_ = false;
+};
+
+// The marks over the aim line: a ring where the line ends (the horn's reach,
+// or the wall that stops it) and a dot at each bounce, in the line's color
+// on a dark rim. Drawn only while the aimer's line is shown.
+class AimLineMarks : public engine::Renderable {
+public:
+    static constexpr float kEndRadius = 0.17f;
+    static constexpr float kBounceRadius = 0.075f;
+
+    const DrawAimerController* aimer = nullptr;
+
+    void Draw(engine::RenderDevice& device, const engine::ViewTransform& view) override;
 };
 
 
