@@ -26,7 +26,7 @@ void BoundKiller::OnTriggerExit2D(engine::Collider2D& other) {
 }
 
 void OverflowController::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (BallBodyOf(other)) EventManager::TriggerEvent(EventManager::BALL_OVERFLOW);
+    if (BallBodyOf(other)) EventManager::TriggerEvent(engine(), EventManager::BALL_OVERFLOW);
 }
 
 }  // namespace morvessa

@@ -50,15 +50,15 @@ void KineticObject::Awake() { rb = gameObject()->GetComponent<engine::Rigidbody2
 void KineticObject::OnEnable() {
     if (listening_) return;
     listening_ = true;
-    EventManager::StartListening(EventManager::STOP_TIME, this, [this] { paused = true; });
-    EventManager::StartListening(EventManager::RESUME_TIME, this, [this] { paused = false; });
+    EventManager::StartListening(engine(), EventManager::STOP_TIME, this, [this] { paused = true; });
+    EventManager::StartListening(engine(), EventManager::RESUME_TIME, this, [this] { paused = false; });
 }
 
 void KineticObject::OnDisable() {
     if (!listening_) return;
     listening_ = false;
-    EventManager::StopListening(EventManager::STOP_TIME, this);
-    EventManager::StopListening(EventManager::RESUME_TIME, this);
+    EventManager::StopListening(engine(), EventManager::STOP_TIME, this);
+    EventManager::StopListening(engine(), EventManager::RESUME_TIME, this);
 }
 
 void KineticObject::TurnTo(float degrees) {

@@ -11,9 +11,9 @@ namespace morvessa {
 float StopTime::Duration() { return HabilityStatsProvider::GetClockTime(std::nullopt, BattleMode::STORY); }
 
 void StopTime::Start() {
-    EventManager::TriggerEvent(EventManager::STOP_TIME);
+    EventManager::TriggerEvent(engine(), EventManager::STOP_TIME);
     Delay(Duration(), [this] {
-        EventManager::TriggerEvent(EventManager::RESUME_TIME);
+        EventManager::TriggerEvent(engine(), EventManager::RESUME_TIME);
         gameObject()->Destroy();
     });
 }

@@ -11,7 +11,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "play/structures/MultiplePathFollower.h"
-#include "util/WallClock.h"
 
 namespace morvessa {
 
@@ -95,7 +94,7 @@ void Twist::Start() {
         if (!body || ball->IsDestroyed()) continue;
         if (engine::Vec2::Distance(ball->transform().position(), center) <= radius) affectedRbs.Add(body);
     }
-    finishTime = WallClock::UtcMicros() + static_cast<std::int64_t>(std::llround(time * 1e6));
+    finishTime = engine::Component::time().WallUtcMicros() + static_cast<std::int64_t>(std::llround(time * 1e6));
     if (!animationGO.empty())
         if (engine::Transform* shown = transform().Find(animationGO)) shown->gameObject().SetActive(true);
     started_ = true;
@@ -103,7 +102,7 @@ void Twist::Start() {
 
 void Twist::Update() {
     if (!started_ || finished) return;
-    if (WallClock::UtcMicros() >= finishTime) {
+    if (engine::Component::time().WallUtcMicros() >= finishTime) {
         Finish();
         return;
     }

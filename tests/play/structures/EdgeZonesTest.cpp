@@ -63,8 +63,8 @@ TEST_F(EdgeZonesTest, ABallDestroyedInsideThePlayfieldIsNotTakenForOneThatLeft) 
 TEST_F(EdgeZonesTest, StopTimeHoldsTimedStructuresForTheStopTimeHability) {
     ASSERT_FLOAT_EQ(StopTime::Duration(), 15.f);
     int stops = 0, resumes = 0;
-    EventManager::StartListening(EventManager::STOP_TIME, this, [&] { ++stops; });
-    EventManager::StartListening(EventManager::RESUME_TIME, this, [&] { ++resumes; });
+    EventManager::StartListening(*engine, EventManager::STOP_TIME, this, [&] { ++stops; });
+    EventManager::StartListening(*engine, EventManager::RESUME_TIME, this, [&] { ++resumes; });
     engine::GameObject* effect = scene().CreateObject("StopTime");
     effect->AddComponent<StopTime>();
     RunFrames(1);
@@ -74,8 +74,8 @@ TEST_F(EdgeZonesTest, StopTimeHoldsTimedStructuresForTheStopTimeHability) {
     RunSeconds(0.2);
     EXPECT_EQ(resumes, 1);
     EXPECT_TRUE(effect->IsDestroyed() || scene().Find("StopTime") == nullptr);
-    EventManager::StopListening(EventManager::STOP_TIME, this);
-    EventManager::StopListening(EventManager::RESUME_TIME, this);
+    EventManager::StopListening(*engine, EventManager::STOP_TIME, this);
+    EventManager::StopListening(*engine, EventManager::RESUME_TIME, this);
 }
 
 TEST(CameraScalerTest, NarrowScreensFitTheBoardsWidthOthersItsHeight) {
@@ -130,7 +130,7 @@ TEST(OverflowTest, ABallInTheOverflowZoneLosesTheLevel) {
     ASSERT_TRUE(ball.ok()) << ball.ErrorText();
     h.RunSeconds(1.f);
     EXPECT_EQ(h.controller->gameState, GameState::FINISHED);
-    EXPECT_TRUE(GameController::IsGameOver());
+    EXPECT_TRUE(GameController::IsGameOver(*h.engine));
     EXPECT_EQ(h.gameOverPanel.shown, 1);
     EXPECT_EQ(h.gameOverPanel.reason, "game_over_overflow");
 }

@@ -169,13 +169,13 @@ TEST_F(StructureMotionTest, TimedStructuresHoldStillWhileTimeIsStopped) {
     mill->pace = 90.f;
     RunFrames(1);
     RunSteps(10);
-    EventManager::TriggerEvent(EventManager::STOP_TIME);
+    EventManager::TriggerEvent(*engine, EventManager::STOP_TIME);
     const float x = wall->rb->position().x;
     const float angle = mill->rb->rotation();
     RunSteps(30);
     EXPECT_FLOAT_EQ(wall->rb->position().x, x);
     EXPECT_FLOAT_EQ(mill->rb->rotation(), angle);
-    EventManager::TriggerEvent(EventManager::RESUME_TIME);
+    EventManager::TriggerEvent(*engine, EventManager::RESUME_TIME);
     RunSteps(10);
     EXPECT_GT(wall->rb->position().x, x);
     EXPECT_NEAR(mill->rb->rotation(), angle + 90.f * 10 * StepSeconds(), 1e-2f);

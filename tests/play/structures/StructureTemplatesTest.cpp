@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void ReadLevelTemplates(engine::Templates& templates) {
-    DefineGameLayers();
+    templates.SetLayerResolver(GameLayerIndex);
     RegisterGameSprites();  // the balls name their sprites
     engine::RegisterEngineComponents(templates.registry());
     RegisterBallComponents(templates.registry());
