@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/GameHooks.h"
 #include "meta/GameServices.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ private:
 
     // First: built before and destroyed after everything that reaches it.
     GameServices services_;
+    GameHookStates hooks_;  // after the services: InstallGameHooks fills these
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::DesktopPlatform> platform_;

@@ -10,7 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/Installed.h"
+#include "meta/LifeManager.h"
+#include "play/horns/HornController.h"
+#include "play/horns/HornSpawnerController.h"
+#include "play/level/GameController.h"
+#include "ui/GameOverPanelController.h"
+
 namespace morvessa {
+
+// The app's own copy of every hook struct: installed while the app lives, so
+// apps built one after another (tests) never hear each other's hooks. Without
+// an app, each struct falls back to one empty copy.
+struct GameHookStates {
+    engine::InstalledState<GameController::Hooks> level;
+    engine::InstalledState<GenericHornController::Hooks> horns;
+    engine::InstalledState<HornSpawnerController::Hooks> launcher;
+    engine::InstalledState<GameOverPanelController::Hooks> gameOver;
+    engine::InstalledState<LifeManager::Services> lives;
+};
 
 struct HookEntry {
     // As the code reaches it: "GameController::hooks().back",

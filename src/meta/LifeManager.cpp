@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Installed.h"
 #include "engine/GameObject.h"
 #include "engine/Singleton.h"
 #include "core/GlobalState.h"
@@ -15,10 +16,7 @@
 
 namespace morvessa {
 
-LifeManager::Services& LifeManager::services() {
-    static Services s;
-    return s;
-}
+LifeManager::Services& LifeManager::services() { return engine::Installed<Services>::Get(); }
 
 // ---------------------------------------------------------------------------
 // class-wide operations

@@ -1,5 +1,6 @@
 #include "ui/GameOverPanelController.h"
 
+#include "engine/Installed.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -104,10 +105,7 @@ GameObject* ObjectOf(engine::Component* c) { return c != nullptr ? c->gameObject
 
 }  // namespace
 
-GameOverPanelController::Hooks& GameOverPanelController::hooks() {
-    static Hooks h;
-    return h;
-}
+GameOverPanelController::Hooks& GameOverPanelController::hooks() { return engine::Installed<Hooks>::Get(); }
 
 // ---------------------------------------------------------------------------
 // Building

@@ -16,6 +16,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/Installed.h"
 #include "engine/CoreTestSupport.h"
 #include "services/HttpClient.h"
 #include "meta/GameServices.h"
@@ -106,6 +107,8 @@ inline std::string Text(DateTime d) { return d.ToString(); }
 // saved into a temporary folder.
 class LivesFixture : public coretest::CoreTest {
 protected:
+    // Hooks of this fixture alone: installed while it lives.
+    engine::InstalledState<LifeManager::Services> livesHooks;
     void SetUp() override {
         dir = std::filesystem::path(::testing::TempDir()) /
               ("lives-" + std::to_string(::getpid()) + "-" +
@@ -122,7 +125,6 @@ protected:
         SaveManager::SetRealtimeSource(realtime);
         LifeRepository::usingServerTime = false;
         InventoryModel::deviceNow() = [this] { return DateTime::FromUnixMicros(clock->WallUtcMicros()); };
-        LifeManager::services() = {};
         LifeManager::services().reportLifeLost = [this](bool has, bool inf) { lossReports.push_back({has, inf}); };
         LifeManager::services().scheduleLivesRefilledNotification = [this](DateTime when) {
             notifications.push_back(when);
@@ -134,7 +136,6 @@ protected:
         LifeManager::OnLifeGiven.RemoveAll(this);
         LifeManager::OnInfiniteLivesActive.RemoveAll(this);
         engine.reset();
-        LifeManager::services() = {};
         SaveManager::Flush();  // nothing may land in the folder once it is gone
         std::filesystem::remove_all(dir);
     }

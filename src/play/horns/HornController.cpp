@@ -9,6 +9,7 @@
 #include "play/balls/BallBurstEffect.h"
 #include "play/balls/ColorProvider.h"
 #include "play/balls/ColoredBallController.h"
+#include "engine/Installed.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/audio/Audio.h"
@@ -60,10 +61,7 @@ std::string ToString(const HitResult& result) {
 
 // ---- GenericHornController -------------------------------------------------
 
-GenericHornController::Hooks& GenericHornController::hooks() {
-    static Hooks instance;
-    return instance;
-}
+GenericHornController::Hooks& GenericHornController::hooks() { return engine::Installed<Hooks>::Get(); }
 
 void GenericHornController::FireOnHornSpawned() {
     OnHornSpawned.Raise(this);

@@ -8,6 +8,7 @@
 #include "play/balls/BallManager.h"
 #include "play/balls/BallSpawnerManager.h"
 #include "play/balls/ColoredBallController.h"
+#include "engine/Installed.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -32,10 +33,7 @@
 
 namespace morvessa {
 
-HornSpawnerController::Hooks& HornSpawnerController::hooks() {
-    static Hooks h;
-    return h;
-}
+HornSpawnerController::Hooks& HornSpawnerController::hooks() { return engine::Installed<Hooks>::Get(); }
 
 void HornSpawnerController::OnEnable() {
     if (listening_) return;

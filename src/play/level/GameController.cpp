@@ -14,6 +14,7 @@
 #include "play/balls/GiftCaptureController.h"
 #include "play/balls/GiftController.h"
 #include "play/balls/SpecialBalls.h"
+#include "engine/Installed.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -62,10 +63,7 @@ bool InputKeyDown(engine::Input* input, SDL_Keycode key) { return input && input
 
 }  // namespace
 
-GameController::Hooks& GameController::hooks() {
-    static Hooks h;
-    return h;
-}
+GameController::Hooks& GameController::hooks() { return engine::Installed<Hooks>::Get(); }
 
 // ---- static access -------------------------------------------------------------
 

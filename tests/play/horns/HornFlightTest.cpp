@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "play/balls/ColoredBallController.h"
+#include "engine/Installed.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "play/horns/HornComponents.h"
@@ -24,6 +25,8 @@ namespace {
 
 class HornFlightTest : public balltest::BallTest {
 protected:
+    // Hooks of this test alone: installed while it lives.
+    engine::InstalledState<GenericHornController::Hooks> hornHooks;
     std::vector<ColoredBallController*> hits;
     std::vector<std::int32_t> combos;
     int turboParticles = 0;
@@ -39,7 +42,6 @@ protected:
         BallTest::SetUp();
         ConfigureHornLayers(physics->layers());
         RegisterHornComponents(templates->registry());
-        GenericHornController::hooks() = {};
         GenericHornController::hooks().turboAllowed = [] { return true; };
         ColoredBallController::OnBallHit.Add([this](ColoredBallController* b) { hits.push_back(b); }, this);
         ColoredBallController::OnBallBroken.Add([this](ColoredBallController* b) { burst.insert(b); }, this);
@@ -60,7 +62,6 @@ protected:
         HornController::OnTurboParticle.RemoveAll(this);
         GenericHornController::OnHornDestroyed.RemoveAll(this);
         GenericHornController::OnHornUnlocked.RemoveAll(this);
-        GenericHornController::hooks() = {};
     }
 
     void SetBounce(int level) { InventoryModel::GetHability(HabilityType::BOUNCE)->LevelUp(level); }

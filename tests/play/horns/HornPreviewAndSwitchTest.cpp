@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/Installed.h"
 #include "engine/CoreTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -28,12 +29,13 @@ namespace {
 
 class LauncherTest : public coretest::CoreTest {
 protected:
+    // Hooks of this test alone: installed while it lives.
+    engine::InstalledState<HornSpawnerController::Hooks> launcherHooks;
     void SetUp() override {
         InventoryModel::LoadFrom(SaveData());
         engine->random().Seed(11);
         savedLevel = GlobalState::levelID;
         GlobalState::levelID = 5;
-        HornSpawnerController::hooks() = {};
         HornSpawnerController::hooks().createHorn = [](HornSpawnerController& q, const HornLaunch&) {
             return q.gameObject()->scene().CreateObject("Horn");
         };
@@ -41,7 +43,6 @@ protected:
     }
     void TearDown() override {
         CoreTest::TearDown();
-        HornSpawnerController::hooks() = {};
         HornSwitcherController::isGameRunning = nullptr;
         GlobalState::levelID = savedLevel;
         InventoryModel::LoadFrom(SaveData());

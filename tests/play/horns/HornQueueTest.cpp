@@ -5,6 +5,7 @@
 #include "play/balls/BallBaseController.h"
 #include "play/balls/BallSpawnerManager.h"
 #include "play/balls/ColoredBallController.h"
+#include "engine/Installed.h"
 #include "engine/CoreTestSupport.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
@@ -24,10 +25,11 @@ using HornPtr = std::shared_ptr<HornSettings>;
 // factory hook; the test releases the launcher itself, as a horn would.
 class HornQueueTest : public coretest::CoreTest {
 protected:
+    // Hooks of this test alone: installed while it lives.
+    engine::InstalledState<HornSpawnerController::Hooks> launcherHooks;
     void SetUp() override {
         InventoryModel::LoadFrom(SaveData());
         engine->random().Seed(7);
-        HornSpawnerController::hooks() = {};
         HornSpawnerController::hooks().createHorn = [this](HornSpawnerController& q, const HornLaunch& launch) {
             launches.push_back(launch);
             return q.gameObject()->scene().CreateObject("Horn");
@@ -50,7 +52,6 @@ protected:
         HornSpawnerController::OnSpawnedHorn.RemoveAll(this);
         HornSpawnerController::OnHornCountChanged.RemoveAll(this);
         CoreTest::TearDown();
-        HornSpawnerController::hooks() = {};
         InventoryModel::LoadFrom(SaveData());
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Installed.h"
 #include "engine/CoreTestSupport.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -78,6 +79,10 @@ TEST(ContinuePricesAndGrants, GrantIsTheGlobalHornsAndSecondsWhateverTheArgument
 // for that scene again.
 class ContinuePanelTest : public coretest::CoreTest {
 protected:
+    // Hooks of this test alone: installed while it lives.
+    engine::InstalledState<LifeManager::Services> livesHooks;
+    engine::InstalledState<GameOverPanelController::Hooks> gameOverHooks;
+    engine::InstalledState<GameController::Hooks> levelHooks;
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
               ("gameover-" + std::to_string(::getpid()) + "-" +
@@ -88,11 +93,8 @@ protected:
         requests = std::make_shared<livestest::FakeWebRequest>();
         ServerTimer::SetWebRequest(requests);
         ServerTimer::SetServerUrlOverride("https://time.example.test");
-        LifeManager::services() = {};
-        GameOverPanelController::hooks() = {};
         GameOverPanelController::hooks().gameContinued = [this](std::int32_t t) { reportedTimes.push_back(t); };
         GameOverPanelController::hooks().exit = [this] { ++exits; };
-        GameController::hooks() = {};
         GameController::hooks().back = [this](int screens) { backs.push_back(screens); };
         GameOverPanelController::OnContinueGame.Add([this](ContinueData d) { grants.push_back(d); }, this);
         GlobalState::shopContext.clear();
@@ -108,9 +110,6 @@ protected:
     void TearDown() override {
         GameOverPanelController::OnContinueGame.RemoveAll(this);
         engine.reset();
-        GameOverPanelController::hooks() = {};
-        GameController::hooks() = {};
-        LifeManager::services() = {};
         GlobalState::shopContext.clear();
         SaveManager::Flush();  // nothing may land in the folder once it is gone
         fs::remove_all(dir);

@@ -19,6 +19,7 @@
 #include "play/balls/GameLayers.h"
 #include "content/GameSounds.h"
 #include "content/GameSprites.h"
+#include "engine/Installed.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -92,6 +93,8 @@ public:
 };
 
 struct LevelHarness {
+    // Hooks of this harness alone: installed while it lives.
+    engine::InstalledState<GameController::Hooks> levelHooks;
     // A fresh run of the game's services: a new record, no texts loaded (every
     // message reads as its key). First, so the engine below goes before it.
     GameServices services;
@@ -126,7 +129,6 @@ struct LevelHarness {
         InventoryModel::Instance();  // built on this record, its save hooks in place
         GlobalState::ResetCarriedValues();
         GlobalState::levelID = levelID;
-        GameController::hooks() = GameController::Hooks{};
         GameController::hooks().back = [this](int screens) { backScreens.push_back(screens); };
 
         engine::EngineConfig config;
@@ -162,7 +164,6 @@ struct LevelHarness {
 
     ~LevelHarness() {
         engine.reset();
-        GameController::hooks() = GameController::Hooks{};
         GlobalState::ResetCarriedValues();
         SaveManager::Flush();  // nothing may land in the folder once it is gone
         std::error_code ec;
