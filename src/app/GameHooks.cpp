@@ -16,6 +16,8 @@
 #include "play/horns/HornSwitcherController.h"
 #include "play/level/GameController.h"
 #include "play/level/LevelHornEvents.h"
+#include "play/level/Level.h"
+#include "play/powers/PowerHooks.h"
 #include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
 #include "ui/PrizePanel.h"
@@ -81,8 +83,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(GameController::hooks().showOpinionPanel,
                       "absent: no opinion prompt yet — a won level exits without asking"),
         MORVESSA_HOOK(LevelHornEvents::reportOf, kSetByApp),
-        MORVESSA_HOOK(GenericHornController::hooks().turboAllowed,
-                      "absent: no turbo yet — combos send no turbo particles"),
+        MORVESSA_HOOK(GenericHornController::hooks().turboAllowed, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().isCoreVulnerable,
                       "absent: no cores yet — a horn that hits a core is destroyed"),
         MORVESSA_HOOK(GenericHornController::hooks().hitBar, "absent: no breakable bars yet — a hit bar is untouched"),
@@ -95,6 +96,8 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(HornSpawnerController::hooks().subscribeHornUnlocked, kSetByApp),
         MORVESSA_HOOK(HornSpawnerController::hooks().unsubscribeHornUnlocked, kSetByApp),
         MORVESSA_HOOK(HornSwitcherController::isGameRunning, kTestSeam),
+        MORVESSA_HOOK(PowerHooks::isGameRunning, kTestSeam),
+        MORVESSA_HOOK(PowerHooks::consumableItemUsed, kNoAnalytics),
 
         // ---- ui ----
         MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kNoAnalytics),
@@ -122,6 +125,12 @@ void InstallGameHooks() {
     // reads a horn in flight. SetUpTemplates installs them too, for the tools
     // that read levels without the app.
     InstallHornHooks();
+    // Turbo particles fly to the turbo bar: they come when the level allows
+    // turbo and the player has a bar to fill (owns a turbo power).
+    GenericHornController::hooks().turboAllowed = [] {
+        const Level* level = GameController::GetLevel();
+        return level && level->turboAllowed && InventoryModel::GetTurboCount() > 0;
+    };
     // The parts of the save record. The models would install these when first
     // used; a save or a reset that comes before must still cover every part.
     InventoryModel::InstallSaveHooks();

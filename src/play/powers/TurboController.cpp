@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/LocalizationManager.h"
+#include "content/SpriteProvider.h"
 #include "core/GlobalState.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -24,6 +25,18 @@
 #include "util/BehaviourExtensions.h"
 
 namespace morvessa {
+
+namespace {
+
+HornType HornOf(TurboType turbo) {
+    switch (turbo) {
+        case TurboType::LASER: return HornType::LASER;
+        case TurboType::LIGHTNING: return HornType::LIGHTNING;
+        default: return HornType::DEBACLE;
+    }
+}
+
+}  // namespace
 
 bool PowerHooks::GameRunning() { return isGameRunning ? isGameRunning() : GameController::IsGameRunning(); }
 
@@ -63,9 +76,11 @@ void TurboController::RefreshStart() {
     // so a player with one power gets that power, whichever it is.
     for (std::int32_t i = 0; i < availableTurboCount; ++i)
         turbos[static_cast<std::size_t>(i)] = TurboProvider::GetTurbo(owned[static_cast<std::size_t>(i)]->type);
-    for (std::int32_t i = 0; i < kButtons; ++i)
-        if (engine::UIButton* button = turboButtons[static_cast<std::size_t>(i)])
-            button->gameObject()->SetActive(i < availableTurboCount);
+    for (std::int32_t i = 0; i < kButtons; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (engine::UIButton* button = turboButtons[at]) button->gameObject()->SetActive(i < availableTurboCount);
+        if (engine::UIImage* icon = turboIcons[at]) icon->sprite = SpriteProvider::GetHornSprite(HornOf(turbos[at]), BallColor::BLUE);
+    }
     if (availableTurboCount > 0) {
         if (slider) slider->gameObject()->SetActive(true);
         if (turboBtnContainer) turboBtnContainer->SetActive(true);

@@ -36,6 +36,8 @@ public:
     engine::UISlider* slider = nullptr;
     engine::UIText* text = nullptr;
     std::array<engine::UIButton*, kButtons> turboButtons{};
+    // The horn each button gives, drawn on it (optional).
+    std::array<engine::UIImage*, kButtons> turboIcons{};
     engine::UIImage* fillAreaBackground = nullptr;
     engine::UIImage* fillAreaLightBackground = nullptr;
     engine::GameObject* turboBtnContainer = nullptr;
