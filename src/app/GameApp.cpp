@@ -32,6 +32,7 @@
 #include "core/EventManager.h"
 #include "ui/CurrencyDisplayController.h"
 #include "play/powers/HabilityObtainer.h"
+#include "play/powers/PowerComponents.h"
 #include "meta/ServerTimer.h"
 #include "services/HttpClient.h"
 #include "ui/StoreDesktopService.h"
@@ -112,6 +113,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CurrencyDisplayController>("CurrencyDisplayController");
     RegisterBallComponents(registry);
     RegisterHornComponents(registry);
+    RegisterPowerComponents(registry);
     RegisterLevelComponents(registry);
     RegisterHudComponents(registry);
     RegisterLevelSceneComponents(registry);

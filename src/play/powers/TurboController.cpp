@@ -64,6 +64,14 @@ void TurboController::Start() {
     RefreshStart();
 }
 
+void TurboController::Update() {
+    if (settled_ || isActive) return;
+    settled_ = PowerHooks::GameRunning();
+    if (InventoryModel::GetTurboCount() <= 0) return;
+    isActive = true;
+    RefreshStart();
+}
+
 void TurboController::SetWidth(engine::GameObject* object, float units) {
     if (!object) return;
     if (auto* rect = object->GetComponent<engine::RectTransform>()) rect->sizeDelta.x = units * unitWidth;

@@ -61,6 +61,7 @@ public:
     float baseDelay = 0.2f;
 
     void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -80,6 +81,9 @@ private:
     void AnimateBar(float from, float to, bool filled);
     void SetWidth(engine::GameObject* object, float units);
     bool listening_ = false;
+    // A hability granted as the level loads comes after the first frame:
+    // the bar is looked at again until play starts.
+    bool settled_ = false;
 };
 
 }  // namespace morvessa

@@ -1,0 +1,42 @@
+#include "play/powers/PowerComponents.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/FieldList.h"
+#include "play/powers/ConsumablePanelController.h"
+#include "play/powers/ConsumableSpawnerController.h"
+#include "play/powers/DarkHoleController.h"
+#include "play/powers/TurboParticleGuideController.h"
+
+namespace morvessa {
+
+void InfiniteConsumableGrant::Start() {
+    auto* panel = gameObject()->scene().FindObjectOfType<ConsumablePanelController>();
+    if (!panel) return;
+    panel->AddInfiniteConsumable(consumable);
+    panel->Refresh();
+}
+
+void RegisterPowerComponents(engine::ComponentRegistry& registry) {
+    using engine::FieldList;
+    registry.Register<InfiniteConsumableGrant>("InfiniteConsumableGrant", [](FieldList<InfiniteConsumableGrant>& f) {
+        f.Add("consumable", &InfiniteConsumableGrant::consumable, ParseConsumableType);
+    });
+    registry.Register<DarkHoleController>("DarkHoleController", [](FieldList<DarkHoleController>& f) {
+        f.Add("scale", &DarkHoleController::scale).Min(0.f);
+        f.Add("force", &DarkHoleController::force).Min(0.f);
+        f.Add("duration", &DarkHoleController::duration).Min(0.f);
+        f.Add("elapsedKill", &DarkHoleController::elapsedKill).Min(0.f);
+        f.Add("killRadius", &DarkHoleController::killRadius).Min(0.f);
+    });
+    registry.Register<ConsumableBombController>("ConsumableBombController", [](FieldList<ConsumableBombController>& f) {
+        f.Add("delay", &ConsumableBombController::delay).Min(0.f);
+    });
+    registry.Register<TurboParticleGuideController>("TurboParticleGuideController",
+                                                    [](FieldList<TurboParticleGuideController>& f) {
+                                                        f.Add("removeDistance", &TurboParticleGuideController::removeDistance).Min(0.f);
+                                                    });
+}
+
+}  // namespace morvessa
