@@ -62,11 +62,14 @@ int main(int argc, char** argv) {
 
     morvessa::SimOptions simOptions;
     std::string simHabilities;
+    std::string simConsumables;
     CLI::App* sim = cli.add_subcommand("sim", "Play a level headless with a bot and print the result as JSON");
     sim->add_option("--level", simOptions.level, "Level to play")->required();
     sim->add_option("--seed", simOptions.seed, "Seed for the shared random source")->capture_default_str();
     sim->add_option("--bot", simOptions.bot, "Who plays")->check(CLI::IsMember({"greedy"}))->capture_default_str();
     sim->add_option("--habilities", simHabilities, "Hability levels, e.g. AIM=1,BOUNCE=2");
+    sim->add_option("--consumables", simConsumables,
+                    "Consumables in stock, e.g. BOMB=2,STOP_TIME=1 (their buttons shown)");
     sim->add_option("--max-game-seconds", simOptions.maxGameSeconds, "Game seconds before the run counts as unfinished")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
@@ -85,6 +88,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         simOptions.habilities = *habilities;
+        auto consumables = morvessa::ParseConsumableCounts(simConsumables, error);
+        if (!consumables) {
+            std::cerr << "sim: --consumables: " << error << "\n";
+            return 2;
+        }
+        simOptions.consumables = *consumables;
         simOptions.dataDir = options.dataDir;
         // "--seed" before the sub-command seeds the run as well, like every
         // other command; the sub-command's own wins when both are given.
