@@ -49,7 +49,8 @@ void DarkHoleController::Start() {
 void DarkHoleController::DropRemoved() {
     const std::vector<BallBaseController*> live = BallManager::GetScenaryBalls();
     std::erase_if(destroyBalls, [&live](BallBaseController* ball) {
-        return std::find(live.begin(), live.end(), ball) == live.end() || ball->gameObject()->IsDestroyed();
+        return std::find(live.begin(), live.end(), ball) == live.end() || ball->gameObject()->IsDestroyed() ||
+               ball->IsInmune();
     });
 }
 
@@ -62,7 +63,7 @@ void DarkHoleController::FixedUpdate() {
         engine::GameObject* object = collider->gameObject();
         if (!object || object->IsDestroyed() || !MyTags::IsBall(object->tag)) continue;
         auto* ball = object->GetComponentInParent<BallBaseController>();
-        if (ball && std::find(destroyBalls.begin(), destroyBalls.end(), ball) == destroyBalls.end())
+        if (ball && !ball->IsInmune() && std::find(destroyBalls.begin(), destroyBalls.end(), ball) == destroyBalls.end())
             destroyBalls.push_back(ball);
     }
     for (BallBaseController* ball : destroyBalls) {
