@@ -31,7 +31,6 @@
 #include "play/horns/LevelShotInput.h"
 #include "core/EventManager.h"
 #include "ui/CurrencyDisplayController.h"
-#include "play/powers/HabilityObtainer.h"
 #include "play/powers/PowerComponents.h"
 #include "meta/ServerTimer.h"
 #include "services/HttpClient.h"
@@ -109,7 +108,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LocalizedText>("LocalizedText");
     registry.Register<LocalizedImage>("LocalizedImage");
     registry.Register<EventManager>("EventManager", nullptr);
-    registry.Register<HabilityObtainer>("HabilityObtainer");
     registry.Register<CurrencyDisplayController>("CurrencyDisplayController");
     RegisterBallComponents(registry);
     RegisterHornComponents(registry);

@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
     shot->add_option("--scene", shotScene, "Scene to show");
     shot->add_option("--level", level, "Level the level scene loads");
     std::vector<float> aim;
+    bool shotPowers = false;
+    std::vector<float> shotBomb;
+    shot->add_flag("--powers", shotPowers, "In a level: every turbo and consumable owned, the turbo bar full");
+    shot->add_option("--bomb", shotBomb, "In a level: the bomb selected and held at this world point (X,Y)")
+        ->expected(2);
     shot->add_option("--aim", aim, "Hold a press at this world point (X,Y) to show the aim line")
         ->delimiter(',')
         ->expected(2);
@@ -109,8 +114,11 @@ int main(int argc, char** argv) {
     if (*shot) {
         std::optional<morvessa::ScreenshotAim> held;
         if (aim.size() == 2) held = morvessa::ScreenshotAim{aim[0], aim[1]};
+        morvessa::ScreenshotPowers powers;
+        powers.show = shotPowers;
+        if (shotBomb.size() == 2) powers.bomb = morvessa::ScreenshotAim{shotBomb[0], shotBomb[1]};
         return morvessa::RunScreenshot(options, shotOut, shotFrames,
-                                       shotScene.empty() && options.level ? "player1" : shotScene, held);
+                                       shotScene.empty() && options.level ? "player1" : shotScene, held, powers);
     }
     if (*demo) return morvessa::RunDemo(options, demoSeconds, demoOut);
     if (*checkLevels) return morvessa::RunCheckLevels(options);

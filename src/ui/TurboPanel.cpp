@@ -27,7 +27,7 @@ constexpr float kUnit = 9.f;
 constexpr float kBarUnits = 25.f;
 constexpr float kButtonSize = 68.f;
 // Where the bar is seen in the world (the particles' goal).
-constexpr Vec2 kGuideWorld{-2.55f, -5.8f};
+constexpr Vec2 kGuideWorld{2.57f, 4.15f};
 
 engine::RectTransform* RectOf(engine::GameObject* object) { return object->GetComponent<engine::RectTransform>(); }
 
@@ -42,8 +42,10 @@ void FromLeft(engine::GameObject* object) {
 }  // namespace
 
 TurboController* BuildTurboPanel(engine::GameObject& canvas) {
-    engine::GameObject* panel = ui::CreateRect(&canvas, "TurboPanel", ui::kBottomLeft, {24.f, 14.f},
-                                               {kBarUnits * kUnit, 190.f});
+    // Under the goal strip, on the right: the bottom of the screen belongs to
+    // the hero, the launcher and the consumables.
+    engine::GameObject* panel = ui::CreateRect(&canvas, "TurboPanel", ui::kTopRight, {-16.f, -194.f},
+                                               {kBarUnits * kUnit, 116.f});
     panel->tag = MyTags::TURBO_PANEL;
     auto* turbo = panel->AddComponent<TurboController>();
     turbo->unitWidth = kUnit;
@@ -91,8 +93,9 @@ TurboController* BuildTurboPanel(engine::GameObject& canvas) {
         turbo->turboIcons[static_cast<std::size_t>(i)] = icon;
     }
 
-    engine::UIText* combo = ui::CreateText(panel, "ComboText", "", 34.f, ui::kBottomLeft, {0.f, 128.f},
-                                           {kBarUnits * kUnit, 48.f}, Color::FromBytes(255, 220, 90));
+    engine::UIText* combo = ui::CreateText(panel, "ComboText", "", 30.f, ui::kBottomLeft, {0.f, -50.f},
+                                           {kBarUnits * kUnit, 48.f}, Color::FromBytes(255, 220, 90),
+                                           engine::TextAlignment::MiddleRight);
     combo->bold = true;
     turbo->text = combo;
 

@@ -7,6 +7,7 @@
 #include "play/powers/ConsumablePanelController.h"
 #include "play/powers/ConsumableSpawnerController.h"
 #include "play/powers/DarkHoleController.h"
+#include "play/powers/HabilityObtainer.h"
 #include "play/powers/TurboParticleGuideController.h"
 
 namespace morvessa {
@@ -20,6 +21,7 @@ void InfiniteConsumableGrant::Start() {
 
 void RegisterPowerComponents(engine::ComponentRegistry& registry) {
     using engine::FieldList;
+    registry.Register<HabilityObtainer>("HabilityObtainer");
     registry.Register<InfiniteConsumableGrant>("InfiniteConsumableGrant", [](FieldList<InfiniteConsumableGrant>& f) {
         f.Add("consumable", &InfiniteConsumableGrant::consumable, ParseConsumableType);
     });

@@ -46,6 +46,7 @@
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "content/LocalizationManager.h"
+#include "play/powers/PowerComponents.h"
 
 namespace leveltest {
 
@@ -144,6 +145,7 @@ struct LevelHarness {
         RegisterBallComponents(templates->registry());
         RegisterLevelComponents(templates->registry());
         RegisterLevelSceneComponents(templates->registry());
+        RegisterPowerComponents(templates->registry());
 
         const std::string path =
             levelTemplate.rfind("Prefabs/", 0) == 0 ? levelTemplate : "TestLevels/" + levelTemplate;
