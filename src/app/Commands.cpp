@@ -1,6 +1,10 @@
 #include "app/Commands.h"
 
 #include <unistd.h>
+#include "meta/InventoryModel.h"
+#include "meta/TalvenHability.h"
+#include "play/powers/ConsumablePanelController.h"
+#include "play/powers/TurboController.h"
 
 #include <cmath>
 #include <memory>
@@ -107,11 +111,33 @@ private:
     fs::path root_;
     std::string resourcePath_;
 };
+void GiveEveryPower() {
+    for (HabilityType type : {HabilityType::LIGHTNING, HabilityType::LASER, HabilityType::DEBACLE, HabilityType::BOMB,
+                              HabilityType::STOP_TIME, HabilityType::AIM_EXTRA, HabilityType::RAINBOW_EXTRA})
+        if (TalvenHability* hability = InventoryModel::GetHability(type); hability && hability->level < 1)
+            hability->ObtainIt();
+    for (ConsumableType type : kConsumableTypeMembers) InventoryModel::AddConsumable(type, 3);
+}
+
+// The bar full and, when asked, the bomb held over the field.
+void ShowPowers(GameApp& app, const ScreenshotPowers& powers) {
+    engine::Scene& scene = app.engine().scenes().activeScene();
+    if (auto* turbo = scene.FindObjectOfType<TurboController>(true))
+        while (turbo->isActive && !turbo->IsFull()) turbo->OnCombo(8);
+    if (!powers.bomb) return;
+    auto* panel = scene.FindObjectOfType<ConsumablePanelController>(true);
+    if (!panel) return;
+    panel->SelectButton(ConsumableType::BOMB);
+    const engine::Vec2 world{powers.bomb->x, powers.bomb->y};
+    const engine::Vec2 screen = engine::Camera::main(app.engine()) ? engine::Camera::main(app.engine())->WorldToScreen(world) : world;
+    app.engine().input().InjectPointerDown(screen);
+    app.engine().input().InjectPointerMove(screen);
+}
 
 }  // namespace
 
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
-                  std::optional<ScreenshotAim> aim, const std::string& levelFile) {
+                  std::optional<ScreenshotAim> aim, const std::string& levelFile, const ScreenshotPowers& powers) {
     std::unique_ptr<LevelFileAssets> levelAssets;
     if (!levelFile.empty()) {
         if (!fs::is_regular_file(levelFile)) {
@@ -149,9 +175,16 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     // record it reads (runs without a data folder already have a fresh one).
     if (options.persist) SaveManager::Load();
     LocalizationManager::LoadDeviceTexts();
+    if (powers.show || powers.bomb) GiveEveryPower();
     app.LoadScene(scene.empty() ? options.firstScene : scene);
     frames = std::max(frames, 1);
-    if (aim) {
+    if (powers.show || powers.bomb) {
+        // The powers come once play is on (after the goal panel).
+        const int at = std::max(0, frames - 12);
+        app.RunFrames(at);
+        ShowPowers(app, powers);
+        app.RunFrames(frames - at);
+    } else if (aim) {
         // Press at the point for the last few frames, as a finger would, and
         // keep holding it while the picture is taken.
         const int pressFrame = std::max(0, frames - 12);

@@ -14,10 +14,17 @@ struct ScreenshotAim {
     float x = 0.f;
     float y = 0.f;
 };
+// Powers shown in a level screenshot: every turbo and consumable owned, the
+// turbo bar full, and the bomb selected and held at a world point (its preview).
+struct ScreenshotPowers {
+    bool show = false;
+    std::optional<ScreenshotAim> bomb;
+};
 // `levelFile`: a level template anywhere on disk (a JSON file), shown in the
 // level scene with the game's own templates instead of a catalog level.
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
-                  std::optional<ScreenshotAim> aim = std::nullopt, const std::string& levelFile = "");
+                  std::optional<ScreenshotAim> aim = std::nullopt, const std::string& levelFile = "",
+                  const ScreenshotPowers& powers = {});
 // The no-display fallback of `make run`: the start-up scene and what follows
 // it for a few seconds of virtual time, one line per scene, and a screenshot.
 // The screenshot goes to `out`; without one into the data folder given, else

@@ -36,8 +36,8 @@
 #include "core/EventManager.h"
 #include "ui/CurrencyDisplayController.h"
 #include "ui/DailyRewardManager.h"
-#include "play/powers/HabilityObtainer.h"
 #include "meta/MissionManager.h"
+#include "play/powers/PowerComponents.h"
 #include "meta/ServerTimer.h"
 #include "services/HttpClient.h"
 #include "ui/StoreDesktopService.h"
@@ -83,7 +83,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     SetUpEngine();
-    InstallGameHooks();
+    InstallGameHooks(*engine_);
     SetUpServices();
     RegisterScenes(*this);
     LogAbsentHooks();
@@ -123,10 +123,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LocalizedText>("LocalizedText");
     registry.Register<LocalizedImage>("LocalizedImage");
     registry.Register<EventManager>("EventManager", nullptr);
-    registry.Register<HabilityObtainer>("HabilityObtainer");
     registry.Register<CurrencyDisplayController>("CurrencyDisplayController");
     RegisterBallComponents(registry);
     RegisterHornComponents(registry);
+    RegisterPowerComponents(registry);
     RegisterLevelComponents(registry);
     RegisterHudComponents(registry);
     RegisterLevelSceneComponents(registry);

@@ -17,6 +17,8 @@
 #include "play/horns/HornSwitcherController.h"
 #include "play/level/GameController.h"
 #include "play/level/LevelHornEvents.h"
+#include "play/level/Level.h"
+#include "play/powers/PowerHooks.h"
 #include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
 #include "ui/PrizePanel.h"
@@ -82,8 +84,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(GameController::hooks().showOpinionPanel,
                       "absent: no opinion prompt yet — a won level exits without asking"),
         MORVESSA_HOOK(LevelHornEvents::reportOf, kSetByApp),
-        MORVESSA_HOOK(GenericHornController::hooks().turboAllowed,
-                      "absent: no turbo yet — combos send no turbo particles"),
+        MORVESSA_HOOK(GenericHornController::hooks().turboAllowed, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().isCoreVulnerable, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().hitBar, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().explodeBar, kSetByApp),
@@ -94,6 +95,8 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(HornSpawnerController::hooks().subscribeHornUnlocked, kSetByApp),
         MORVESSA_HOOK(HornSpawnerController::hooks().unsubscribeHornUnlocked, kSetByApp),
         MORVESSA_HOOK(HornSwitcherController::isGameRunning, kTestSeam),
+        MORVESSA_HOOK(PowerHooks::isGameRunning, kTestSeam),
+        MORVESSA_HOOK(PowerHooks::consumableItemUsed, kNoAnalytics),
 
         // ---- ui ----
         MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kNoAnalytics),
@@ -116,13 +119,19 @@ const std::vector<HookEntry>& HookManifest() {
 
 #undef MORVESSA_HOOK
 
-void InstallGameHooks() {
+void InstallGameHooks(engine::Engine& engine) {
     // How the spawner makes horns and hears them unlock, and how the level
     // reads a horn in flight. SetUpTemplates installs them too, for the tools
     // that read levels without the app.
     InstallHornHooks();
     // How horns meet the cores and bars of the field.
     InstallSpecialBallHooks();
+    // Turbo particles fly to the turbo bar: they come when the level allows
+    // turbo and the player has a bar to fill (owns a turbo power).
+    GenericHornController::hooks().turboAllowed = [&engine] {
+        const Level* level = GameController::GetLevel(engine);
+        return level && level->turboAllowed && InventoryModel::GetTurboCount() > 0;
+    };
     // The parts of the save record. The models would install these when first
     // used; a save or a reset that comes before must still cover every part.
     InventoryModel::InstallSaveHooks();

@@ -50,7 +50,7 @@ const std::vector<HookEntry>& HookManifest();
 
 // Installs every hook the shipped game needs; GameApp's set-up calls it
 // before the first record is made.
-void InstallGameHooks();
+void InstallGameHooks(engine::Engine& engine);
 
 // One message naming every absent hook and why ("" when there is none).
 std::string AbsentHooksReport();

@@ -28,7 +28,12 @@
 #include "play/level/GoalProvider.h"
 #include "play/level/ScoreManager.h"
 #include "play/powers/HabilityStatsProvider.h"
+#include "play/powers/ConsumablePanelController.h"
 #include "play/powers/RechargerController.h"
+#include "play/powers/TurboController.h"
+#include "play/level/TimerController.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
 
 namespace morvessa {
 
@@ -121,6 +126,8 @@ bool GreedyBot::FindParts() {
     if (!spawner) spawner = scene.FindObjectOfType<HornSpawnerController>();
     if (!clickDetector) clickDetector = scene.FindObjectOfType<ClickDetectorController>();
     if (!aimer) aimer = clickDetector && clickDetector->aimer ? clickDetector->aimer : scene.FindObjectOfType<DrawAimerController>();
+    if (!turbo) turbo = scene.FindObjectOfType<TurboController>(true);
+    if (!consumablePanel) consumablePanel = scene.FindObjectOfType<ConsumablePanelController>(true);
     return spawner && clickDetector && aimer;
 }
 
@@ -151,9 +158,16 @@ void GreedyBot::Update() {
             }
             // A moment to look at the field, as a player would.
             if (readyAt_ < 0.0) readyAt_ = now + engine().random().Range(0.15f, 0.4f);
-            if (now >= readyAt_) BeginShot();
+            if (now >= readyAt_ && !TryPowers()) BeginShot();
             return;
         case Phase::Dragging: StepDrag(); return;
+        case Phase::ButtonHeld:
+            if (auto* input = engine().GetSystem<engine::Input>()) input->InjectPointerUp(buttonScreen_);
+            phase_ = pressedConsumable_ == ConsumableType::BOMB ? Phase::PlacingBomb : Phase::Waiting;
+            placeFrame_ = 0;
+            readyAt_ = -1.0;
+            return;
+        case Phase::PlacingBomb: StepPlacingBomb(); return;
         case Phase::AwaitSecondTap:
         case Phase::SecondTapHeld: StepSecondTap(); return;
     }
@@ -342,6 +356,122 @@ std::vector<GreedyBot::Candidate> GreedyBot::EvaluateCandidates() {
         candidates.push_back(std::move(candidate));
     }
     return candidates;
+}
+
+// ---- turbo and consumables ----------------------------------------------------
+
+bool GreedyBot::PressButton(engine::GameObject* button) {
+    auto* input = engine().GetSystem<engine::Input>();
+    auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!input || !rect || !button->activeInHierarchy()) return false;
+    const engine::Rect area = rect->screenRect();
+    buttonScreen_ = {area.x + area.w * 0.5f, area.y + area.h * 0.5f};
+    input->InjectPointerDown(buttonScreen_);
+    phase_ = Phase::ButtonHeld;
+    return true;
+}
+
+std::optional<int> GreedyBot::TurboToUse() const {
+    if (!turbo || !turbo->isActive || !turbo->gameObject()->activeInHierarchy()) return std::nullopt;
+    // The current horn is a turbo already: fire it first.
+    const HornType current = spawner->nextHorns.front()->type;
+    if (current == HornType::LASER || current == HornType::LIGHTNING || current == HornType::DEBACLE) return std::nullopt;
+    for (int i = turbo->availableTurboCount - 1; i >= 0; --i) {
+        engine::UIButton* button = turbo->turboButtons[static_cast<std::size_t>(i)];
+        if (button && button->interactable && button->gameObject()->activeInHierarchy() && turbo->IsFull(i)) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<GreedyBot::BombSpot> GreedyBot::BestBombSpot() const {
+    const float radius = HabilityStatsProvider::GetBombRadius();
+    std::vector<std::pair<Vec2, float>> balls;
+    for (BallBaseController* ball : BallManager::GetScenaryBalls()) {
+        if (!Usable(ball)) continue;
+        auto* colored = dynamic_cast<ColoredBallController*>(ball);
+        balls.emplace_back(ball->transform().position(), colored ? GoalWeight(colored->color) : 0.5f);
+    }
+    std::optional<BombSpot> best;
+    for (const auto& [centre, weight] : balls) {
+        if (!OnPlayfield(centre)) continue;
+        float value = 0.f;
+        for (const auto& [other, w] : balls)
+            if (Vec2::Distance(centre, other) <= radius) value += w;
+        if (!best || value > best->value + kTieScore) best = BombSpot{centre, value};
+    }
+    return best;
+}
+
+std::optional<ConsumableType> GreedyBot::ConsumableToUse() const {
+    if (!consumablePanel || consumablePanel->selectedConsumable) return std::nullopt;
+    if (consumableShot_ == shotsReleased) return std::nullopt;
+    auto ready = [this](ConsumableType type) {
+        ConsumableButtonController* button = consumablePanel->GetButton(type);
+        if (!button || !button->gameObject()->activeInHierarchy()) return false;
+        if (consumablePanel->IsInfinite(type))
+            return std::find(triedInfinite_.begin(), triedInfinite_.end(), type) == triedInfinite_.end();
+        return consumablePanel->CountOf(type) > 0;
+    };
+    const std::int32_t hornsLeft = spawner->availableHorns();
+    if (ready(ConsumableType::AIM) && aimer && aimer->extraLines == 0) return ConsumableType::AIM;
+    TimerController* timer = TimerController::Instance(engine());
+    if (ready(ConsumableType::STOP_TIME) && timer && timer->active && !timer->countUp && !timer->stoped &&
+        timer->secondsLeft < 20.f)
+        return ConsumableType::STOP_TIME;
+    if (ready(ConsumableType::BOMB)) {
+        // Worth a horn or more: at least four wanted balls in one blast.
+        const std::optional<BombSpot> spot = BestBombSpot();
+        if (spot && spot->value >= 4.f) return ConsumableType::BOMB;
+    }
+    if (ready(ConsumableType::RAINBOW) && hornsLeft <= 2) return ConsumableType::RAINBOW;
+    return std::nullopt;
+}
+
+bool GreedyBot::TryPowers() {
+    if (const std::optional<int> lit = TurboToUse()) {
+        if (PressButton(turbo->turboButtons[static_cast<std::size_t>(*lit)]->gameObject())) {
+            pressedConsumable_.reset();
+            ++turboPresses;
+            return true;
+        }
+    }
+    if (const std::optional<ConsumableType> use = ConsumableToUse()) {
+        ConsumableButtonController* button = consumablePanel->GetButton(*use);
+        if (PressButton(button->gameObject())) {
+            pressedConsumable_ = *use;
+            if (consumablePanel->IsInfinite(*use)) triedInfinite_.push_back(*use);
+            consumableShot_ = shotsReleased;
+            ++consumablePresses;
+            return true;
+        }
+    }
+    return false;
+}
+
+void GreedyBot::StepPlacingBomb() {
+    auto* input = engine().GetSystem<engine::Input>();
+    if (!input || !consumablePanel || consumablePanel->selectedConsumable != ConsumableType::BOMB) {
+        phase_ = Phase::Waiting;
+        return;
+    }
+    if (placeFrame_ == 0) {
+        const std::optional<BombSpot> spot = BestBombSpot();
+        if (!spot) {
+            // Nothing left worth it: let the bomb go back (press its button again).
+            PressButton(consumablePanel->GetButton(ConsumableType::BOMB)->gameObject());
+            pressedConsumable_.reset();
+            return;
+        }
+        targetWorld_ = spot->position;
+        input->InjectPointerDown(ToScreen(targetWorld_));
+    } else if (placeFrame_ < kDragFrames) {
+        input->InjectPointerMove(ToScreen(targetWorld_));
+    } else {
+        input->InjectPointerUp(ToScreen(targetWorld_));
+        phase_ = Phase::Waiting;
+        readyAt_ = -1.0;
+    }
+    ++placeFrame_;
 }
 
 void GreedyBot::BeginShot() {

@@ -11,6 +11,8 @@
 namespace morvessa {
 
 class ClickDetectorController;
+class ConsumablePanelController;
+class TurboController;
 class DrawAimerController;
 class HornSpawnerController;
 struct HornSettings;
@@ -43,10 +45,28 @@ public:
     HornSpawnerController* spawner = nullptr;
     ClickDetectorController* clickDetector = nullptr;
     DrawAimerController* aimer = nullptr;
+    // Optional parts a player may press: the turbo bar and the consumables.
+    TurboController* turbo = nullptr;
+    ConsumablePanelController* consumablePanel = nullptr;
 
     // Statistics of this run.
     std::int32_t shotsReleased = 0;
     std::int32_t secondTaps = 0;
+    std::int32_t turboPresses = 0;
+    std::int32_t consumablePresses = 0;
+
+    // A good place for the bomb: the point on the playfield whose blast
+    // reaches the most wanted balls, and what it is worth.
+    struct BombSpot {
+        engine::Vec2 position{};
+        float value = 0.f;
+    };
+    std::optional<BombSpot> BestBombSpot() const;
+    // The consumable a player would use now, if any (stock or unlimited, its
+    // button shown).
+    std::optional<ConsumableType> ConsumableToUse() const;
+    // The lit turbo button a player would press now (the dearest one), if any.
+    std::optional<int> TurboToUse() const;
 
     void Start() override;
     void Update() override;
@@ -62,12 +82,16 @@ public:
     float ScorePath(const std::vector<engine::Vec2>& path, const HornSettings& horn) const;
 
 private:
-    enum class Phase { Waiting, Dragging, AwaitSecondTap, SecondTapHeld };
+    enum class Phase { Waiting, Dragging, AwaitSecondTap, SecondTapHeld, ButtonHeld, PlacingBomb };
 
     bool FindParts();
     void BeginShot();
     void StepDrag();
     void StepSecondTap();
+    // Presses a UI button with the finger (released next frame).
+    bool PressButton(engine::GameObject* button);
+    bool TryPowers();
+    void StepPlacingBomb();
     // The aim line the player would see when aiming toward `target`.
     std::vector<engine::Vec2> PredictLine(engine::Vec2 target);
     // A world point in direction `dir` from the launcher that lies on the
@@ -84,6 +108,13 @@ private:
     engine::Vec2 targetWorld_{};
     double secondTapAt_ = 0.0;
     bool found_ = false;
+    engine::Vec2 buttonScreen_{};
+    std::optional<ConsumableType> pressedConsumable_;
+    int placeFrame_ = 0;
+    // An unlimited consumable is tried once per level; stocked ones as needed.
+    std::vector<ConsumableType> triedInfinite_;
+    // Horns fired when the last consumable was used (one per shot at most).
+    std::int32_t consumableShot_ = -1;
 };
 
 }  // namespace morvessa

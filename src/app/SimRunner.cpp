@@ -29,6 +29,9 @@
 #include "meta/MissionManager.h"
 #include "persistence/SaveManager.h"
 #include "meta/TalvenHability.h"
+#include "play/powers/ConsumablePanelController.h"
+#include "play/powers/ConsumableProvider.h"
+#include "play/powers/TurboController.h"
 
 namespace morvessa {
 
@@ -64,6 +67,14 @@ void PrepareRecord(const SimOptions& options) {
     for (const auto& [type, level] : options.habilities) {
         if (TalvenHability* hability = InventoryModel::GetHability(type)) hability->LevelUp(level);
     }
+    // Consumables given to the run come with their button: a player holding
+    // some has the hability that shows it.
+    for (const auto& [type, count] : options.consumables) {
+        if (count <= 0) continue;
+        InventoryModel::AddConsumable(type, count);
+        TalvenHability* hability = InventoryModel::GetHability(ConsumableProvider::GetHability(type));
+        if (hability && hability->level < 1) hability->ObtainIt();
+    }
     GlobalState::levelID = options.level;
     if (!options.dataDir.empty() && !options.allowLocked && !LevelModel::IsAvailable(options.level)) {
         throw std::runtime_error("level " + std::to_string(options.level) + " is not unlocked in the record in " +
@@ -86,43 +97,62 @@ std::string SimResult::ToJson() const {
         << ",\"reason\":" << (reason ? nlohmann::json(*reason).dump() : std::string("null"))
         << ",\"horns_fired\":" << hornsFired << ",\"balls_broken\":" << ballsBroken
         << ",\"star_score\":" << starScore << ",\"game_seconds\":" << FormatSeconds(gameSeconds)
-        << ",\"steps\":" << steps << "}";
+        << ",\"steps\":" << steps << ",\"turbos_used\":" << turbosUsed
+        << ",\"consumables_used\":" << consumablesUsed << "}";
     return out.str();
 }
 
-std::optional<std::map<HabilityType, std::int32_t>> ParseHabilityLevels(const std::string& text,
-                                                                        std::string& error) {
-    std::map<HabilityType, std::int32_t> levels;
+namespace {
+
+// "NAME=N,NAME=N" with names read by `parse`; `what` names the kind in errors.
+template <class E, class Parse>
+std::optional<std::map<E, std::int32_t>> ParseNamedCounts(const std::string& text, Parse parse, const char* what,
+                                                          const char* valueRule, std::string& error) {
+    std::map<E, std::int32_t> counts;
     std::stringstream stream(text);
     std::string entry;
     while (std::getline(stream, entry, ',')) {
         if (entry.empty()) continue;
         const std::size_t eq = entry.find('=');
         if (eq == std::string::npos) {
-            error = "\"" + entry + "\": expected NAME=LEVEL";
+            error = "\"" + entry + "\": expected NAME=" + (std::string(what) == "hability" ? "LEVEL" : "COUNT");
             return std::nullopt;
         }
         const std::string name = entry.substr(0, eq);
         const std::string value = entry.substr(eq + 1);
-        const std::optional<HabilityType> type = ParseHabilityType(name);
+        const std::optional<E> type = parse(name);
         if (!type) {
-            error = "\"" + name + "\": not a hability";
+            error = "\"" + name + "\": not a " + what;
             return std::nullopt;
         }
         std::size_t used = 0;
-        long level = -1;
+        long number = -1;
         try {
-            level = std::stol(value, &used);
+            number = std::stol(value, &used);
         } catch (const std::exception&) {
             used = 0;
         }
-        if (value.empty() || used != value.size() || level < 0 || level > 1000) {
-            error = "\"" + entry + "\": the level must be a whole number from 0";
+        if (value.empty() || used != value.size() || number < 0 || number > 1000) {
+            error = "\"" + entry + "\": " + valueRule;
             return std::nullopt;
         }
-        levels[*type] = static_cast<std::int32_t>(level);
+        counts[*type] = static_cast<std::int32_t>(number);
     }
-    return levels;
+    return counts;
+}
+
+}  // namespace
+
+std::optional<std::map<HabilityType, std::int32_t>> ParseHabilityLevels(const std::string& text,
+                                                                        std::string& error) {
+    return ParseNamedCounts<HabilityType>(text, ParseHabilityType, "hability", "the level must be a whole number from 0",
+                                          error);
+}
+
+std::optional<std::map<ConsumableType, std::int32_t>> ParseConsumableCounts(const std::string& text,
+                                                                            std::string& error) {
+    return ParseNamedCounts<ConsumableType>(text, ParseConsumableType, "consumable",
+                                            "the count must be a whole number from 0", error);
 }
 
 SimResult RunSimulation(const SimOptions& options) {
@@ -198,6 +228,12 @@ SimResult RunSimulation(const SimOptions& options) {
             if (controller->missionDataDeposit) result.ballsBroken = controller->missionDataDeposit->ballsBroken;
         }
         if (StarScoreManager* stars = StarScoreManager::Instance(eng)) result.starScore = stars->GetScore();
+        if (sim.controller) {
+            engine::Scene& scene = sim.controller->gameObject()->scene();
+            if (auto* turbo = scene.FindObjectOfType<TurboController>(true)) result.turbosUsed = turbo->count;
+            if (auto* panel = scene.FindObjectOfType<ConsumablePanelController>(true))
+                result.consumablesUsed = panel->used;
+        }
         sim = SimScene{};
     }
     return result;

@@ -17,6 +17,8 @@ struct SimOptions {
     std::string bot = "greedy";
     // Hability levels given to the player before the level starts.
     std::map<HabilityType, std::int32_t> habilities;
+    // Consumables put in the player's stock (their habilities obtained too).
+    std::map<ConsumableType, std::int32_t> consumables;
     // Game seconds after which an undecided level counts as "unfinished".
     double maxGameSeconds = 600.0;
     // Empty: a fresh record that lives in memory only. Otherwise the
@@ -42,9 +44,12 @@ struct SimResult {
     std::int64_t starScore = 0;
     double gameSeconds = 0.0;
     std::int64_t steps = 0;  // engine frames run
+    std::int32_t turbosUsed = 0;
+    std::int32_t consumablesUsed = 0;
 
     // {"level":N,"seed":S,"result":...,"reason":...,"horns_fired":H,
-    //  "balls_broken":B,"star_score":X,"game_seconds":T,"steps":K}
+    //  "balls_broken":B,"star_score":X,"game_seconds":T,"steps":K,
+    //  "turbos_used":U,"consumables_used":C}
     std::string ToJson() const;
 };
 
@@ -52,6 +57,10 @@ struct SimResult {
 // Returns nullopt and fills `error` on a bad entry.
 std::optional<std::map<HabilityType, std::int32_t>> ParseHabilityLevels(const std::string& text,
                                                                         std::string& error);
+
+// "BOMB=2,AIM=1": consumable names as the game spells them, counts >= 0.
+std::optional<std::map<ConsumableType, std::int32_t>> ParseConsumableCounts(const std::string& text,
+                                                                            std::string& error);
 
 // Plays the level and returns what happened. Throws std::runtime_error when
 // the level cannot be played at all (unknown bot, level that does not load).

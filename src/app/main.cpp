@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
     std::string shotLevelFile;
     shot->add_option("--level-file", shotLevelFile, "Level template file to show (level designers and tests)")->group("");
     std::vector<float> aim;
+    bool shotPowers = false;
+    std::vector<float> shotBomb;
+    shot->add_flag("--powers", shotPowers, "In a level: every turbo and consumable owned, the turbo bar full");
+    shot->add_option("--bomb", shotBomb, "In a level: the bomb selected and held at this world point (X,Y)")
+        ->expected(2);
     shot->add_option("--aim", aim, "Hold a press at this world point (X,Y) to show the aim line")
         ->delimiter(',')
         ->expected(2);
@@ -68,11 +73,14 @@ int main(int argc, char** argv) {
 
     morvessa::SimOptions simOptions;
     std::string simHabilities;
+    std::string simConsumables;
     CLI::App* sim = cli.add_subcommand("sim", "Play a level headless with a bot and print the result as JSON");
     sim->add_option("--level", simOptions.level, "Level to play")->required();
     sim->add_option("--seed", simOptions.seed, "Seed for the shared random source")->capture_default_str();
     sim->add_option("--bot", simOptions.bot, "Who plays")->check(CLI::IsMember({"greedy"}))->capture_default_str();
     sim->add_option("--habilities", simHabilities, "Hability levels, e.g. AIM=1,BOUNCE=2");
+    sim->add_option("--consumables", simConsumables,
+                    "Consumables in stock, e.g. BOMB=2,STOP_TIME=1 (their buttons shown)");
     sim->add_option("--max-game-seconds", simOptions.maxGameSeconds, "Game seconds before the run counts as unfinished")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
@@ -96,6 +104,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         simOptions.habilities = *habilities;
+        auto consumables = morvessa::ParseConsumableCounts(simConsumables, error);
+        if (!consumables) {
+            std::cerr << "sim: --consumables: " << error << "\n";
+            return 2;
+        }
+        simOptions.consumables = *consumables;
         simOptions.dataDir = options.dataDir;
         // "--seed" before the sub-command seeds the run as well, like every
         // other command; the sub-command's own wins when both are given.
@@ -111,9 +125,12 @@ int main(int argc, char** argv) {
     if (*shot) {
         std::optional<morvessa::ScreenshotAim> held;
         if (aim.size() == 2) held = morvessa::ScreenshotAim{aim[0], aim[1]};
+        morvessa::ScreenshotPowers powers;
+        powers.show = shotPowers;
+        if (shotBomb.size() == 2) powers.bomb = morvessa::ScreenshotAim{shotBomb[0], shotBomb[1]};
         const bool levelScene = options.level || !shotLevelFile.empty();
         return morvessa::RunScreenshot(options, shotOut, shotFrames, shotScene.empty() && levelScene ? "player1" : shotScene,
-                                       held, shotLevelFile);
+                                       held, shotLevelFile, powers);
     }
     if (*demo) return morvessa::RunDemo(options, demoSeconds, demoOut);
     if (*checkLevels) return morvessa::RunCheckLevels(options);

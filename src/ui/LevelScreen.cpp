@@ -20,6 +20,9 @@
 #include "ui/GoalMainPanelController.h"
 #include "ui/LevelResultPanels.h"
 #include "ui/ScorePanelController.h"
+#include "play/powers/ConsumablePanelController.h"
+#include "ui/ConsumablePanel.h"
+#include "ui/TurboPanel.h"
 #include "util/UiBuilder.h"
 
 namespace morvessa {
@@ -122,6 +125,8 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     ScorePanelController* scorePanel = ScorePanelController::Create(canvas);
     TimerController* timer = TimerController::Create(canvas);
     GoalMainPanelController* goalPanel = GoalMainPanelController::Create(canvas);
+    BuildTurboPanel(*canvas);
+    ConsumablePanelController* consumablePanel = BuildConsumablePanel(*canvas);
 
     // A big star over the field when the level is won.
     engine::UIImage* completeMark = ui::CreateImage(canvas, "GameCompleteText", ui::kCenter, {0.f, 200.f},
@@ -141,6 +146,7 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     controller->scorePanel = scorePanel;
     controller->timer = timer;
     controller->goalPanel = goalPanel;
+    controller->consumablePanel = consumablePanel;
     controller->exitDialog = exitDialog;
     controller->resultPanels = controllerObject->AddComponent<LevelResultPanels>();
     controller->gameCompleteText = completeMark->gameObject();

@@ -245,9 +245,11 @@ TEST(SimResultTest, PrintsOneLineInTheDocumentedOrder) {
     won.starScore = 21600;
     won.gameSeconds = 5.75;
     won.steps = 618;
+    won.turbosUsed = 2;
+    won.consumablesUsed = 1;
     EXPECT_EQ(won.ToJson(),
               "{\"level\":4,\"seed\":9,\"result\":\"won\",\"reason\":null,\"horns_fired\":7,\"balls_broken\":15,"
-              "\"star_score\":21600,\"game_seconds\":5.750,\"steps\":618}");
+              "\"star_score\":21600,\"game_seconds\":5.750,\"steps\":618,\"turbos_used\":2,\"consumables_used\":1}");
     SimResult lost = won;
     lost.result = "lost";
     lost.reason = "game_over_horns";

@@ -129,8 +129,20 @@ void RegisterHornComponents(engine::ComponentRegistry& registry) {
     registry.Register<DebacleHornController>("DebacleHornController", [](FieldList<DebacleHornController>& f) {
         f.Add("explosionWaveTemplate", &DebacleHornController::explosionWaveTemplate);
     });
-    registry.Register<HornLightningBolt>("HornLightningBolt", [](FieldList<HornLightningBolt>& f) {
-        f.Add("strikeDelay", &HornLightningBolt::strikeDelay).Min(0.f);
+    registry.Register<LightningSpriteController>("LightningSpriteController",
+                                                 [](FieldList<LightningSpriteController>& f) {
+                                                     f.Add("duration", &LightningSpriteController::duration).Min(0.f);
+                                                     f.Add("strikeDelay", &LightningSpriteController::strikeDelay).Min(0.f);
+                                                     f.Add("sound", &LightningSpriteController::sound);
+                                                     f.Add("explosionTemplate", &LightningSpriteController::explosionTemplate);
+                                                 });
+    registry.Register<LightningSubemitterController>("LightningSubemitterController",
+                                                     [](FieldList<LightningSubemitterController>& f) {
+                                                         f.Add("vel", &LightningSubemitterController::vel).Min(0.f);
+                                                     });
+    registry.Register<LaserController>("LaserController", [](FieldList<LaserController>& f) {
+        f.Add("height", &LaserController::height).Min(0.f);
+        f.Add("startOffset", &LaserController::startOffset).Min(0.f);
     });
     registry.Register<HornDebacleWave>("HornDebacleWave", [](FieldList<HornDebacleWave>& f) {
         f.Add("size", &HornDebacleWave::size).Min(0.f);

@@ -17,6 +17,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "play/horns/HornNeedleController.h"
 #include "play/horns/HornParticleTrail.h"
 #include "play/horns/IdProvider.h"
@@ -67,44 +74,229 @@ engine::Collider2D* ColliderOf(BallBaseController& ball) {
 
 }  // namespace
 
-// ---- bolt ------------------------------------------------------------------
+// ---- strikes -----------------------------------------------------------------
 
-void HornLightningBolt::Follow(BallBaseController* target, float delay) {
-    // The target may be gone by then; remember its collider id to tell.
-    engine::Collider2D* collider = target ? ColliderOf(*target) : nullptr;
-    targetCollider_ = collider ? collider->id() : 0;
-    target_ = target;
-    if (delay <= 0.f) {
-        Begin(target);
-        return;
-    }
-    Delay(delay, [this] { Begin(target_); });
+namespace {
+
+bool StrikeTargetAlive(engine::Engine& engine, BallBaseController* target, std::uint64_t colliderId) {
+    engine::PhysicsWorld* world = engine.GetSystem<engine::PhysicsWorld>();
+    return target && colliderId != 0 && world && world->FindCollider(colliderId) &&
+           !target->gameObject()->IsDestroyed();
 }
 
-void HornLightningBolt::Begin(BallBaseController* target) {
-    engine::PhysicsWorld* world = engine().GetSystem<engine::PhysicsWorld>();
-    const bool alive = target && targetCollider_ != 0 && world && world->FindCollider(targetCollider_) &&
-                       !target->gameObject()->IsDestroyed();
-    if (!alive) {
+std::uint64_t ColliderIdOf(BallBaseController* target) {
+    engine::Collider2D* collider = target ? ColliderOf(*target) : nullptr;
+    return collider ? collider->id() : 0;
+}
+
+// The bolt's zigzag along the local up axis, from 0 to 1.
+constexpr engine::Vec2 kBoltShape[] = {{0.f, 0.f},     {0.06f, 0.18f}, {-0.05f, 0.34f}, {0.07f, 0.52f},
+                                       {-0.04f, 0.7f}, {0.05f, 0.86f}, {0.f, 1.f}};
+
+}  // namespace
+
+LightningSpriteController* LightningSpriteController::Create(engine::Scene& scene, engine::Vec2 position) {
+    engine::GameObject* strike = scene.CreateObject("LightningStrike");
+    strike->transform().SetPosition(position);
+    auto* line = strike->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = false;
+    line->SetWidth(0.09f);
+    line->SetColors({0.85f, 0.92f, 1.f, 1.f}, {1.f, 1.f, 0.65f, 0.95f});
+    line->sortingOrder = 4;
+    line->SetEnabled(false);
+    auto* bolt = strike->AddComponent<LightningSpriteController>();
+    bolt->sprite = line;
+    return bolt;
+}
+
+void LightningSpriteController::Start() {
+    if (!sprite) sprite = gameObject()->GetComponent<engine::LineRenderer>();
+    // One of four looks, so bolts fired together do not all look alike.
+    flipX = engine().random().Range(0, 2) == 1;
+    flipY = engine().random().Range(0, 2) == 1;
+    DrawBolt();
+}
+
+void LightningSpriteController::DrawBolt() {
+    if (!sprite) return;
+    std::vector<engine::Vec2> points;
+    for (engine::Vec2 p : kBoltShape) points.push_back({flipX ? -p.x : p.x, flipY ? 1.f - p.y : p.y});
+    if (flipY) std::reverse(points.begin(), points.end());
+    sprite->SetPositions(std::move(points));
+}
+
+bool LightningSpriteController::TargetAlive() const { return StrikeTargetAlive(engine(), target_, targetCollider_); }
+
+void LightningSpriteController::Follow(BallBaseController* target, float delay) {
+    // The target may be gone by then; its collider id tells.
+    target_ = target;
+    targetCollider_ = ColliderIdOf(target);
+    Delay(std::max(0.f, delay), [this] { Begin(); });
+}
+
+void LightningSpriteController::Begin() {
+    if (!TargetAlive()) {
         gameObject()->Destroy();
         return;
     }
-    auto* line = gameObject()->GetComponent<engine::LineRenderer>();
-    if (!line) line = gameObject()->AddComponent<engine::LineRenderer>();
-    line->SetWidth(0.08f);
-    line->SetColors({0.8f, 0.9f, 1.f, 1.f}, {1.f, 1.f, 0.6f, 0.9f});
-    line->sortingOrder = 4;
-    line->SetPositions({transform().position(), target->transform().position()});
+    if (!sound.empty() && engine().audio()) {
+        auto* source = gameObject()->AddComponent<engine::AudioSource>();
+        source->clip = sound;
+        source->SetVolume(0.6f);
+        source->Play();
+    }
+    if (sprite) sprite->SetEnabled(true);
+    initiated = true;
+    const engine::Vec2 to = target_->transform().position() - transform().position();
+    if (to.Length() > 1e-5f) transform().SetRotation(std::atan2(to.y, to.x) * engine::kRadToDeg - 90.f);
     Delay(strikeDelay, [this] { Strike(); });
 }
 
-void HornLightningBolt::Strike() {
-    engine::PhysicsWorld* world = engine().GetSystem<engine::PhysicsWorld>();
-    if (target_ && world && world->FindCollider(targetCollider_) && !target_->gameObject()->IsDestroyed()) {
-        BallBurstEffect::Create(engine(), target_->transform().position(), target_->scale * 0.5f, {0.85f, 0.92f, 1.f, 1.f});
-        KillBall(*target_);
+void LightningSpriteController::Update() {
+    if (!initiated || gameObject()->IsDestroyed()) return;
+    currentTime += time().deltaTime();
+    if (TargetAlive() && currentTime <= duration) {
+        const float d = engine::Vec2::Distance(transform().position(), target_->transform().position());
+        transform().localScale = {d, d};
+    } else {
+        gameObject()->Destroy();
     }
-    gameObject()->Destroy();
+}
+
+void LightningSpriteController::Strike() {
+    if (!TargetAlive()) return;
+    const engine::Vec2 at = target_->transform().position();
+    const float size = target_->transform().localScale.x * engine().random().Range(0.8f, 1.2f);
+    engine::GameObject* effect = MakeFromTemplate(*this, explosionTemplate, at);
+    if (effect)
+        effect->transform().localScale = {size, size};
+    else
+        BallBurstEffect::Create(engine(), at, size * 0.5f, {0.85f, 0.92f, 1.f, 1.f});
+    KillBall(*target_);
+}
+
+LightningSubemitterController* LightningSubemitterController::Create(engine::Scene& scene, engine::Vec2 position) {
+    engine::GameObject* spark = scene.CreateObject("LightningSpark");
+    spark->transform().SetPosition(position);
+    auto* body = spark->AddComponent<engine::Rigidbody2D>();
+    body->bodyType = engine::BodyType::Kinematic;
+    auto* trigger = spark->AddComponent<engine::CircleCollider2D>();
+    trigger->radius = 0.1f;
+    trigger->isTrigger = true;
+    auto* glow = spark->AddComponent<engine::ParticleSystem>();
+    glow->startColor = {1.f, 0.95f, 0.55f, 1.f};
+    glow->startLifetime = 0.25f;
+    glow->startSpeed = 0.3f;
+    glow->startSize = 0.12f;
+    glow->rateOverTime = 40.f;
+    glow->sortingOrder = 4;
+    glow->Play();
+    auto* controller = spark->AddComponent<LightningSubemitterController>();
+    controller->rb = body;
+    return controller;
+}
+
+void LightningSubemitterController::Start() {
+    if (!rb) rb = gameObject()->GetComponent<engine::Rigidbody2D>();
+}
+
+bool LightningSubemitterController::TargetAlive() const { return StrikeTargetAlive(engine(), target_, targetCollider_); }
+
+void LightningSubemitterController::Follow(BallBaseController* target, float delay) {
+    Delay(std::max(0.f, delay), [this, target] {
+        const std::uint64_t id = ColliderIdOf(target);
+        if (!StrikeTargetAlive(engine(), target, id)) return;
+        target_ = target;
+        targetCollider_ = id;
+        vel = std::max(vel, 2.f * engine::Vec2::Distance(transform().position(), target->transform().position()));
+    });
+}
+
+void LightningSubemitterController::FixedUpdate() {
+    if (!target_ || hasCollided || !rb) return;
+    if (!TargetAlive()) {
+        target_ = nullptr;
+        return;
+    }
+    const engine::Vec2 here = rb->position();
+    const engine::Vec2 to = target_->transform().position() - here;
+    const float length = to.Length();
+    if (length < 1e-5f) return;
+    rb->MovePosition(here + to * (vel * time().fixedDeltaTime() / length));
+}
+
+void LightningSubemitterController::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (hasCollided || !target_ || !TargetAlive() || other.id() != targetCollider_) return;
+    hasCollided = true;
+    target_->Die(true);
+    if (auto* glow = gameObject()->GetComponent<engine::ParticleSystem>()) glow->Stop();
+    Delay(1.f, [this] { gameObject()->Destroy(); });
+}
+
+// ---- laser -------------------------------------------------------------------
+
+engine::Vec2 LaserController::Center() const {
+    if (center) return center->position();
+    const float radians = (transform().rotation() + 90.f) * engine::kDegToRad;
+    return transform().position() + engine::Vec2{std::cos(radians), std::sin(radians)} * (startOffset + height * 0.5f);
+}
+
+void LaserController::Start() {
+    width = HabilityStatsProvider::GetLaserWidth();
+    transform().localScale = {width, 1.f};
+    if (!beam) beam = gameObject()->GetComponent<engine::LineRenderer>();
+    if (!beam) {
+        beam = gameObject()->AddComponent<engine::LineRenderer>();
+        beam->SetColors({1.f, 0.35f, 0.35f, 0.95f}, {1.f, 0.75f, 0.6f, 0.4f});
+        beam->sortingOrder = 4;
+    }
+    beam->useWorldSpace = true;
+    const engine::Vec2 mid = Center();
+    const engine::Vec2 from = transform().position();
+    const engine::Vec2 axis = mid - from;
+    const float length = axis.Length();
+    const engine::Vec2 unit = length > 1e-5f ? axis * (1.f / length) : engine::Vec2{0.f, 1.f};
+    beam->SetPositions({mid - unit * (height * 0.5f), mid + unit * (height * 0.5f)});
+    beam->SetWidth(width * 0.75f);
+    FireOnHornSpawned();
+    if (engine().audio()) {
+        auto* source = gameObject()->AddComponent<engine::AudioSource>();
+        source->clip = "fire";
+        source->Play();
+    }
+    Delay(0.4f, [this] { Burn(); });
+    Delay(1.4f, [this] { FireOnHornUnlocked(); });
+    Delay(2.2f, [this] { gameObject()->Destroy(); });
+}
+
+void LaserController::OnDestroy() { FireOnHornDestroyed(); }
+
+std::vector<BallBaseController*> LaserController::BallsInBeam() const {
+    const engine::Vec2 here = transform().position();
+    std::vector<engine::Collider2D*> found =
+        engine::Physics2D::OverlapBoxAll(engine(), Center(), {width * 0.75f, height}, transform().rotation());
+    std::stable_sort(found.begin(), found.end(), [&](engine::Collider2D* a, engine::Collider2D* b) {
+        return engine::Vec2::Distance(a->transform().position(), here) <
+               engine::Vec2::Distance(b->transform().position(), here);
+    });
+    std::vector<BallBaseController*> balls;
+    for (engine::Collider2D* collider : found) {
+        engine::GameObject* object = collider->gameObject();
+        if (!object || object->IsDestroyed() || !MyTags::IsBall(object->tag)) continue;
+        auto* ball = object->GetComponentInParent<BallBaseController>();
+        // A ball has more than one collider (its body, its glow).
+        if (ball && std::find(balls.begin(), balls.end(), ball) == balls.end()) balls.push_back(ball);
+    }
+    return balls;
+}
+
+void LaserController::Burn() {
+    std::int32_t k = 0;
+    for (BallBaseController* ball : BallsInBeam()) {
+        const bool colored = dynamic_cast<ColoredBallController*>(ball) && MyTags::IsColoredBall(ball->gameObject()->tag);
+        ball->Die(colored, static_cast<float>(k) * GlobalState::simultaneousBallBreakElapsed);
+        ++k;
+    }
 }
 
 // ---- lightning ---------------------------------------------------------------
@@ -165,11 +357,7 @@ void LightningHornController::ExplodeMultiple(std::vector<BallBaseController*> t
     std::int32_t created = 0;
     for (std::size_t i = 0; i < targets.size() && static_cast<std::int32_t>(i) < maxEmit; ++i) {
         engine::GameObject* strike = MakeFromTemplate(*this, subemitterTemplate, position);
-        if (!strike) {
-            strike = gameObject()->scene().CreateObject("LightningStrike");
-            strike->transform().SetPosition(position);
-            strike->AddComponent<HornLightningBolt>();
-        }
+        if (!strike) strike = LightningSpriteController::Create(gameObject()->scene(), position)->gameObject();
         ISubemitterController* follower = nullptr;
         for (const auto& component : strike->components())
             if ((follower = dynamic_cast<ISubemitterController*>(component.get()))) break;
@@ -192,6 +380,11 @@ void LightningHornController::Explode() {
 
 // ---- debacle wave ------------------------------------------------------------
 
+WaveBallKill& DebacleWaveBallKill() {
+    static WaveBallKill kill = [](BallBaseController& ball) { KillBall(ball); };
+    return kill;
+}
+
 void HornDebacleWave::Start() { transform().localScale = {0.f, 0.f}; }
 
 void HornDebacleWave::FixedUpdate() {
@@ -204,10 +397,12 @@ void HornDebacleWave::FixedUpdate() {
     for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(engine(), transform().position(), diameter * 0.5f)) {
         engine::GameObject* object = collider->gameObject();
         if (!object || object->IsDestroyed() || !MyTags::IsBall(object->tag)) continue;
-        if (auto* ball = object->GetComponentInParent<BallBaseController>()) KillBall(*ball);
+        auto* ball = object->GetComponentInParent<BallBaseController>();
+        if (ball && !ball->IsInmune() && DebacleWaveBallKill()) DebacleWaveBallKill()(*ball);
     }
     if (t >= 1.f) {
         done_ = true;
+        for (auto* particles : gameObject()->GetComponentsInChildren<engine::ParticleSystem>()) particles->Stop();
         Delay(1.f, [this] { gameObject()->Destroy(); });
     }
 }

@@ -5,6 +5,7 @@
 // launcher at once.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@
 namespace engine {
 class Collider2D;
 class GameObject;
+class LineRenderer;
 class Rigidbody2D;
+class Scene;
+class Transform;
 }  // namespace engine
 
 namespace morvessa {
@@ -32,21 +36,89 @@ public:
     virtual void Follow(BallBaseController* target, float delay) = 0;
 };
 
-// The strike used when the lightning horn's template names none: a bolt line
-// from where it was made to the target, which then dies (a positive action
-// for a colored ball, negative for the others).
-class HornLightningBolt : public engine::Component, public ISubemitterController {
+// A stretched bolt from where it was made to its target: turned at the target
+// and scaled to reach it, it strikes 0.4 s after it starts, with an
+// explosion at the target scaled by the ball's size.
+class LightningSpriteController : public engine::Component, public ISubemitterController {
 public:
+    float duration = 0.67f;
+    float currentTime = 0.f;
+    bool initiated = false;
     // Seconds between start and strike.
     float strikeDelay = 0.4f;
+    // The bolt's drawing, drawn along the local up axis from 0 to 1.
+    engine::LineRenderer* sprite = nullptr;
+    bool flipX = false;
+    bool flipY = false;
+    std::string sound = "break";
+    // Effect at the target; empty: a burst of sparks.
+    std::string explosionTemplate;
 
+    // A bolt at `position` in `scene` (what the lightning horn makes when its
+    // template names no strike).
+    static LightningSpriteController* Create(engine::Scene& scene, engine::Vec2 position);
+
+    void Start() override;
+    void Update() override;
     void Follow(BallBaseController* target, float delay) override;
 
+    BallBaseController* target() const { return target_; }
+
 private:
-    void Begin(BallBaseController* target);
+    bool TargetAlive() const;
+    void Begin();
     void Strike();
+    void DrawBolt();
     BallBaseController* target_ = nullptr;
     std::uint64_t targetCollider_ = 0;
+};
+
+// A spark that flies at its target and breaks it on touching it.
+class LightningSubemitterController : public engine::Component, public ISubemitterController {
+public:
+    float vel = 10.f;
+    engine::Rigidbody2D* rb = nullptr;
+    bool hasCollided = false;
+
+    // A spark with its body and trigger at `position` in `scene`.
+    static LightningSubemitterController* Create(engine::Scene& scene, engine::Vec2 position);
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void Follow(BallBaseController* target, float delay) override;
+
+    BallBaseController* target() const { return target_; }
+
+private:
+    bool TargetAlive() const;
+    BallBaseController* target_ = nullptr;
+    std::uint64_t targetCollider_ = 0;
+};
+
+// The laser turbo: a beam from the launcher along the aim that burns every
+// ball in it, nearest first, and releases the launcher 1.4 s after it came.
+class LaserController : public GenericHornController {
+public:
+    // Middle of the beam; null: `height` / 2 + `startOffset` along the laser's up axis.
+    engine::Transform* center = nullptr;
+    float height = 7.f;
+    float width = 1.25f;
+    float startOffset = 0.4f;
+    engine::LineRenderer* beam = nullptr;
+
+    bool IsTurbo() const override { return true; }
+    HornType ReportType() const override { return HornType::LASER; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // Balls in the beam, nearest first (what the burn breaks, in order).
+    std::vector<BallBaseController*> BallsInBeam() const;
+    void Burn();
+
+private:
+    engine::Vec2 Center() const;
 };
 
 class LightningHornController : public GenericHornController {
@@ -73,8 +145,15 @@ public:
     void Explode();
 };
 
+// What the debacle wave does to a ball it reaches: a colored ball breaks
+// with a reward, a black or multicolor one without. Every wave goes through
+// here, so the ball rule lives in one place.
+using WaveBallKill = std::function<void(BallBaseController& ball)>;
+WaveBallKill& DebacleWaveBallKill();
+
 // The wave made when the debacle template names none: it grows to `size`
-// (diameter) over 0.6 s and every ball it reaches dies.
+// (diameter) over 0.6 s, easing out, and every ball it reaches dies; its
+// particles stop at full size and it goes one second later.
 class HornDebacleWave : public engine::Component {
 public:
     float size = 6.f;

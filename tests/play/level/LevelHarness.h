@@ -47,6 +47,7 @@
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "content/LocalizationManager.h"
+#include "play/powers/PowerComponents.h"
 
 namespace leveltest {
 
@@ -146,6 +147,7 @@ struct LevelHarness {
         RegisterBallComponents(templates->registry());
         RegisterLevelComponents(templates->registry());
         RegisterLevelSceneComponents(templates->registry());
+        RegisterPowerComponents(templates->registry());
 
         const std::string path =
             levelTemplate.rfind("Prefabs/", 0) == 0 ? levelTemplate : "TestLevels/" + levelTemplate;
