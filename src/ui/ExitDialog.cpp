@@ -7,6 +7,12 @@
 #include "content/LocalizationManager.h"
 #include "util/UiBuilder.h"
 
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "ui/anim/AnimateActionUI.h"
+#include "ui/anim/PanelAnimations.h"
+
 namespace morvessa {
 
 namespace ui = UiBuilder;
@@ -19,6 +25,7 @@ ExitDialog* ExitDialog::Build(engine::GameObject& canvas) {
                                            Color::FromBytes(37, 67, 103));
     engine::GameObject* boxObject = box->gameObject();
     auto* dialog = root->AddComponent<ExitDialog>();
+    dialog->boxAnimation = AddPanelPop(*boxObject);
     dialog->messageText = ui::CreateText(boxObject, "Message", "", 54.f, ui::kTop, {0.f, -60.f}, {780.f, 280.f});
     ExitDialog* self = dialog;
     ui::CreateButton(boxObject, "YesButton", LocalizationManager::GetLocalizedValue("yes"), ui::kBottom,
@@ -35,7 +42,15 @@ void ExitDialog::Open(const std::string& message, std::function<void()> onYes, s
     onYes_ = std::move(onYes);
     onNo_ = std::move(onNo);
     open_ = true;
+    openedFrame_ = time().frameCount();
     gameObject()->SetActive(true);
+    if (boxAnimation) boxAnimation->Enter();
+}
+
+void ExitDialog::Update() {
+    // Back answers "no"; not the very press that opened the dialog.
+    auto* input = engine().GetSystem<engine::Input>();
+    if (answersBackKey && open_ && input && input->backPressed() && time().frameCount() != openedFrame_) No();
 }
 
 void ExitDialog::Yes() {
@@ -56,7 +71,15 @@ void ExitDialog::Close() {
     open_ = false;
     onYes_ = nullptr;
     onNo_ = nullptr;
-    gameObject()->SetActive(false);
+    if (!boxAnimation || !gameObject()->activeInHierarchy()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    // The veil keeps taps off the screen until the box has gone.
+    ExitDialog* self = this;
+    boxAnimation->Leave(false)->Then([self] {
+        if (!self->open_) self->gameObject()->SetActive(false);
+    });
 }
 
 }  // namespace morvessa

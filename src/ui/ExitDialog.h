@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,12 +14,19 @@ class UIText;
 
 namespace morvessa {
 
+class AnimateActionUI;
+
 // The level's "leave the level?" question: a veil, the message and Yes/No.
 // Built hidden by the level scene; the level controller opens it with the
 // current exit message. Each answer runs once and closes the dialog.
 class ExitDialog : public engine::Component, public ILevelExitDialog {
 public:
     engine::UIText* messageText = nullptr;
+    // The box's entrance and exit; unset, the dialog just appears and goes.
+    AnimateActionUI* boxAnimation = nullptr;
+    // Back answers "no" by itself; off where the screen's own back handling
+    // answers it.
+    bool answersBackKey = true;
 
     // Builds the dialog (inactive) under `canvas`.
     static ExitDialog* Build(engine::GameObject& canvas);
@@ -27,6 +35,7 @@ public:
     void Yes();
     void No();
     bool isOpen() const { return open_; }
+    void Update() override;
     const std::string& message() const { return message_; }
 
 private:
@@ -36,6 +45,7 @@ private:
     std::function<void()> onNo_;
     std::string message_;
     bool open_ = false;
+    std::int64_t openedFrame_ = -1;
 };
 
 }  // namespace morvessa
