@@ -128,8 +128,12 @@ void NavigationController::ChangeScene(const std::string& sceneName, bool addToS
     currentSceneSave = addToStack;
     currentScene = sceneName;
     OnStartedNavigation.Raise(prevScene, sceneName);
-    const std::string next = sceneName;
-    Delay(animated ? kNavigatedDelay : 0.f, [prevScene, next] { OnNavigated.Raise(prevScene, next); });
+    if (animated) {
+        Delay(kNavigatedDelay, [prevScene, sceneName] { OnNavigated.Raise(prevScene, sceneName); });
+    } else {
+        // Heard by the new scene's objects: raised once its load has landed.
+        settlePending_ = std::make_pair(prevScene, sceneName);
+    }
 }
 
 void NavigationController::Update() {
@@ -157,6 +161,11 @@ void NavigationController::Update() {
 void NavigationController::SceneLoaded(const std::string& name) {
     if (expectedLoad_ && *expectedLoad_ == name) {
         expectedLoad_.reset();
+        if (settlePending_) {
+            auto [prevScene, scene] = *settlePending_;
+            settlePending_.reset();
+            Delay(0.f, [prevScene, scene] { OnNavigated.Raise(prevScene, scene); });
+        }
         return;
     }
     // Loaded by someone else. The same scene again (a retry) changes nothing.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -71,6 +72,8 @@ private:
     std::string target_;
     // The scene change this controller asked for and has not seen land yet.
     std::optional<std::string> expectedLoad_;
+    // (previous, next) of a change without fade, raised as settled once loaded.
+    std::optional<std::pair<std::string, std::string>> settlePending_;
     engine::UIImage* veil_ = nullptr;
     float alpha_ = 0.f;
     engine::ListenerId loadListener_{};
