@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -181,8 +182,18 @@ SPromisePtr AnimateActionUI::Leave(bool deactivate) {
         if (deactivate) gameObject()->SetActive(false);
         promise->Resolve();
     };
-    // Nothing to play: it is gone at once, and whoever waits hears so.
-    if (!gameObject()->activeInHierarchy() || !RunList(false, animationsOut, finish)) finish();
+    if (gameObject()->activeInHierarchy() && RunList(false, animationsOut, finish)) return promise;
+    // Nothing to play: gone at once. The promise settles next frame, once the
+    // caller has chained on it (an action added after settling never runs).
+    Hide();
+    if (deactivate) gameObject()->SetActive(false);
+    engine().routines().Start(
+        nullptr,
+        [promise](float) {
+            promise->Resolve();
+            return true;
+        },
+        engine::TimeDomain::Real, time().frameCount());
     return promise;
 }
 
