@@ -42,15 +42,23 @@ void ExitDialog::Open(const std::string& message, std::function<void()> onYes, s
     onYes_ = std::move(onYes);
     onNo_ = std::move(onNo);
     open_ = true;
-    openedFrame_ = time().frameCount();
     gameObject()->SetActive(true);
     if (boxAnimation) boxAnimation->Enter();
-}
-
-void ExitDialog::Update() {
-    // Back answers "no"; not the very press that opened the dialog.
-    auto* input = engine().GetSystem<engine::Input>();
-    if (answersBackKey && open_ && input && input->backPressed() && time().frameCount() != openedFrame_) No();
+    // Back answers "no". Watched after the frame's updates (a routine first
+    // steps the frame after it starts), so the press that opened the dialog
+    // is not taken for an answer and the answer is not taken by the level
+    // for a new question.
+    if (answersBackKey) {
+        StartRoutine(
+            [this](float) {
+                if (!open_) return true;
+                auto* input = engine().GetSystem<engine::Input>();
+                if (!input || !input->backPressed()) return false;
+                No();
+                return true;
+            },
+            engine::TimeDomain::Real);
+    }
 }
 
 void ExitDialog::Yes() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -35,7 +34,6 @@ public:
     void Yes();
     void No();
     bool isOpen() const { return open_; }
-    void Update() override;
     const std::string& message() const { return message_; }
 
 private:
@@ -45,7 +43,6 @@ private:
     std::function<void()> onNo_;
     std::string message_;
     bool open_ = false;
-    std::int64_t openedFrame_ = -1;
 };
 
 }  // namespace morvessa
