@@ -48,8 +48,9 @@ void ExitDialog::Open(const std::string& message, std::function<void()> onYes, s
     // steps the frame after it starts), so the press that opened the dialog
     // is not taken for an answer and the answer is not taken by the level
     // for a new question.
+    StopRoutine(backWatch_);
     if (answersBackKey) {
-        StartRoutine(
+        backWatch_ = StartRoutine(
             [this](float) {
                 if (!open_) return true;
                 auto* input = engine().GetSystem<engine::Input>();
@@ -77,6 +78,8 @@ void ExitDialog::No() {
 
 void ExitDialog::Close() {
     open_ = false;
+    // The press that answers this question must not answer the next one.
+    StopRoutine(backWatch_);
     onYes_ = nullptr;
     onNo_ = nullptr;
     if (!boxAnimation || !gameObject()->activeInHierarchy()) {

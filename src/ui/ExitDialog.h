@@ -43,6 +43,7 @@ private:
     std::function<void()> onNo_;
     std::string message_;
     bool open_ = false;
+    engine::RoutineHandle backWatch_;
 };
 
 }  // namespace morvessa
