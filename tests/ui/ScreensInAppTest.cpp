@@ -14,6 +14,7 @@
 
 #include "app/GameApp.h"
 #include "content/LocalizationManager.h"
+#include "content/SoundController.h"
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -120,6 +121,12 @@ protected:
 
 TEST_F(ScreensInAppTest, ANewPlayerStartsInLevelOneWithTheMainScreenAndTheMapBehind) {
     app->LoadScene("start");
+    // The music turns to the battle track as the fade begins, not once the
+    // level is there.
+    ASSERT_TRUE(RunUntil([&] { return Nav() && Nav()->fading(); }));
+    EXPECT_EQ(Scene(), "start");
+    ASSERT_NE(SoundController::instance, nullptr);
+    EXPECT_EQ(SoundController::instance->selectedAudio, SelectedAudio::BATTLE);
     ASSERT_TRUE(ReachScene("player1"));
     EXPECT_EQ(Nav()->stack, (Stack{"main", "map"}));
     EXPECT_EQ(GlobalState::levelID, 1);
