@@ -21,6 +21,7 @@
 #include "play/powers/PowerHooks.h"
 #include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
+#include "ui/Navigation.h"
 #include "ui/PrizePanel.h"
 #include "ui/RefillLivesPanelController.h"
 #include "ui/RouletteController.h"
@@ -34,8 +35,6 @@ namespace {
 // The reasons shared by several hooks.
 constexpr const char* kNoAnalytics = "absent: no analytics service yet";
 constexpr const char* kNoAds = "absent: no ads yet — no rewarded ad is ever played";
-constexpr const char* kNoNavigation =
-    "absent: no navigation stack yet, the controller loads the map (or main) scene itself";
 constexpr const char* kTestSeam = "absent on purpose: test seam, the default path is the game's";
 
 }  // namespace
@@ -80,7 +79,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(GameController::hooks().levelScore, kNoAnalytics),
         MORVESSA_HOOK(GameController::hooks().updateLeaderboardLevel, "absent: no leaderboards yet"),
         MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, "absent: no ads yet — no sponsored-ad counter"),
-        MORVESSA_HOOK(GameController::hooks().back, kNoNavigation),
+        MORVESSA_HOOK(GameController::hooks().back, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().showOpinionPanel,
                       "absent: no opinion prompt yet — a won level exits without asking"),
         MORVESSA_HOOK(LevelHornEvents::reportOf, kSetByApp),
@@ -101,7 +100,7 @@ const std::vector<HookEntry>& HookManifest() {
         // ---- ui ----
         MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kNoAnalytics),
         MORVESSA_HOOK(GameOverPanelController::hooks().exit,
-                      "absent: no navigation stack yet, GameController::OnExit leaves the level itself"),
+                      "absent on purpose: GameController::OnExit leaves the level through the navigation"),
         MORVESSA_HOOK(DailyRewardManager::deviceNow, kTestSeam),
         MORVESSA_HOOK(RefillLivesPanelController::openShop,
                       "absent: no shop screen yet, the panel opens its own shop panel"),
@@ -138,6 +137,10 @@ void InstallGameHooks(engine::Engine& engine) {
     LevelModel::InstallSaveHooks();
     MissionManager::InstallSaveHooks();
     EggModel::InstallSaveHooks();
+    // Leaving a level walks back through the screens the player came by.
+    GameController::hooks().back = [](int screens) {
+        if (NavigationController* nav = NavigationController::Instance()) nav->Back(screens);
+    };
 }
 
 std::string AbsentHooksReport() {

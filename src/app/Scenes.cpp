@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "persistence/LocalStorage.h"
 #include "ui/LevelScreen.h"
+#include "ui/Navigation.h"
 #include "ui/Screens.h"
 
 namespace morvessa {
@@ -55,13 +56,16 @@ void RegisterScenes(GameApp& app) {
     engine::SceneManager& scenes = app.engine().scenes();
     SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); });
     for (const SceneEntry& entry : kScenes) scenes.Register(entry.name, entry.build);
-    // Until the navigation has its own transitions, every scene change tells
-    // the music which scene comes next.
-    static std::string previousScene;
-    scenes.onSceneLoaded.Add([](const std::string& scene) {
-        if (SoundController::instance) SoundController::instance->ChangedScene(previousScene, scene);
-        previousScene = scene;
-    });
+    // The music cross-fades while the screen fades, so it hears where the
+    // player is going as the navigation starts. Once per process: the event
+    // outlives any one app.
+    static const bool musicFollowsNavigation = [] {
+        NavigationController::OnStartedNavigation.Add([](const std::string& prevScene, const std::string& scene) {
+            if (SoundController::instance) SoundController::instance->ChangedScene(prevScene, scene);
+        });
+        return true;
+    }();
+    (void)musicFollowsNavigation;
     // The settings of the app's own services: the music follows this run's
     // switches only.
     app.services().settings().onSettingsChange.Add(

@@ -7,6 +7,12 @@
 #include "content/LocalizationManager.h"
 #include "util/UiBuilder.h"
 
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "ui/anim/AnimateActionUI.h"
+#include "ui/anim/PanelAnimations.h"
+
 namespace morvessa {
 
 namespace ui = UiBuilder;
@@ -19,6 +25,7 @@ ExitDialog* ExitDialog::Build(engine::GameObject& canvas) {
                                            Color::FromBytes(37, 67, 103));
     engine::GameObject* boxObject = box->gameObject();
     auto* dialog = root->AddComponent<ExitDialog>();
+    dialog->boxAnimation = AddPanelPop(*boxObject);
     dialog->messageText = ui::CreateText(boxObject, "Message", "", 54.f, ui::kTop, {0.f, -60.f}, {780.f, 280.f});
     ExitDialog* self = dialog;
     ui::CreateButton(boxObject, "YesButton", LocalizationManager::GetLocalizedValue("yes"), ui::kBottom,
@@ -36,6 +43,23 @@ void ExitDialog::Open(const std::string& message, std::function<void()> onYes, s
     onNo_ = std::move(onNo);
     open_ = true;
     gameObject()->SetActive(true);
+    if (boxAnimation) boxAnimation->Enter();
+    // Back answers "no". Watched after the frame's updates (a routine first
+    // steps the frame after it starts), so the press that opened the dialog
+    // is not taken for an answer and the answer is not taken by the level
+    // for a new question.
+    StopRoutine(backWatch_);
+    if (answersBackKey) {
+        backWatch_ = StartRoutine(
+            [this](float) {
+                if (!open_) return true;
+                auto* input = engine().GetSystem<engine::Input>();
+                if (!input || !input->backPressed()) return false;
+                No();
+                return true;
+            },
+            engine::TimeDomain::Real);
+    }
 }
 
 void ExitDialog::Yes() {
@@ -54,9 +78,19 @@ void ExitDialog::No() {
 
 void ExitDialog::Close() {
     open_ = false;
+    // The press that answers this question must not answer the next one.
+    StopRoutine(backWatch_);
     onYes_ = nullptr;
     onNo_ = nullptr;
-    gameObject()->SetActive(false);
+    if (!boxAnimation || !gameObject()->activeInHierarchy()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    // The veil keeps taps off the screen until the box has gone.
+    ExitDialog* self = this;
+    boxAnimation->Leave(false)->Then([self] {
+        if (!self->open_) self->gameObject()->SetActive(false);
+    });
 }
 
 }  // namespace morvessa

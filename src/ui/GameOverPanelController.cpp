@@ -28,6 +28,9 @@
 #include "content/SoundController.h"
 #include "content/SpriteProvider.h"
 #include "util/UiBuilder.h"
+#include "engine/input/Input.h"
+#include "ui/anim/AnimateActionUI.h"
+#include "ui/anim/PanelAnimations.h"
 #include "util/BehaviourExtensions.h"
 #include "core/LogUtil.h"
 
@@ -190,6 +193,12 @@ GameOverPanelController* GameOverPanelController::Build(GameObject& canvas) {
     panel->giveUpButton =
         ui::CreateButton(content, "GiveUpButton", Localized("give_up", "Give up"), ui::kTopLeft, {},
                          {620.f, 140.f}, [self] { self->GiveUp(); }, MyColors::DANGER);
+    // Beside the free retry, the way back to the map (the bought offers have
+    // the give-up button for it).
+    panel->backButton = ui::CreateButton(content, "BackButton", Localized("back", "Back"), ui::kTopLeft, {},
+                                         {620.f, 140.f}, [self] { self->GiveUp(); });
+    panel->backButton->gameObject()->SetActive(false);
+    panel->boxAnimation = AddPanelPop(*content);
 
     // The header, in a group of its own after the panel.
     GameObject* headerGroup = canvas.scene().CreateObject("GameOverHeaderGroup", &canvas);
@@ -220,7 +229,9 @@ void GameOverPanelController::Show(const ScoreManager& scoreManager, const std::
     if (level == nullptr) level = GameController::GetLevel(engine());
     leaving_ = false;
     gameObject()->SetActive(true);
+    shownFrame_ = time().frameCount();
     PlayShow();
+    if (boxAnimation != nullptr) boxAnimation->Enter();
     SetText(gameOverReasonText, gameOverReason);
     ChooseOffer();
     ShowGoals(scoreManager);
@@ -237,9 +248,11 @@ void GameOverPanelController::ChooseOffer() {
         SetShown(ObjectOf(retryButton), true);
         SetShown(continuePanel, false);
         SetShown(ObjectOf(giveUpButton), false);
+        SetShown(ObjectOf(backButton), true);
         MatchBottomPaddingToTop(ParentObject(scorePanel));
         return;
     }
+    SetShown(ObjectOf(backButton), false);
     if (level->canContinue) {
         offer_ = Offer::CONTINUE;
         const ContinueData data = ContinueDataManager::GetContinueData(continuedTimes, level);
@@ -372,6 +385,14 @@ void GameOverPanelController::Continue() {
         leaving_ = true;
         ReloadLevel();
     }
+}
+
+void GameOverPanelController::Update() {
+    // Back leaves the lost level, whichever offer is on the panel; a shop
+    // opened over the panel is not the panel's to close.
+    auto* input = engine().GetSystem<engine::Input>();
+    if (input && input->backPressed() && !leaving_ && openShop_ == nullptr && time().frameCount() != shownFrame_)
+        GiveUp();
 }
 
 void GameOverPanelController::GiveUp() {

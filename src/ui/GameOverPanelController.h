@@ -19,6 +19,7 @@ class UIText;
 
 namespace morvessa {
 
+class AnimateActionUI;
 class GameOverItemController;
 class Level;
 class ScoreManager;
@@ -45,6 +46,9 @@ public:
     std::function<ShopPlaceholderPanel*(engine::GameObject& canvas)> shopTemplate;
     engine::UIButton* retryButton = nullptr;
     engine::UIButton* giveUpButton = nullptr;
+    // Shown with the free retry: leaves like the give-up.
+    engine::UIButton* backButton = nullptr;
+    AnimateActionUI* boxAnimation = nullptr;
     engine::UIButton* continueButton = nullptr;
     engine::UIText* continueText = nullptr;
     engine::UIText* continuePrice = nullptr;
@@ -94,6 +98,7 @@ public:
     const std::vector<GameOverItemController*>& items() const { return items_; }
 
     void OnDestroy() override;
+    void Update() override;
 
 private:
     void ChooseOffer();
@@ -108,6 +113,7 @@ private:
 
     Offer offer_ = Offer::NONE;
     bool leaving_ = false;
+    std::int64_t shownFrame_ = -1;
     engine::RoutineHandle fade_;
     ShopPlaceholderPanel* openShop_ = nullptr;
     std::vector<GameOverItemController*> items_;

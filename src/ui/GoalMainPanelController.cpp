@@ -56,11 +56,8 @@ void GoalMainPanelController::Setup(const Level& level, std::function<void()> fi
     } else {
         if (text) text->text.clear();
         if (goalListGO) goalListGO->SetActive(true);
-        const std::pair<GoalType, std::int32_t> goals[] = {
-            {GoalType::YELLOW_BADGE, level.yellowBadges}, {GoalType::BLUE_BADGE, level.blueBadges},
-            {GoalType::PINK_BADGE, level.pinkBadges},     {GoalType::GREEN_BADGE, level.greenBadges},
-            {GoalType::RED_BADGE, level.redBadges},       {GoalType::CORE_HIT, level.coreHits}};
-        for (const auto& [goal, count] : goals) {
+        // In the order of the score bar, which lists the same targets.
+        for (const auto& [goal, count] : level.GetScoreTarget()) {
             if (count == 0) continue;
             GoalItemController* item = GoalItemController::Create(itemContainer ? itemContainer : gameObject());
             item->Setup(goal, count);

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "core/EventManager.h"
 #include "core/MyTags.h"
@@ -36,6 +37,23 @@ using engine::Vec2;
 // Where gifts fly to: just under the score panel at the top of the board.
 constexpr Vec2 kScorePanelWorld{0.f, 5.35f};
 constexpr Vec2 kLauncherWorld{0.f, -5.2f};
+// Canvas units (1080 x 1920 reference) per world unit (12 units tall board).
+constexpr float kCanvasPerWorld = 1920.f / 12.f;
+// The launcher's switch disc and charge bar, from the launcher, kept inside
+// the screen's bottom edge (6 units below the centre): the switch between
+// the current and the next horn, the bar just under the current horn.
+constexpr Vec2 kSwitchFromLauncher{0.55f, -0.42f};
+constexpr float kChargeBarFromLauncher = -108.f;  // canvas units
+
+void FitLauncherControls(engine::Scene& scene) {
+    if (engine::GameObject* control = scene.Find("HornSwitch", true))
+        control->transform().SetPosition(kLauncherWorld + kSwitchFromLauncher);
+    if (engine::GameObject* tap = scene.Find("SwitchTap", true))
+        if (auto* rect = tap->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition = kSwitchFromLauncher * kCanvasPerWorld;
+    if (engine::GameObject* bar = scene.Find("ChargeBar", true))
+        if (auto* rect = bar->GetComponent<engine::RectTransform>()) rect->anchoredPosition.y = kChargeBarFromLauncher;
+}
 
 // A soft backdrop for the playfield: a few wide, faint bands drawn in the
 // world behind everything else.
@@ -121,6 +139,7 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     ILevelHornQueue* hornQueue = options.hornQueue;
     if (!hornQueue && options.buildLauncher && LevelSceneLauncher())
         hornQueue = LevelSceneLauncher()(scene, kLauncherWorld, canvas);
+    if (hornQueue) FitLauncherControls(scene);
 
     ScorePanelController* scorePanel = ScorePanelController::Create(canvas);
     TimerController* timer = TimerController::Create(canvas);
@@ -128,8 +147,10 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     BuildTurboPanel(*canvas);
     ConsumablePanelController* consumablePanel = BuildConsumablePanel(*canvas);
 
-    // A big star over the field when the level is won.
-    engine::UIImage* completeMark = ui::CreateImage(canvas, "GameCompleteText", ui::kCenter, {0.f, 200.f},
+    // A big star over the field when the level is won, under every panel of
+    // the HUD (the prize panel opens over it).
+    engine::GameObject* resultCanvas = ui::CreateCanvas(scene, "ResultCanvas", -1);
+    engine::UIImage* completeMark = ui::CreateImage(resultCanvas, "GameCompleteText", ui::kCenter, {0.f, 200.f},
                                                     {420.f, 420.f}, Color{}, "UI/ui_icons", "ui_score");
     completeMark->gameObject()->SetActive(false);
 

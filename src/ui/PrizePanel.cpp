@@ -8,11 +8,17 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "core/GlobalState.h"
+#include "ui/CurrencyDisplayController.h"
 #include "ui/PrizeLineController.h"
 #include "ui/PrizePanelWidgets.h"
 #include "content/LocalizationManager.h"
 #include "content/SpriteProvider.h"
 #include "util/BehaviourExtensions.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "ui/anim/AnimateActionUI.h"
+#include "ui/anim/PanelAnimations.h"
 #include "core/LogUtil.h"
 
 namespace morvessa {
@@ -22,6 +28,7 @@ namespace pw = panelwidgets;
 namespace {
 
 constexpr float kHeaderStartY = 260.f;  // header waits above its place
+constexpr float kCollectPairX = -200.f;
 
 PrizeLineController* MakeLine(engine::GameObject& card, const std::string& name, float y, CurrencyType currency) {
     engine::GameObject* row = card.scene().CreateObject(name, &card);
@@ -40,6 +47,20 @@ PrizeLineController* MakeLine(engine::GameObject& card, const std::string& name,
     return line;
 }
 
+// The player's balance of one currency, live: the header shows the reward
+// arriving. The display finds its "Image" and "Text" when it wakes, which is
+// when the panel is first shown.
+void MakeBalance(engine::GameObject& header, const std::string& name, CurrencyType currency, float x) {
+    engine::GameObject* widget = header.scene().CreateObject(name, &header);
+    auto* rt = widget->AddComponent<engine::RectTransform>();
+    rt->anchoredPosition = {x, 0.f};
+    rt->sizeDelta = {300.f, 100.f};
+    engine::UIImage* icon = pw::MakeImage(*widget, "Image", {-90.f, 0.f}, {80.f, 80.f});
+    icon->raycastTarget = false;
+    pw::MakeText(*widget, "Text", {50.f, 0.f}, {190.f, 90.f}, "0")->alignment = engine::TextAlignment::MiddleLeft;
+    widget->AddComponent<CurrencyDisplayController>()->currency = currency;
+}
+
 }  // namespace
 
 PrizePanel* PrizePanel::Build(engine::GameObject& parent) {
@@ -47,6 +68,7 @@ PrizePanel* PrizePanel::Build(engine::GameObject& parent) {
     engine::GameObject* card = pw::MakeModal(parent, "PrizePanel", {880.f, 1100.f}, &root);
     root->SetActive(false);
     auto* panel = root->AddComponent<PrizePanel>();
+    panel->cardAnimation = AddPanelPop(*card);
 
     // Hangs from the card's top edge, waiting above it until it slides in.
     engine::UIImage* header = pw::MakeImage(*card, "CurrencyHeader", {0.f, 0.f}, {700.f, 110.f},
@@ -55,6 +77,8 @@ PrizePanel* PrizePanel::Build(engine::GameObject& parent) {
     panel->currencyHeader->anchorMin = panel->currencyHeader->anchorMax = {0.5f, 1.f};
     panel->currencyHeader->pivot = {0.5f, 1.f};
     panel->currencyHeader->anchoredPosition = {0.f, kHeaderStartY};
+    MakeBalance(*header->gameObject(), "GoldBalance", CurrencyType::GOLD, -170.f);
+    MakeBalance(*header->gameObject(), "DiamondBalance", CurrencyType::DIAMOND, 170.f);
     panel->titleCollected =
         pw::MakeText(*card, "TitleCollected", {0.f, 330.f}, {760.f, 90.f}, LocalizationManager::GetLocalizedValue("collected"))
             ->gameObject();
@@ -63,7 +87,7 @@ PrizePanel* PrizePanel::Build(engine::GameObject& parent) {
             ->gameObject();
     panel->rewardedGoldLine = MakeLine(*card, "GoldLine", 60.f, CurrencyType::GOLD);
     panel->rewardedDiamondLine = MakeLine(*card, "DiamondLine", -80.f, CurrencyType::DIAMOND);
-    panel->collectBtn = pw::MakeButton(*card, "CollectButton", {-200.f, -400.f}, {340.f, 130.f},
+    panel->collectBtn = pw::MakeButton(*card, "CollectButton", {kCollectPairX, -400.f}, {340.f, 130.f},
                                        LocalizationManager::GetLocalizedValue("collect"), &panel->collectBtnText);
     panel->adBtn = pw::MakeButton(*card, "AdButton", {200.f, -400.f}, {340.f, 130.f},
                                   LocalizationManager::GetLocalizedValue("watch_video"));
@@ -149,7 +173,15 @@ void PrizePanel::Show(const CurrencyPouch& collected, const CurrencyPouch& rewar
     } else if (!canDuplicate) {
         if (adBtn != nullptr) adBtn->gameObject()->SetActive(false);
     }
+    // Alone, the collect button takes the middle; beside the ad button, the left.
+    if (collectBtn != nullptr) {
+        const bool pair = adBtn != nullptr && adBtn->gameObject()->activeSelf();
+        if (auto* rt = collectBtn->gameObject()->GetComponent<engine::RectTransform>())
+            rt->anchoredPosition.x = pair ? kCollectPairX : 0.f;
+    }
 
+    shownFrame_ = time().frameCount();
+    if (cardAnimation != nullptr && cardAnimation->gameObject()->activeInHierarchy()) cardAnimation->Enter();
     if (group_ != nullptr) {
         group_->alpha = 0.f;
         BehaviourExtensions::AnimateRealtime(*this, 0.f, 1.f, kFadeSeconds, EaseMode::LINEAR,
@@ -162,6 +194,14 @@ void PrizePanel::Show(const CurrencyPouch& collected, const CurrencyPouch& rewar
                                                  [this](float y) { currencyHeader->anchoredPosition.y = y; });
         });
     }
+}
+
+void PrizePanel::Update() {
+    // Back takes the reward and leaves, as the collect button does.
+    auto* input = engine().GetSystem<engine::Input>();
+    if (input && input->backPressed() && time().frameCount() != shownFrame_ && collectBtn != nullptr &&
+        collectBtn->interactable)
+        Collect();
 }
 
 void PrizePanel::Collect() {

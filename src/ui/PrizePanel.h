@@ -17,6 +17,7 @@ class UIText;
 
 namespace morvessa {
 
+class AnimateActionUI;
 class PrizeLineController;
 
 // The end-of-level prize panel: what was collected, the level's reward and,
@@ -35,6 +36,8 @@ public:
     engine::UIText* collectBtnText = nullptr;
     PrizeLineController* rewardedGoldLine = nullptr;
     PrizeLineController* rewardedDiamondLine = nullptr;
+    // The card's entrance; unset, only the panel's fade plays.
+    AnimateActionUI* cardAnimation = nullptr;
 
     // ---- state ----
     CurrencyPouch collectedPouch;
@@ -74,6 +77,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void ResetState();
@@ -81,6 +85,7 @@ private:
     engine::CanvasGroup* group_ = nullptr;
     // Set once collect or the ad has paid: a late ad reward must not pay twice.
     bool resolved_ = false;
+    std::int64_t shownFrame_ = -1;
 };
 
 }  // namespace morvessa

@@ -22,7 +22,15 @@
 #include "play/level/LevelConfig.h"
 #include "play/level/Levels.h"
 #include "ui/LevelScreen.h"
+#include "ui/CurrencyDisplayController.h"
 #include "ui/DailyRewardManager.h"
+#include "ui/ExitDialog.h"
+#include "ui/LifeTimerController.h"
+#include "ui/MainScreen.h"
+#include "ui/Navigation.h"
+#include "ui/ViewContext.h"
+#include "meta/HabilityProvider.h"
+#include "meta/TalvenHability.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
@@ -49,6 +57,7 @@ void AddServices(engine::Scene& scene) {
     texts->AddComponent<LocalizationManager>();
     scene.CreateObject("ServerTimer")->AddComponent<ServerTimer>();
     scene.CreateObject("LifeManager")->AddComponent<LifeManager>();
+    scene.CreateObject("NavigationController")->AddComponent<NavigationController>();
     engine::GameObject* music = scene.CreateObject("SoundController");
     auto* sound = music->AddComponent<SoundController>();
     sound->soundActive = [] {
@@ -112,6 +121,91 @@ void AddFallingBalls(engine::Scene& scene) {
 
 }  // namespace
 
+namespace {
+
+constexpr Vec2 kLeft{0.f, 0.5f};
+constexpr Vec2 kRight{1.f, 0.5f};
+constexpr Color kPanelColor{0.145f, 0.263f, 0.404f, 0.96f};
+constexpr Color kTitleColor{0.675f, 1.f, 0.988f, 1.f};
+constexpr Color kGreen{0.584f, 0.812f, 0.141f, 1.f};
+constexpr Color kOrange{1.f, 0.651f, 0.082f, 1.f};
+
+// One balance of the top bar: icon and live count (CurrencyDisplayController
+// finds its "Image" and "Text" when it wakes, so the widget wakes last).
+engine::GameObject* AddBalance(engine::GameObject* bar, const std::string& name, CurrencyType currency, float x) {
+    engine::GameObject* widget = ui::CreateRect(bar, name, kLeft, {x, 0.f}, {300.f, 100.f});
+    widget->SetActive(false);
+    ui::CreateImage(widget, "Image", kLeft, {10.f, 0.f}, {80.f, 80.f}, Color{}, CurrencyDisplayController::kIconSheet,
+                    CurrencyDisplayController::IconFor(currency))
+        ->raycastTarget = false;
+    ui::CreateText(widget, "Text", "0", 58.f, kLeft, {105.f, 0.f}, {190.f, 90.f}, Color{},
+                   engine::TextAlignment::MiddleLeft)
+        ->bold = true;
+    widget->AddComponent<CurrencyDisplayController>()->currency = currency;
+    widget->SetActive(true);
+    return widget;
+}
+
+// Lives: the count on a red token, the refill countdown beside it. (The
+// count's text sits under "Image", where the balance display looks for it.)
+void AddLives(engine::GameObject* bar) {
+    engine::GameObject* widget = ui::CreateRect(bar, "Lives", kRight, {-20.f, 0.f}, {330.f, 110.f});
+    widget->SetActive(false);
+    engine::GameObject* token = ui::CreateRect(widget, "Image", kLeft, {0.f, 0.f}, {100.f, 100.f});
+    ui::CreateImage(token, "Token", ui::kCenter, {}, {100.f, 100.f}, Color{}, "player_sprites", "ball_red")
+        ->raycastTarget = false;
+    ui::CreateText(token, "RemainingLivesText", "", 54.f, ui::kCenter, {}, {100.f, 100.f})->bold = true;
+    ui::CreateText(widget, "CountdownText", "", 44.f, kLeft, {115.f, 0.f}, {215.f, 80.f}, Color{},
+                   engine::TextAlignment::MiddleLeft);
+    engine::GameObject* infinite = ui::CreateImage(token, "InfiniteImage", ui::kCenter, {}, {100.f, 100.f}, Color{},
+                                                   CurrencyDisplayController::kIconSheet, "ui_infinite_lives")
+                                       ->gameObject();
+    infinite->SetActive(false);
+    widget->AddComponent<CurrencyDisplayController>()->currency = CurrencyType::LIFE;
+    auto* timer = widget->AddComponent<LifeTimerController>();
+    timer->livesTextPath = "Image/RemainingLivesText";
+    timer->infiniteImagePath = "Image/InfiniteImage";
+    widget->SetActive(true);
+}
+
+// A card over the screen with a title and a way back.
+engine::GameObject* AddCard(engine::GameObject* view, const std::string& titleKey, MainScreenController* main) {
+    engine::UIImage* card = ui::CreateImage(view, "Card", ui::kCenter, {0.f, -40.f}, {940.f, 1380.f}, kPanelColor);
+    ui::CreateText(card->gameObject(), "Title", Text(titleKey.c_str()), 90.f, ui::kTop, {0.f, -40.f},
+                   {880.f, 130.f}, kTitleColor)
+        ->bold = true;
+    ui::CreateButton(card->gameObject(), "BackButton", Text("back"), ui::kBottom, {0.f, 50.f}, {420.f, 140.f},
+                     [main] { main->GoBack(); });
+    return card->gameObject();
+}
+
+template <class View>
+View* AddView(engine::GameObject* canvas, const std::string& name) {
+    engine::GameObject* object = ui::CreateRect(canvas, name, ui::kCenter, {}, {1080.f, 1920.f});
+    object->SetActive(false);
+    return object->AddComponent<View>();
+}
+
+// The habilities and their levels.
+void FillImprovements(engine::GameObject* card) {
+    float y = -220.f;
+    for (TalvenHability* hability : HabilityProvider::GetShopHabilities(InventoryModel::GetHabilities())) {
+        engine::GameObject* row = ui::CreateRect(card, "Hability_" + hability->GetId(), ui::kTop, {0.f, y},
+                                                 {840.f, 130.f});
+        ui::CreateImage(row, "Back", ui::kCenter, {}, {840.f, 120.f}, Color{0.f, 0.f, 0.f, 0.25f})->raycastTarget =
+            false;
+        ui::CreateText(row, "Name", hability->GetName(), 54.f, kLeft, {30.f, 0.f}, {560.f, 110.f}, Color{},
+                       engine::TextAlignment::MiddleLeft);
+        ui::CreateText(row, "Level",
+                       Text("lv") + " " + std::to_string(hability->GetLevel()) + "/" +
+                           std::to_string(hability->GetMaxLevel()),
+                       50.f, kRight, {-30.f, 0.f}, {240.f, 110.f}, kOrange, engine::TextAlignment::MiddleRight);
+        y -= 150.f;
+    }
+}
+
+}  // namespace
+
 void BuildMainScene(engine::Scene& scene) {
     AddSceneBasics(scene);
     // The daily gift is checked once per run, on the first visit of the main
@@ -119,19 +213,45 @@ void BuildMainScene(engine::Scene& scene) {
     scene.CreateObject("DailyRewardManager")->AddComponent<DailyRewardManager>();
     AddFallingBalls(scene);
     engine::GameObject* canvas = ui::CreateCanvas(scene, "MainCanvas");
-    ui::CreateText(canvas, "Title", "Morvessa", 140.f, ui::kTop, {0.f, -200.f}, {1000.f, 200.f},
-                   Color::FromBytes(172, 255, 252))
-        ->bold = true;
-    ui::CreateImage(canvas, "GoldIcon", ui::kTopLeft, {40.f, -40.f}, {80.f, 80.f}, Color{}, "UI/ui_icons", "ui_gold");
-    ui::CreateText(canvas, "Gold", std::to_string(InventoryModel::GetGold()), 60.f, ui::kTopLeft, {140.f, -40.f},
-                   {300.f, 80.f}, Color{}, engine::TextAlignment::MiddleLeft);
-    ui::CreateText(canvas, "Lives", Text("lives") + ": " + std::to_string(InventoryModel::GetLives()), 60.f,
-                   ui::kTopRight, {-40.f, -40.f}, {400.f, 80.f}, Color{}, engine::TextAlignment::MiddleRight);
+    // Panels that open over any screen (the daily gift) hang from it.
+    canvas->tag = "Canvas";
+    auto* main = scene.CreateObject("MainScreenController")->AddComponent<MainScreenController>();
 
-    engine::Engine* eng = &scene.engine();
-    ui::CreateButton(canvas, "PlayButton", Text("play"), ui::kCenter, {0.f, 150.f}, {560.f, 170.f},
-                     [eng] { eng->scenes().LoadScene("map"); },
-                     Color::FromBytes(149, 207, 36));
+    ui::CreateImage(canvas, "TopBar", ui::kTop, {}, {1080.f, 150.f}, Color{0.f, 0.f, 0.f, 0.35f})->raycastTarget =
+        false;
+    engine::GameObject* bar = ui::CreateRect(canvas, "Balances", ui::kTop, {0.f, -75.f}, {1080.f, 130.f});
+    AddBalance(bar, "Gold", CurrencyType::GOLD, 20.f);
+    AddBalance(bar, "Diamonds", CurrencyType::DIAMOND, 340.f);
+    AddLives(bar);
+
+    // The main view: the way into the story, and the habilities.
+    auto* selector = AddView<GameSelectorPanelController>(canvas, "GameSelectorPanel");
+    selector->hiddenPos = {-1080.f, 0.f};
+    engine::GameObject* mainView = selector->gameObject();
+    ui::CreateText(mainView, "Title", "Morvessa", 150.f, ui::kTop, {0.f, -260.f}, {1000.f, 220.f}, kTitleColor)
+        ->bold = true;
+    main->storyButton = ui::CreateButton(mainView, "PlayButton", Text("play"), ui::kCenter, {0.f, 150.f},
+                                         {600.f, 190.f}, nullptr, kGreen);
+    main->openImprovementButton = ui::CreateButton(mainView, "HabilitiesButton", Text("habilities"), ui::kCenter,
+                                                   {0.f, -90.f}, {600.f, 150.f}, nullptr, kOrange);
+    main->shopButton =
+        ui::CreateButton(mainView, "ShopButton", Text("shop"), ui::kCenter, {0.f, -280.f}, {600.f, 150.f}, nullptr);
+    mainView->SetActive(true);
+    main->gameSelectorPanel = selector;
+
+    auto* improvements = AddView<ImprovementPanelController>(canvas, "ImprovementPanel");
+    improvements->hiddenPos = {1080.f, 0.f};
+    FillImprovements(AddCard(improvements->gameObject(), "habilities", main));
+    main->improvementPanel = improvements;
+
+    auto* shop = AddView<ViewContextFaderController>(canvas, "ShopPanel");
+    ui::CreateVeil(shop->gameObject(), "Veil", 0.6f);
+    engine::GameObject* shopCard = AddCard(shop->gameObject(), "shop", main);
+    ui::CreateText(shopCard, "Message", Text("shop_not_open"), 56.f, ui::kCenter, {0.f, 80.f}, {820.f, 400.f});
+    main->shopPanel = shop;
+
+    main->leaveDialog = ExitDialog::Build(*canvas);
+    main->leaveDialog->answersBackKey = false;  // the main screen's back handles it
 }
 
 // The levels to choose from: every level whose template ships, as a grid of
@@ -164,15 +284,19 @@ void BuildMapScene(engine::Scene& scene) {
         engine::UIButton* button = ui::CreateButton(
             canvas, "Level" + std::to_string(id), std::to_string(id), ui::kTop,
             {(column - (kColumns - 1) * 0.5f) * kCell, -360.f - row * kCell}, {190.f, 190.f},
-            [eng, id] {
+            [id] {
                 GlobalState::levelID = id;
-                eng->scenes().LoadScene("player1");
+                // Straight in, no fade: the grid is a stand-in for the world map.
+                if (NavigationController* nav = NavigationController::Instance())
+                    nav->NavigateToScene("player1", true, false);
             },
             color);
         button->interactable = available;
     }
+    auto* home = scene.CreateObject("NavigationPanel")->AddComponent<NavigationPanelController>();
     ui::CreateButton(canvas, "BackButton", Text("back"), ui::kBottom, {0.f, 140.f}, {420.f, 140.f},
-                     [eng] { eng->scenes().LoadScene("main"); });
+                     [home] { home->VisitMainScene(); });
+    scene.CreateObject("BackKey")->AddComponent<BackKeyController>()->onBack = [home] { home->VisitMainScene(); };
 }
 
 void AddSceneBasics(engine::Scene& scene) {

@@ -8,6 +8,7 @@
 #include "core/GlobalState.h"
 #include "meta/ServerTimer.h"
 #include "content/LocalizationManager.h"
+#include "ui/Navigation.h"
 
 namespace morvessa {
 
@@ -29,10 +30,13 @@ void StartupController::Start() {
     steps.queryServerTime = [](std::function<void(std::string)> done) {
         ServerTimer::GetHardTime([done](DateTime time, bool) { done(time.ToString()); });
     };
-    engine::Engine* eng = &engine();
-    steps.goTo = [eng](const StartupDecision& decision) {
+    steps.goTo = [](const StartupDecision& decision) {
         engine::Log::Info("start-up done: going to \"{}\"", decision.scene);
-        eng->scenes().LoadScene(decision.scene);
+        NavigationController* nav = NavigationController::Instance();
+        if (!nav) return;
+        // Leaving the first level then walks back through these.
+        for (const std::string& scene : decision.backStack) nav->AddToStack(scene);
+        nav->NavigateToScene(decision.scene, true, true);
     };
     loadManager_ = std::make_unique<LoadManager>(std::move(steps));
     loadManager_->progressBar = [this](float share) {

@@ -43,8 +43,8 @@ TEST_F(GoalPanelTest, SixGoalsCloseAfterThreeSecondsPlusTheExit) {
     time().SetTimeScale(0.f);  // the panel is shown with the game paused
     panel->Setup(SixGoals(level), [&] { ++finished; });
     ASSERT_EQ(panel->childAnimators.size(), 6u);
-    EXPECT_EQ(panel->childAnimators[0]->text->text, "x2");   // yellow first
-    EXPECT_EQ(panel->childAnimators[1]->text->text, "x3");   // then blue
+    EXPECT_EQ(panel->childAnimators[0]->text->text, "x3");   // blue first, as on the score bar
+    EXPECT_EQ(panel->childAnimators[1]->text->text, "x5");   // then green
     EXPECT_EQ(panel->childAnimators[5]->text->text, "x1");   // core hits last
     EXPECT_FLOAT_EQ(GoalMainPanelController::ShowTime(6), 3.f);
 
@@ -56,6 +56,25 @@ TEST_F(GoalPanelTest, SixGoalsCloseAfterThreeSecondsPlusTheExit) {
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     RunFrames(60);
     EXPECT_EQ(finished, 1);
+}
+
+// The player reads the goals before play and then finds them on the bar in
+// the same places.
+TEST_F(GoalPanelTest, GoalPanelListsTheGoalsInTheScoreBarsOrder) {
+    auto* goals = GoalMainPanelController::Create(canvas);
+    auto* bar = ScorePanelController::Create(canvas);
+    Level level;
+    SixGoals(level);
+    level.greenBadges = 0;  // a gap must not shift the others
+    goals->Setup(level, nullptr);
+    ScoreManager manager(level.GetScoreTarget());
+    bar->Init(manager);
+    ASSERT_EQ(goals->childAnimators.size(), 5u);
+    ASSERT_EQ(bar->elementScoreList.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(goals->childAnimators[i]->image->sprite.name(), bar->elementScoreList[i]->image->sprite.name())
+            << "place " << i;
+    }
 }
 
 TEST_F(GoalPanelTest, EmptyTrialShowsTextInsteadOfGoals) {
