@@ -138,8 +138,8 @@ void InstallGameHooks(engine::Engine& engine) {
     MissionManager::InstallSaveHooks();
     EggModel::InstallSaveHooks();
     // Leaving a level walks back through the screens the player came by.
-    GameController::hooks().back = [](int screens) {
-        if (NavigationController* nav = NavigationController::Instance()) nav->Back(screens);
+    GameController::hooks().back = [&engine](int screens) {
+        if (NavigationController* nav = NavigationController::Instance(engine)) nav->Back(screens);
     };
 }
 

@@ -25,9 +25,9 @@ void Bind(engine::UIButton* button, std::function<void()> action) {
 
 }  // namespace
 
-MainScreenController* MainScreenController::instance() {
+MainScreenController* MainScreenController::Instance(engine::Engine& engine) {
     if (cached_) return cached_;
-    if (engine::Engine* eng = engine::Engine::Current()) cached_ = eng->scenes().FindObjectOfType<MainScreenController>(true);
+    cached_ = engine.scenes().FindObjectOfType<MainScreenController>(true);
     if (!cached_) LogUtil::Error("MainScreenController: there is no main screen in this scene");
     return cached_;
 }
@@ -44,8 +44,8 @@ void MainScreenController::Start() {
     Bind(buyTalvenButton, [this] { GoTo(ScreenContext::BUY_TALVEN); });
     Bind(openImprovementButton, [this] { GoTo(ScreenContext::IMPROVEMENTS); });
     Bind(shopButton, [this] { OpenShop(); });
-    Bind(storyButton, [] {
-        if (NavigationController* nav = NavigationController::Instance()) nav->NavigateToScene("map", true, true);
+    Bind(storyButton, [this] {
+        if (NavigationController* nav = NavigationController::Instance(engine())) nav->NavigateToScene("map", true, true);
     });
     Bind(infiniteButton, [this] { GoTo(ScreenContext::INFINITE_SELECTOR); });
     Bind(menuButton, [this] { GoTo(ScreenContext::MENU); });
@@ -133,8 +133,8 @@ void MainScreenController::DoGoBack(bool hideContext) {
         ShowAfter(BothPartial(current, GetContext()) ? kPartialSwapDelay : 0.f);
         return;
     }
-    auto leave = [] {
-        if (NavigationController* nav = NavigationController::Instance()) nav->Back(1);
+    auto leave = [this] {
+        if (NavigationController* nav = NavigationController::Instance(engine())) nav->Back(1);
     };
     if (!leaveDialog) {
         leave();

@@ -55,7 +55,7 @@ public:
 
     // The main scene's controller, looked up on first use and cached; null
     // (with an error logged) when the scene has none.
-    static MainScreenController* instance();
+    static MainScreenController* Instance(engine::Engine& engine);
 
     void Awake() override;
     void Start() override;

@@ -25,10 +25,9 @@ const engine::Color kOpaqueBlack{0.f, 0.f, 0.f, 1.f};
 
 // ---- NavigationController ---------------------------------------------------------------
 
-NavigationController* NavigationController::Instance() {
+NavigationController* NavigationController::Instance(engine::Engine& engine) {
     if (instance) return instance;
-    engine::Engine* eng = engine::Engine::Current();
-    if (!eng) return nullptr;
+    engine::Engine* eng = &engine;
     engine::GameObject* obj = eng->scenes().activeScene().CreateObject("NavigationController");
     auto* nav = obj->AddComponent<NavigationController>();
     // Made on demand inside a screen that was opened directly: that screen
@@ -187,7 +186,7 @@ void NavigationPanelController::VisitMainScene() {
         SaveManager::WriteInventory();
         SaveManager::Save();
     }
-    if (NavigationController* nav = NavigationController::Instance()) nav->Back(1);
+    if (NavigationController* nav = NavigationController::Instance(engine())) nav->Back(1);
 }
 
 void NavigationPanelController::OpenHabilityPanel() {

@@ -27,7 +27,7 @@ public:
     static inline NavigationController* instance = nullptr;
     // The running one; made in the persistent scene of the current engine
     // when none exists yet (screens opened directly). Null without an engine.
-    static NavigationController* Instance();
+    static NavigationController* Instance(engine::Engine& engine);
 
     // (previous scene, scene): at the start of a change and once it has settled.
     static inline engine::Event<const std::string&, const std::string&> OnStartedNavigation;

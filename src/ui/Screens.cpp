@@ -284,10 +284,10 @@ void BuildMapScene(engine::Scene& scene) {
         engine::UIButton* button = ui::CreateButton(
             canvas, "Level" + std::to_string(id), std::to_string(id), ui::kTop,
             {(column - (kColumns - 1) * 0.5f) * kCell, -360.f - row * kCell}, {190.f, 190.f},
-            [id] {
+            [eng, id] {
                 GlobalState::levelID = id;
                 // Straight in, no fade: the grid is a stand-in for the world map.
-                if (NavigationController* nav = NavigationController::Instance())
+                if (NavigationController* nav = NavigationController::Instance(*eng))
                     nav->NavigateToScene("player1", true, false);
             },
             color);

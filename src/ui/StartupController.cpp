@@ -30,9 +30,9 @@ void StartupController::Start() {
     steps.queryServerTime = [](std::function<void(std::string)> done) {
         ServerTimer::GetHardTime([done](DateTime time, bool) { done(time.ToString()); });
     };
-    steps.goTo = [](const StartupDecision& decision) {
+    steps.goTo = [this](const StartupDecision& decision) {
         engine::Log::Info("start-up done: going to \"{}\"", decision.scene);
-        NavigationController* nav = NavigationController::Instance();
+        NavigationController* nav = NavigationController::Instance(engine());
         if (!nav) return;
         // Leaving the first level then walks back through these.
         for (const std::string& scene : decision.backStack) nav->AddToStack(scene);

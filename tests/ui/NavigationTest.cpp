@@ -174,7 +174,7 @@ TEST_F(NavigationTest, TheFirstNavigationIsKeptAndSurvivesSceneChanges) {
     Go("main");
     Go("map");
     EXPECT_EQ(NavigationController::instance, nav);
-    EXPECT_EQ(NavigationController::Instance(), nav);
+    EXPECT_EQ(NavigationController::Instance(*engine), nav);
 }
 
 }  // namespace

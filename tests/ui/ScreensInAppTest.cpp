@@ -88,7 +88,7 @@ protected:
     GameController* PlayingLevel() {
         GameController* level = nullptr;
         RunUntil([&] {
-            level = GameController::instance();
+            level = GameController::Instance(eng());
             return Scene() == "player1" && level && level->gameState == GameState::PLAYING;
         });
         return level;
@@ -190,7 +190,7 @@ TEST_F(ScreensInAppTest, EscOnTheMapGoesHomeAndOnTheMainScreenAsksBeforeLeaving)
     PressEsc();
     ASSERT_TRUE(ReachScene("main"));
     EXPECT_EQ(Nav()->stack, Stack{});
-    MainScreenController* main = MainScreenController::instance();
+    MainScreenController* main = MainScreenController::Instance(eng());
     ASSERT_NE(main, nullptr);
 
     // Esc steps back through the views first.

@@ -40,22 +40,22 @@ protected:
 };
 
 TEST_F(SingletonControllerTest, CreatedUnderItsParentOnceThenFoundAndShownAgain) {
-    EXPECT_EQ(TestPanel::SearchMe(), nullptr);
-    TestPanel* first = TestPanel::GetMe(canvas, "Prefabs/UI/Singleton/TestPanel");
+    EXPECT_EQ(TestPanel::SearchMe(*engine), nullptr);
+    TestPanel* first = TestPanel::GetMe(*canvas, "Prefabs/UI/Singleton/TestPanel");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->transform().parent(), &canvas->transform());
     EXPECT_EQ(first->transform().localPosition, (engine::Vec2{3.f, 4.f})) << "its own position, local to the parent";
 
     first->gameObject()->SetActive(false);  // closed, not gone
-    EXPECT_EQ(TestPanel::SearchMe(), first);
-    EXPECT_EQ(TestPanel::GetMe(canvas, "Prefabs/UI/Singleton/TestPanel"), first);
+    EXPECT_EQ(TestPanel::SearchMe(*engine), first);
+    EXPECT_EQ(TestPanel::GetMe(*canvas, "Prefabs/UI/Singleton/TestPanel"), first);
     EXPECT_TRUE(first->gameObject()->activeSelf());
     EXPECT_EQ(scene().FindObjectsOfType<TestPanel>(true).size(), 1u);
 }
 
 TEST_F(SingletonControllerTest, AMissingTemplateOrOneWithoutThePanelGivesNone) {
-    EXPECT_EQ(TestPanel::Create(canvas, "Prefabs/UI/Singleton/Nowhere"), nullptr);
-    EXPECT_EQ(TestPanel::Create(canvas, "Prefabs/UI/Singleton/Empty"), nullptr);
+    EXPECT_EQ(TestPanel::Create(*canvas, "Prefabs/UI/Singleton/Nowhere"), nullptr);
+    EXPECT_EQ(TestPanel::Create(*canvas, "Prefabs/UI/Singleton/Empty"), nullptr);
 }
 
 }  // namespace
