@@ -51,18 +51,21 @@ public:
 
     bool HasFailed() const { return failed; }
 
+    // A load in flight stands for any retry still owed, so it clears `failed`:
+    // one failure never leads to two loads.
     void LoadNewAd() {
+        failed = false;
         if (ad) Destroy();
         LoadAd(GetAdRequest());
     }
 
     // Clears `failed` at once, so one retry runs per failure, and loads again
-    // after `seconds` of real time.
+    // after `seconds` of real time (unless an ad came in meanwhile).
     void Retry(float seconds) {
         failed = false;
         std::weak_ptr<int> alive = alive_;
         BehaviourExtensions::DelayRealtime(owner_, seconds, [this, alive] {
-            if (!alive.expired()) LoadNewAd();
+            if (!alive.expired() && !IsLoaded()) LoadNewAd();
         });
     }
 
