@@ -86,25 +86,25 @@ HouseAdCard* HouseAdCard::Open(engine::Scene& scene, Format format, Theme theme,
     engine::GameObject* root = ui::CreateCanvas(scene, "HouseAd", kSortingOrder);
     // The backdrop takes every touch: nothing below the ad can be pressed.
     ui::CreateImage(root, "Background", ui::kCenter, {}, {1080.f, 1920.f}, look.background);
-    ui::CreateImage(root, "Band", ui::kCenter, {0.f, 330.f}, {1080.f, 520.f}, Color{1.f, 1.f, 1.f, 0.08f});
+    ui::CreateImage(root, "Band", ui::kCenter, {0.f, 420.f}, {1080.f, 520.f}, Color{1.f, 1.f, 1.f, 0.08f});
     ui::CreateText(root, "Badge", LocalizationManager::GetLocalizedValue(kBadgeKey), 40.f, ui::kTopLeft,
                    {40.f, -40.f}, {420.f, 80.f}, Color{1.f, 1.f, 1.f, 0.7f}, engine::TextAlignment::MiddleLeft);
     for (int i = 0; i < 3; ++i) {
         const float size = i == 1 ? 300.f : 220.f;
-        ui::CreateImage(root, "Icon" + std::to_string(i), ui::kCenter, {(i - 1) * 330.f, 330.f}, {size, size},
+        ui::CreateImage(root, "Icon" + std::to_string(i), ui::kCenter, {(i - 1) * 330.f, 420.f}, {size, size},
                         Color{}, look.sheet, look.icons[i]);
     }
     ui::CreateText(root, "Title", LocalizationManager::GetLocalizedValue(TitleKey(theme)), 96.f, ui::kCenter,
-                   {0.f, -80.f}, {980.f, 200.f}, look.accent)
+                   {0.f, 30.f}, {980.f, 200.f}, look.accent)
         ->bold = true;
     ui::CreateText(root, "Text", LocalizationManager::GetLocalizedValue(TextKey(theme)), 54.f, ui::kCenter,
-                   {0.f, -330.f}, {920.f, 300.f});
+                   {0.f, -230.f}, {920.f, 260.f});
 
     auto* card = root->AddComponent<HouseAdCard>();
     card->format = format;
     card->theme = theme;
     card->seconds = seconds;
-    card->countdownText = ui::CreateText(root, "Countdown", "", 56.f, ui::kBottom, {0.f, 420.f}, {980.f, 120.f},
+    card->countdownText = ui::CreateText(root, "Countdown", "", 56.f, ui::kBottom, {0.f, 460.f}, {980.f, 130.f},
                                          look.accent);
     card->closeButton = ui::CreateButton(root, "CloseButton", LocalizationManager::GetLocalizedValue(kCloseKey),
                                          ui::kBottom, {0.f, 220.f}, {520.f, 150.f}, [card] { card->Close(); },
