@@ -20,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -30,6 +31,8 @@
 #include "play/level/GameController.h"
 #include "core/GlobalState.h"
 #include "play/level/ILevelHornQueue.h"
+#include "ui/HouseAdCard.h"
+#include "ui/HouseAdsSdk.h"
 #include "ui/LevelScreen.h"
 #include "meta/MissionDataDeposit.h"
 #include "play/level/LevelChecker.h"
@@ -137,7 +140,18 @@ void ShowPowers(GameApp& app, const ScreenshotPowers& powers) {
 }  // namespace
 
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
-                  std::optional<ScreenshotAim> aim, const std::string& levelFile, const ScreenshotPowers& powers) {
+                  std::optional<ScreenshotAim> aim, const std::string& levelFile, const ScreenshotPowers& powers,
+                  const ScreenshotHouseAd& houseAd) {
+    std::optional<HouseAdCard::Theme> adTheme;
+    if (!houseAd.theme.empty()) {
+        for (int i = 0; i < HouseAdCard::kThemeCount; ++i)
+            if (HouseAdCard::ThemeName(static_cast<HouseAdCard::Theme>(i)) == houseAd.theme)
+                adTheme = static_cast<HouseAdCard::Theme>(i);
+        if (!adTheme) {
+            std::cerr << "screenshot: --house-ad: no card \"" << houseAd.theme << "\" (trials, shop, habilities)\n";
+            return 2;
+        }
+    }
     std::unique_ptr<LevelFileAssets> levelAssets;
     if (!levelFile.empty()) {
         if (!fs::is_regular_file(levelFile)) {
@@ -198,6 +212,15 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
             (void)renderer;
         }
         app.RunFrames(frames - pressFrame);
+    } else if (adTheme) {
+        // The card a little after it opened, its count-down running.
+        const int openFrame = std::max(0, frames - 30);
+        app.RunFrames(openFrame);
+        const bool interstitial = houseAd.interstitial;
+        HouseAdCard::Open(app.engine().scenes().activeScene(),
+                          interstitial ? HouseAdCard::Format::INTERSTITIAL : HouseAdCard::Format::REWARDED, *adTheme,
+                          interstitial ? HouseAdsSdk::kInterstitialSeconds : HouseAdsSdk::kRewardedSeconds);
+        app.RunFrames(frames - openFrame);
     } else {
         app.RunFrames(frames);
     }

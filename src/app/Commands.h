@@ -20,11 +20,18 @@ struct ScreenshotPowers {
     bool show = false;
     std::optional<ScreenshotAim> bomb;
 };
+// A house ad shown over the scene: its theme ("trials", "shop",
+// "habilities"; empty: none) and whether it is the interstitial card
+// instead of the rewarded one.
+struct ScreenshotHouseAd {
+    std::string theme;
+    bool interstitial = false;
+};
 // `levelFile`: a level template anywhere on disk (a JSON file), shown in the
 // level scene with the game's own templates instead of a catalog level.
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
                   std::optional<ScreenshotAim> aim = std::nullopt, const std::string& levelFile = "",
-                  const ScreenshotPowers& powers = {});
+                  const ScreenshotPowers& powers = {}, const ScreenshotHouseAd& houseAd = {});
 // The no-display fallback of `make run`: the start-up scene and what follows
 // it for a few seconds of virtual time, one line per scene, and a screenshot.
 // The screenshot goes to `out`; without one into the data folder given, else

@@ -13,6 +13,8 @@
 #include "app/GameHooks.h"
 #include "app/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
@@ -40,6 +42,9 @@
 #include "play/powers/PowerComponents.h"
 #include "meta/ServerTimer.h"
 #include "services/HttpClient.h"
+#include "ui/AdPanels.h"
+#include "ui/HouseAdsSdk.h"
+#include "ui/RewardedAdsButton.h"
 #include "ui/StoreDesktopService.h"
 #include "play/level/LevelComponents.h"
 #include "ui/HudComponents.h"
@@ -85,6 +90,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     SetUpEngine();
     InstallGameHooks(*engine_);
     SetUpServices();
+    SetUpAds();
     RegisterScenes(*this);
     LogAbsentHooks();
 }
@@ -225,6 +231,21 @@ void GameApp::SetUpServices() {
         SaveManager::SetDataPath({});
         SaveManager::NewGame("no data folder: a fresh record in memory");
     }
+}
+
+void GameApp::SetUpAds() {
+    // The desktop plays the game's own house ads, drawn over the active scene.
+    auto houseAds = std::make_shared<HouseAdsSdk>();
+    houseAds->sceneForCard = [eng = engine_.get()] { return &eng->scenes().activeScene(); };
+    engine::GameObject* ads = engine_->scenes().persistentScene().CreateObject("Ads");
+    auto* controller = ads->AddComponent<AdsController>();
+    controller->sdk = std::move(houseAds);
+    auto* sponsored = ads->AddComponent<SponsoredAdManager>();
+    sponsored->alertPreAd = CreatePreAdNotice;
+    sponsored->alertPostAd = PostAdPanelController::Create;
+    // The prize panel and the roulette start the ad from their own buttons;
+    // this one relays its outcome to them.
+    ads->AddComponent<RewardedAdsButton>();
 }
 
 void GameApp::LoadScene(const std::string& scene) {

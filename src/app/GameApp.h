@@ -7,6 +7,8 @@
 #include "app/AppOptions.h"
 #include "app/GameHooks.h"
 #include "meta/GameServices.h"
+#include "services/ads/AdsController.h"
+#include "services/ads/SponsoredAdManager.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -48,10 +50,15 @@ public:
 private:
     void SetUpEngine();
     void SetUpServices();
+    // The ads of the run: the controller over the house ads, the interstitial
+    // policy and the rewarded relay, on an object that outlives the scenes.
+    void SetUpAds();
 
     // First: built before and destroyed after everything that reaches it.
     GameServices services_;
     GameHookStates hooks_;  // after the services: InstallGameHooks fills these
+    engine::InstalledState<AdsController::State> ads_;
+    engine::InstalledState<SponsoredAdManager::State> sponsoredAds_;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::DesktopPlatform> platform_;

@@ -19,11 +19,15 @@
 #include "play/level/LevelHornEvents.h"
 #include "play/level/Level.h"
 #include "play/powers/PowerHooks.h"
+#include "services/ads/AdsController.h"
+#include "services/ads/SponsoredAdManager.h"
+#include "ui/AdPanels.h"
 #include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
 #include "ui/Navigation.h"
 #include "ui/PrizePanel.h"
 #include "ui/RefillLivesPanelController.h"
+#include "ui/RewardedAdsButton.h"
 #include "ui/RouletteController.h"
 
 namespace morvessa {
@@ -34,7 +38,6 @@ namespace {
 
 // The reasons shared by several hooks.
 constexpr const char* kNoAnalytics = "absent: no analytics service yet";
-constexpr const char* kNoAds = "absent: no ads yet — no rewarded ad is ever played";
 constexpr const char* kTestSeam = "absent on purpose: test seam, the default path is the game's";
 
 }  // namespace
@@ -78,7 +81,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(GameController::hooks().levelFinishedMeta, kNoAnalytics),
         MORVESSA_HOOK(GameController::hooks().levelScore, kNoAnalytics),
         MORVESSA_HOOK(GameController::hooks().updateLeaderboardLevel, "absent: no leaderboards yet"),
-        MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, "absent: no ads yet — no sponsored-ad counter"),
+        MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().back, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().showOpinionPanel,
                       "absent: no opinion prompt yet — a won level exits without asking"),
@@ -105,18 +108,36 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(RefillLivesPanelController::openShop,
                       "absent: no shop screen yet, the panel opens its own shop panel"),
         MORVESSA_HOOK(RouletteController::getSoftTime, kTestSeam),
-        MORVESSA_HOOK(RouletteController::adRewardedEvent, kNoAds),
-        MORVESSA_HOOK(RouletteController::showRewardedAd, kNoAds),
+        MORVESSA_HOOK(RouletteController::adRewardedEvent, kSetByApp),
+        MORVESSA_HOOK(RouletteController::showRewardedAd, kSetByApp),
         MORVESSA_HOOK(RouletteController::reportSpin, kNoAnalytics),
         MORVESSA_HOOK(RouletteController::showPrize, "absent: no prize display yet — the prize is paid unshown"),
-        MORVESSA_HOOK(PrizePanel::rewardedAdLoaded, kNoAds),
-        MORVESSA_HOOK(PrizePanel::adRewardedEvent, kNoAds),
-        MORVESSA_HOOK(PrizePanel::showRewardedAd, kNoAds),
+        MORVESSA_HOOK(PrizePanel::rewardedAdLoaded, kSetByApp),
+        MORVESSA_HOOK(PrizePanel::adRewardedEvent, kSetByApp),
+        MORVESSA_HOOK(PrizePanel::showRewardedAd, kSetByApp),
+        MORVESSA_HOOK(RewardedAdsButton::reportAdViewed, kNoAnalytics),
+        MORVESSA_HOOK(PostAdPanelController::reportPurchase, kNoAnalytics),
     };
     return manifest;
 }
 
 #undef MORVESSA_HOOK
+
+namespace {
+
+// The rewarded ad behind the prize panel's doubling and the roulette's second
+// spin, and the level's count for the interstitials. They reach the ads of
+// whichever app is installed, so they outlive none of them.
+void InstallAdHooks() {
+    GameController::hooks().countSponsoredAdPlay = [] { SponsoredAdManager::CountPlay(); };
+    PrizePanel::rewardedAdLoaded = [] { return AdsController::IsRewardedAdLoaded(); };
+    PrizePanel::showRewardedAd = [] { RewardedAdsButton::PlayRewardedAd(); };
+    PrizePanel::adRewardedEvent = &RewardedAdsButton::OnAdRewarded;
+    RouletteController::showRewardedAd = [] { RewardedAdsButton::PlayRewardedAd(); };
+    RouletteController::adRewardedEvent = &RewardedAdsButton::OnAdRewarded;
+}
+
+}  // namespace
 
 void InstallGameHooks(engine::Engine& engine) {
     // How the spawner makes horns and hears them unlock, and how the level
@@ -141,6 +162,7 @@ void InstallGameHooks(engine::Engine& engine) {
     GameController::hooks().back = [&engine](int screens) {
         if (NavigationController* nav = NavigationController::Instance(engine)) nav->Back(screens);
     };
+    InstallAdHooks();
 }
 
 std::string AbsentHooksReport() {

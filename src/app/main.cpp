@@ -49,6 +49,11 @@ int main(int argc, char** argv) {
     shot->add_flag("--powers", shotPowers, "In a level: every turbo and consumable owned, the turbo bar full");
     shot->add_option("--bomb", shotBomb, "In a level: the bomb selected and held at this world point (X,Y)")
         ->expected(2);
+    morvessa::ScreenshotHouseAd shotHouseAd;
+    shot->add_option("--house-ad", shotHouseAd.theme, "Show a house ad card over the scene (trials, shop, habilities)")
+        ->check(CLI::IsMember({"trials", "shop", "habilities"}));
+    shot->add_flag("--house-ad-interstitial", shotHouseAd.interstitial,
+                   "With --house-ad: the interstitial card instead of the rewarded one");
     shot->add_option("--aim", aim, "Hold a press at this world point (X,Y) to show the aim line")
         ->delimiter(',')
         ->expected(2);
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
         if (shotBomb.size() == 2) powers.bomb = morvessa::ScreenshotAim{shotBomb[0], shotBomb[1]};
         const bool levelScene = options.level || !shotLevelFile.empty();
         return morvessa::RunScreenshot(options, shotOut, shotFrames, shotScene.empty() && levelScene ? "player1" : shotScene,
-                                       held, shotLevelFile, powers);
+                                       held, shotLevelFile, powers, shotHouseAd);
     }
     if (*demo) return morvessa::RunDemo(options, demoSeconds, demoOut);
     if (*checkLevels) return morvessa::RunCheckLevels(options);
