@@ -42,12 +42,13 @@ int main(int argc, char** argv) {
     shot->add_option("--scene", shotScene, "Scene to show");
     shot->add_option("--level", level, "Level the level scene loads");
     std::string shotLevelFile;
-    shot->add_option("--level-file", shotLevelFile, "Level template file to show (level designers and tests)")->group("");
+    shot->add_option("--level-file", shotLevelFile, "Level template file (JSON) to show with the game's templates");
     std::vector<float> aim;
     bool shotPowers = false;
     std::vector<float> shotBomb;
     shot->add_flag("--powers", shotPowers, "In a level: every turbo and consumable owned, the turbo bar full");
     shot->add_option("--bomb", shotBomb, "In a level: the bomb selected and held at this world point (X,Y)")
+        ->delimiter(',')
         ->expected(2);
     morvessa::ScreenshotHouseAd shotHouseAd;
     shot->add_option("--house-ad", shotHouseAd.theme, "Show a house ad card over the scene (trials, shop, habilities)")

@@ -10,12 +10,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UISlider.h"
 #include "core/EventManager.h"
 #include "core/MyTags.h"
 #include "play/balls/BallManager.h"
 #include "play/level/GameController.h"
 #include "play/level/StarScoreManager.h"
 #include "play/level/TimerController.h"
+#include "play/structures/PlayfieldUtilities.h"
+#include "play/structures/Rotators.h"
 #include "ui/ExitDialog.h"
 #include "ui/GameOverPanelController.h"
 #include "ui/GoalMainPanelController.h"
@@ -106,6 +109,94 @@ engine::GameObject* AddPartyFX(engine::Scene& scene) {
     return party;
 }
 
+// The goal strip makes room for the timer at its left end while the level
+// runs against the clock (the timer shows then), so the two never overlap.
+class GoalStripLayout : public engine::Component {
+public:
+    // The goal counters' row spans the strip from the timer's right edge to
+    // the currency's left edge (strip coordinates, from its centre).
+    static constexpr float kRowX = -110.f;
+    static constexpr float kRowWidth = 760.f;
+    static constexpr float kTimedRowX = 35.f;
+    static constexpr float kTimedRowWidth = 450.f;
+
+    engine::GameObject* timer = nullptr;
+    engine::RectTransform* goalRow = nullptr;
+
+    void Update() override {
+        const bool timed = timer && timer->activeInHierarchy();
+        if (timed == timed_ || !goalRow) return;
+        timed_ = timed;
+        goalRow->anchoredPosition.x = timed ? kTimedRowX : kRowX;
+        goalRow->sizeDelta.x = timed ? kTimedRowWidth : kRowWidth;
+    }
+
+private:
+    bool timed_ = false;
+};
+
+// The control of the level's rotators: the slider's 0 to 1 is 0 to 100
+// percent of their turn. It shows only while the level has a rotator (the
+// level's template comes after the scene is built, so it keeps looking).
+class RotatorControl : public engine::Component {
+public:
+    static constexpr int kLookEvery = 20;  // frames
+    engine::UISlider* slider = nullptr;
+    engine::GameObject* shown = nullptr;
+
+    void Start() override {
+        if (slider)
+            slider->onValueChanged.Add(
+                [this](float value) {
+                    for (TransRotator* rotator : gameObject()->scene().FindObjectsOfType<TransRotator>())
+                        rotator->Rotate(value * 100.f);
+                },
+                this);
+        Look();
+    }
+    void OnDestroy() override {
+        if (slider) slider->onValueChanged.RemoveAll(this);
+    }
+    void Update() override {
+        if (++frames_ % kLookEvery == 0) Look();
+    }
+
+private:
+    void Look() {
+        const bool any = gameObject()->scene().FindObjectOfType<TransRotator>() != nullptr;
+        if (shown && shown->activeSelf() != any) shown->SetActive(any);
+    }
+    int frames_ = 0;
+};
+
+engine::UISlider* AddRotatorControl(engine::GameObject* canvas) {
+    // Under the goal strip, between the timer and the turbo bar.
+    engine::GameObject* root = ui::CreateRect(canvas, "RotatorControl", ui::kTop, {0.f, -200.f}, {400.f, 56.f});
+    engine::UIImage* groove =
+        ui::CreateImage(root, "Groove", ui::kCenter, {}, {400.f, 20.f}, Color{0.05f, 0.05f, 0.12f, 0.8f});
+    engine::UIImage* fill = ui::CreateImage(groove->gameObject(), "Fill", ui::kCenter, {}, {0.f, 0.f},
+                                            Color::FromBytes(120, 200, 255));
+    engine::UIImage* handle = ui::CreateImage(root, "Handle", ui::kCenter, {}, {44.f, 44.f},
+                                              Color::FromBytes(235, 240, 255), "player_sprites", "ball_white");
+    auto* fillRect = fill->gameObject()->GetComponent<engine::RectTransform>();
+    fillRect->anchorMin = {0.f, 0.f};
+    fillRect->anchorMax = {1.f, 1.f};
+    fillRect->pivot = {0.f, 0.5f};
+    fillRect->sizeDelta = {0.f, 0.f};
+    for (engine::UIImage* part : {groove, fill, handle}) part->raycastTarget = false;
+    // The whole strip takes the finger, so the handle is easy to catch.
+    ui::CreateImage(root, "Touch", ui::kCenter, {}, {400.f, 56.f}, Color{0.f, 0.f, 0.f, 0.01f});
+    auto* slider = root->AddComponent<engine::UISlider>();
+    slider->fillRect = fillRect;
+    slider->handleRect = handle->gameObject()->GetComponent<engine::RectTransform>();
+    slider->SetValue(0.f, false);
+    // On the canvas, which stays active while the control is hidden.
+    auto* control = canvas->AddComponent<RotatorControl>();
+    control->slider = slider;
+    control->shown = root;
+    return slider;
+}
+
 }  // namespace
 
 void BuildLevelScene(engine::Scene& scene) { BuildLevelScene(scene, LevelSceneOptions{}); }
@@ -114,6 +205,8 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
     engine::GameObject* cameraObject = scene.CreateObject("Main Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->backgroundColor = Color::FromBytes(22, 24, 46);
+    // Frames the board for the screen's shape (and a notch).
+    cameraObject->AddComponent<CameraScaler>();
     scene.CreateObject("EventManager")->AddComponent<EventManager>();
     // Before anything that makes balls, so every ball gets registered.
     scene.CreateObject("BallManager")->AddComponent<BallManager>();
@@ -143,6 +236,10 @@ GameController* BuildLevelScene(engine::Scene& scene, const LevelSceneOptions& o
 
     ScorePanelController* scorePanel = ScorePanelController::Create(canvas);
     TimerController* timer = TimerController::Create(canvas);
+    auto* strip = canvas->AddComponent<GoalStripLayout>();
+    strip->timer = timer->gameObject();
+    strip->goalRow = scorePanel->entryContainer ? scorePanel->entryContainer->GetComponent<engine::RectTransform>() : nullptr;
+    AddRotatorControl(canvas);
     GoalMainPanelController* goalPanel = GoalMainPanelController::Create(canvas);
     BuildTurboPanel(*canvas);
     ConsumablePanelController* consumablePanel = BuildConsumablePanel(*canvas);

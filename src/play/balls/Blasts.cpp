@@ -10,12 +10,19 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "play/balls/BallBaseController.h"
+#include "play/balls/BallBurstEffect.h"
 #include "play/balls/BlastReach.h"
 #include "play/balls/ColoredBallController.h"
 #include "play/powers/HabilityStatsProvider.h"
 
 namespace morvessa {
+
+void KillReachedBall(BallBaseController& ball, float delay) {
+    const bool colored = dynamic_cast<ColoredBallController*>(&ball) && MyTags::IsColoredBall(ball.gameObject()->tag);
+    ball.Die(colored, delay);
+}
 
 // ---- bomb blast ------------------------------------------------------------
 
@@ -27,15 +34,26 @@ void Explosion::Blast() {
     const float r = radius > 0.f ? radius : HabilityStatsProvider::GetBombRadius({}, BattleMode::STORY);
     transform().localScale = transform().localScale * r;
     const BlastReach reach = BlastReach::Find(engine(), transform().position(), r, gameObject(), true);
-    std::int32_t count = 0;
+    count = 0;
     for (BallBaseController* ball : reach.balls) {
         if (ball->IsInmune()) continue;
         ball->Die(true, GlobalState::simultaneousBallBreakElapsed * static_cast<float>(count));
         ++count;
     }
     reach.ExplodeBars();
+    ShowBlast(r);
     OnExploded.Raise(count);
     Delay(1.5f, [this] { gameObject()->Destroy(); });
+}
+
+// The bomb's body goes and its sparks fly; a bomb without sparks of its own
+// gets a burst the size of its reach.
+void Explosion::ShowBlast(float radius) {
+    for (engine::SpriteRenderer* body : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        body->SetEnabled(false);
+    std::vector<engine::ParticleSystem*> sparks = gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true);
+    for (engine::ParticleSystem* ps : sparks) ps->Emit(90);
+    if (sparks.empty()) BallBurstEffect::Create(engine(), transform().position(), radius * 1.5f, {1.f, 0.55f, 0.3f, 1.f});
 }
 
 // ---- debacle wave ------------------------------------------------------------
@@ -55,10 +73,8 @@ void ExplosiveWaveController::FixedUpdate() {
     // for a wave without one).
     auto* trigger = gameObject()->GetComponent<engine::CircleCollider2D>();
     const float reach = trigger ? trigger->radius * diameter : diameter * 0.5f;
-    for (BallBaseController* ball : BlastReach::Find(engine(), transform().position(), reach, gameObject()).balls) {
-        const bool colored = dynamic_cast<ColoredBallController*>(ball) && MyTags::IsColoredBall(ball->gameObject()->tag);
-        ball->Die(colored);
-    }
+    for (BallBaseController* ball : BlastReach::Find(engine(), transform().position(), reach, gameObject()).balls)
+        KillReachedBall(*ball);
     if (t >= 1.f) Finish();
 }
 

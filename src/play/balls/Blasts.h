@@ -7,6 +7,14 @@
 
 namespace morvessa {
 
+class BallBaseController;
+
+// What the turbo blasts (the debacle wave, the laser, the lightning bolt) do
+// to a ball they reach, after `delay` seconds: a colored ball breaks as the
+// player's own break, with its reward; a black or multicolor ball is
+// removed without one.
+void KillReachedBall(BallBaseController& ball, float delay = 0.f);
+
 // The bomb's blast: a quarter of a second after it is placed it kills every
 // ball within the bomb radius, of any kind and color, nearest first, one
 // every simultaneousBallBreakElapsed seconds, and breaks explodable bars.
@@ -20,16 +28,20 @@ public:
 
     static inline engine::Event<std::int32_t> OnExploded;
 
+    // Balls the blast reached (0 until it went off).
+    std::int32_t count = 0;
+
     void Start() override;
     void Blast();
+    bool HasBlasted() const { return blasted_; }
 
 private:
+    void ShowBlast(float radius);
     bool blasted_ = false;
 };
 
 // The debacle horn's wave: it grows to the debacle size in 0.6 s and every
-// ball it reaches dies, colored ones as the player's break, black and
-// multicolor ones without reward.
+// ball it reaches dies by KillReachedBall.
 class ExplosiveWaveController : public engine::Component {
 public:
     static constexpr const char* kTemplate = "Prefabs/ExplosiveWave";

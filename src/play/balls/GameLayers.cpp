@@ -15,6 +15,7 @@ void DefineGameLayers(engine::PhysicsLayers& layers) {
     layers.Define(GameLayers::TRIGGER, GameLayers::kTrigger);
     layers.Define(GameLayers::GLOW, GameLayers::kGlow);
     layers.Define(GameLayers::BALL_FLOOR, GameLayers::kBallFloor);
+    layers.Define(GameLayers::BREAKABLE_BAR, GameLayers::kBreakableBar);
 
     for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
         if (layer != GameLayers::kBall) layers.SetCollides(GameLayers::kGlow, layer, false);
@@ -24,7 +25,9 @@ void DefineGameLayers(engine::PhysicsLayers& layers) {
     layers.SetCollides(GameLayers::kTrigger, GameLayers::kScenary, false);
     layers.SetCollides(GameLayers::kTrigger, GameLayers::kDynamicScenary, false);
     layers.SetCollides(GameLayers::kTrigger, GameLayers::kTrigger, false);
+    layers.SetCollides(GameLayers::kTrigger, GameLayers::kBreakableBar, false);
     layers.SetCollides(GameLayers::kHorn, GameLayers::kHorn, false);
+    layers.SetCollides(GameLayers::kHorn, GameLayers::kBreakableBar, false);
     // A horn's body only meets the scenery; its needle (Default layer) meets the balls.
     layers.SetCollides(GameLayers::kHorn, GameLayers::kBall, false);
 }

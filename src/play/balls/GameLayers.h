@@ -26,6 +26,9 @@ public:
     // The floor the balls rest on. Only balls meet it: horns fired from the
     // launcher below pass through, and the aim line does not see it.
     static constexpr const char* BALL_FLOOR = "BallFloor";
+    // Bars a horn breaks (or a phantom passes): the horn's tip decides, so
+    // its body never bounces off one, and the aim line does not see them.
+    static constexpr const char* BREAKABLE_BAR = "BreakableBar";
 
     static constexpr int kBall = 8;
     static constexpr int kScenary = 9;
@@ -35,6 +38,7 @@ public:
     static constexpr int kTrigger = 13;
     static constexpr int kGlow = 14;
     static constexpr int kBallFloor = 15;
+    static constexpr int kBreakableBar = 16;
 };
 
 // Names the layers of `layers` (a world's table) and sets which of them
@@ -42,7 +46,7 @@ public:
 //  - a glow touches balls only (so contacts are balls, never walls or horns);
 //  - a flying gift touches trigger zones only (it passes over the balls);
 //  - trigger zones ignore walls and each other;
-//  - horns do not hit each other.
+//  - horns do not hit each other, nor breakable bars.
 void DefineGameLayers(engine::PhysicsLayers& layers);
 // The index of one of the game's layer names, -1 for any other: what
 // templates resolve layer names with (Templates::SetLayerResolver).

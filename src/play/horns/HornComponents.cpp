@@ -144,10 +144,6 @@ void RegisterHornComponents(engine::ComponentRegistry& registry) {
         f.Add("height", &LaserController::height).Min(0.f);
         f.Add("startOffset", &LaserController::startOffset).Min(0.f);
     });
-    registry.Register<HornDebacleWave>("HornDebacleWave", [](FieldList<HornDebacleWave>& f) {
-        f.Add("size", &HornDebacleWave::size).Min(0.f);
-        f.Add("growTime", &HornDebacleWave::growTime).Min(0.01f);
-    });
     registry.Register<HornNeedleController>("HornNeedleController", nullptr);
     registry.Register<ParticleTrailController>("ParticleTrailController", [](FieldList<ParticleTrailController>& f) {
         f.Add("rateOverDistance", &ParticleTrailController::rateOverDistance).Min(0.f);

@@ -7,6 +7,7 @@
 #include "play/balls/BallBaseController.h"
 #include "play/balls/BallBurstEffect.h"
 #include "play/balls/BallManager.h"
+#include "play/balls/Blasts.h"
 #include "play/balls/ColoredBallController.h"
 #include "play/balls/SpecialBalls.h"
 #include "engine/Engine.h"
@@ -60,12 +61,6 @@ engine::GameObject* MakeFromTemplate(engine::Component& owner, const std::string
     if (made) return made.value();
     spdlog::warn("Turbo horn effect: {}", made.ErrorText());
     return nullptr;
-}
-
-// Colored balls break with a reward; black and multicolor ones without.
-void KillBall(BallBaseController& ball) {
-    const bool colored = dynamic_cast<ColoredBallController*>(&ball) && MyTags::IsColoredBall(ball.gameObject()->tag);
-    ball.Die(colored);
 }
 
 engine::Collider2D* ColliderOf(BallBaseController& ball) {
@@ -172,7 +167,7 @@ void LightningSpriteController::Strike() {
         effect->transform().localScale = {size, size};
     else
         BallBurstEffect::Create(engine(), at, size * 0.5f, {0.85f, 0.92f, 1.f, 1.f});
-    KillBall(*target_);
+    KillReachedBall(*target_);
 }
 
 LightningSubemitterController* LightningSubemitterController::Create(engine::Scene& scene, engine::Vec2 position) {
@@ -293,8 +288,7 @@ std::vector<BallBaseController*> LaserController::BallsInBeam() const {
 void LaserController::Burn() {
     std::int32_t k = 0;
     for (BallBaseController* ball : BallsInBeam()) {
-        const bool colored = dynamic_cast<ColoredBallController*>(ball) && MyTags::IsColoredBall(ball->gameObject()->tag);
-        ball->Die(colored, static_cast<float>(k) * GlobalState::simultaneousBallBreakElapsed);
+        KillReachedBall(*ball, static_cast<float>(k) * GlobalState::simultaneousBallBreakElapsed);
         ++k;
     }
 }
@@ -378,35 +372,6 @@ void LightningHornController::Explode() {
     gameObject()->Destroy();
 }
 
-// ---- debacle wave ------------------------------------------------------------
-
-WaveBallKill& DebacleWaveBallKill() {
-    static WaveBallKill kill = [](BallBaseController& ball) { KillBall(ball); };
-    return kill;
-}
-
-void HornDebacleWave::Start() { transform().localScale = {0.f, 0.f}; }
-
-void HornDebacleWave::FixedUpdate() {
-    if (done_) return;
-    elapsed_ += time().fixedDeltaTime();
-    const float t = std::min(1.f, elapsed_ / growTime);
-    const float eased = 1.f - (1.f - t) * (1.f - t);  // ease out
-    const float diameter = size * eased;
-    transform().localScale = {diameter, diameter};
-    for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(engine(), transform().position(), diameter * 0.5f)) {
-        engine::GameObject* object = collider->gameObject();
-        if (!object || object->IsDestroyed() || !MyTags::IsBall(object->tag)) continue;
-        auto* ball = object->GetComponentInParent<BallBaseController>();
-        if (ball && !ball->IsInmune() && DebacleWaveBallKill()) DebacleWaveBallKill()(*ball);
-    }
-    if (t >= 1.f) {
-        done_ = true;
-        for (auto* particles : gameObject()->GetComponentsInChildren<engine::ParticleSystem>()) particles->Stop();
-        Delay(1.f, [this] { gameObject()->Destroy(); });
-    }
-}
-
 // ---- debacle ---------------------------------------------------------------
 
 void DebacleHornController::Start() {
@@ -434,12 +399,15 @@ void DebacleHornController::TriggerEnter(engine::Collider2D& other) {
     StopAndLetTrailGo(rb, trailParticle);
     trailParticle = nullptr;
     const engine::Vec2 here = transform().position();
-    if (!MakeFromTemplate(*this, explosionWaveTemplate, here)) {
-        engine::GameObject* wave = gameObject()->scene().CreateObject("DebacleWave");
+    engine::GameObject* wave = MakeFromTemplate(*this, explosionWaveTemplate, here);
+    if (!wave) {
+        wave = gameObject()->scene().CreateObject("DebacleWave");
         wave->transform().SetPosition(here);
-        wave->AddComponent<HornDebacleWave>()->size =
-            hooks().debacleSize ? hooks().debacleSize() : HabilityStatsProvider::GetDebacleSize();
     }
+    auto* controller = wave->GetComponent<ExplosiveWaveController>();
+    if (!controller) controller = wave->AddComponent<ExplosiveWaveController>();
+    // Unset, the wave takes the debacle size of the habilities itself.
+    if (hooks().debacleSize) controller->size = hooks().debacleSize();
     gameObject()->Destroy();
 }
 

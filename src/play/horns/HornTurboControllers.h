@@ -5,7 +5,6 @@
 // launcher at once.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,32 +144,10 @@ public:
     void Explode();
 };
 
-// What the debacle wave does to a ball it reaches: a colored ball breaks
-// with a reward, a black or multicolor one without. Every wave goes through
-// here, so the ball rule lives in one place.
-using WaveBallKill = std::function<void(BallBaseController& ball)>;
-WaveBallKill& DebacleWaveBallKill();
-
-// The wave made when the debacle template names none: it grows to `size`
-// (diameter) over 0.6 s, easing out, and every ball it reaches dies; its
-// particles stop at full size and it goes one second later.
-class HornDebacleWave : public engine::Component {
-public:
-    float size = 6.f;
-    float growTime = 0.6f;
-
-    void Start() override;
-    void FixedUpdate() override;
-
-private:
-    float elapsed_ = 0.f;
-    bool done_ = false;
-};
-
 class DebacleHornController : public GenericHornController {
 public:
     ParticleTrailController* trailParticle = nullptr;
-    // Empty: HornDebacleWave.
+    // The wave (an ExplosiveWaveController); empty: one made in code.
     std::string explosionWaveTemplate;
     HornNeedleController* needle = nullptr;
     engine::Rigidbody2D* rb = nullptr;

@@ -1,22 +1,15 @@
 #include "play/powers/ConsumableSpawnerController.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "content/SpriteProvider.h"
-#include "core/GlobalState.h"
 #include "core/LogUtil.h"
-#include "core/MyTags.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/data/Templates.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "play/balls/BallBaseController.h"
-#include "play/balls/BallBurstEffect.h"
-#include "play/horns/HornController.h"
+#include "play/balls/Blasts.h"
 #include "play/powers/HabilityStatsProvider.h"
 
 namespace morvessa {
@@ -104,55 +97,18 @@ engine::GameObject* ConsumableSpawnerController::SpawnConsumable() {
     if (!bomb) {
         bomb = gameObject()->scene().CreateObject("Bomb");
         bomb->transform().SetPosition(at);
-        auto* body = bomb->AddComponent<engine::SpriteRenderer>(SpriteProvider::GetConsumableSprite(ConsumableType::BOMB));
-        body->sortingOrder = 6;
-        bomb->AddComponent<ConsumableBombController>();
     }
+    // What the player placed stays in sight until it goes off.
+    if (!bomb->GetComponentInChildren<engine::SpriteRenderer>(true)) {
+        engine::GameObject* look = gameObject()->scene().CreateObject("Body", bomb);
+        look->transform().localScale = {0.9f, 0.9f};
+        look->AddComponent<engine::SpriteRenderer>(SpriteProvider::GetConsumableSprite(ConsumableType::BOMB))->sortingOrder = 6;
+    }
+    if (!bomb->GetComponent<Explosion>()) bomb->AddComponent<Explosion>();
     bomb->transform().SetRotation(0.f);
     consumable.reset();
     HidePreview();
     return bomb;
-}
-
-// ---- bomb ------------------------------------------------------------------------
-
-BombBlast& ConsumableBombBlast() {
-    static BombBlast blast = [](engine::Engine& engine, engine::Vec2 here, float radius) {
-        std::vector<engine::Collider2D*> found = engine::Physics2D::OverlapCircleAll(engine, here, radius);
-        std::stable_sort(found.begin(), found.end(), [&](engine::Collider2D* a, engine::Collider2D* b) {
-            return engine::Vec2::Distance(a->transform().position(), here) <
-                   engine::Vec2::Distance(b->transform().position(), here);
-        });
-        std::vector<engine::GameObject*> handled;
-        std::int32_t k = 0;
-        for (engine::Collider2D* collider : found) {
-            engine::GameObject* object = collider->gameObject();
-            if (!object || object->IsDestroyed()) continue;
-            if (MyTags::IsBall(object->tag)) {
-                auto* ball = object->GetComponentInParent<BallBaseController>();
-                if (!ball || std::find(handled.begin(), handled.end(), ball->gameObject()) != handled.end()) continue;
-                handled.push_back(ball->gameObject());
-                ball->Die(true, GlobalState::simultaneousBallBreakElapsed * static_cast<float>(k));
-                ++k;
-            } else if (MyTags::IsExplodableBar(object->tag)) {
-                if (std::find(handled.begin(), handled.end(), object) != handled.end()) continue;
-                handled.push_back(object);
-                if (GenericHornController::hooks().explodeBar) GenericHornController::hooks().explodeBar(*object);
-            }
-        }
-        return k;
-    };
-    return blast;
-}
-
-void ConsumableBombController::Start() { Delay(delay, [this] { Explode(); }); }
-
-void ConsumableBombController::Explode() {
-    const float radius = HabilityStatsProvider::GetBombRadius();
-    transform().localScale = transform().localScale * radius;
-    if (ConsumableBombBlast()) count = ConsumableBombBlast()(engine(), transform().position(), radius);
-    BallBurstEffect::Create(engine(), transform().position(), radius * 1.5f, {1.f, 0.55f, 0.3f, 1.f});
-    gameObject()->Destroy();
 }
 
 }  // namespace morvessa

@@ -31,8 +31,8 @@ class ConsumableSpawnerController : public engine::Component, public IConsumable
 public:
     // Child with a ConsumablePreviewController; made at the first use when null.
     ConsumablePreviewController* preview = nullptr;
-    // The bomb; empty: a ConsumableBombController made in code.
-    std::string bombTemplate;
+    // The bomb: an object with the bomb blast (Explosion).
+    std::string bombTemplate = "Prefabs/Explosion";
     bool showPreview = false;
     std::optional<ConsumableType> consumable;
     float minClampX = -2.9f;
@@ -55,23 +55,5 @@ public:
 private:
     ConsumablePreviewController* Preview();
 };
-
-// The placed bomb: 0.25 s later it blows up every ball within the bomb
-// radius, nearest first, and bursts any explodable bar there.
-class ConsumableBombController : public engine::Component {
-public:
-    float delay = 0.25f;
-    // Balls the blast reached.
-    std::int32_t count = 0;
-
-    void Start() override;
-    void Explode();
-};
-
-// What the bomb's blast does at `position`: every ball within `radius` dies
-// with a reward, nearest first, each 0.04 s after the one before. Returns the
-// balls reached. All bomb blasts go through here.
-using BombBlast = std::function<std::int32_t(engine::Engine& engine, engine::Vec2 position, float radius)>;
-BombBlast& ConsumableBombBlast();
 
 }  // namespace morvessa

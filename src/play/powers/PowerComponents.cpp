@@ -24,9 +24,6 @@ void RegisterPowerComponents(engine::ComponentRegistry& registry) {
     registry.Register<InfiniteConsumableGrant>("InfiniteConsumableGrant", [](FieldList<InfiniteConsumableGrant>& f) {
         f.Add("consumable", &InfiniteConsumableGrant::consumable, ParseConsumableType);
     });
-    registry.Register<ConsumableBombController>("ConsumableBombController", [](FieldList<ConsumableBombController>& f) {
-        f.Add("delay", &ConsumableBombController::delay).Min(0.f);
-    });
     registry.Register<TurboParticleGuideController>("TurboParticleGuideController",
                                                     [](FieldList<TurboParticleGuideController>& f) {
                                                         f.Add("removeDistance", &TurboParticleGuideController::removeDistance).Min(0.f);

@@ -17,6 +17,7 @@
 #include "engine/ui/UIText.h"
 #include "meta/InventoryModel.h"
 #include "meta/TalvenHability.h"
+#include "play/balls/SpecialBalls.h"
 #include "play/horns/HornController.h"
 #include "play/horns/HornSpawnerController.h"
 #include "play/level/GameController.h"
@@ -46,12 +47,15 @@ void TurboController::OnEnable() {
     if (listening_) return;
     listening_ = true;
     HornController::OnDidCombo.Add([this](std::int32_t combo) { OnCombo(combo); }, this);
+    // A chain of explosive balls is a combo of the shot that set it off.
+    ExplosiveBallController::OnDidCombo.Add([this](std::int32_t combo) { OnCombo(combo); }, this);
 }
 
 void TurboController::OnDisable() {
     if (!listening_) return;
     listening_ = false;
     HornController::OnDidCombo.RemoveAll(this);
+    ExplosiveBallController::OnDidCombo.RemoveAll(this);
 }
 
 void TurboController::Start() {

@@ -15,7 +15,9 @@
 #include "play/horns/HornComponents.h"
 #include "play/horns/HornController.h"
 #include "play/horns/HornTurboControllers.h"
+#include "play/balls/Blasts.h"
 #include "play/balls/DarkHoleController.h"
+#include "play/balls/GiftController.h"
 
 using namespace morvessa;
 using engine::Vec2;
@@ -199,17 +201,26 @@ TEST_F(TurboHornFlightTest, TheDebacleHornStopsOnTheFirstBallAndItsWaveTakesEver
     EXPECT_EQ(scene().Find("DebacleWave"), nullptr);
 }
 
-TEST_F(TurboHornFlightTest, TheWavesBallRuleIsTheOneFunctionEveryWaveCalls) {
-    std::vector<BallBaseController*> reached;
-    WaveBallKill kept = DebacleWaveBallKill();
-    DebacleWaveBallKill() = [&reached](BallBaseController& ball) { reached.push_back(&ball); };
-    BallController* ball = Ball(BallColor::GREEN, {0.5f, 0.f});
-    engine::GameObject* wave = scene().CreateObject("DebacleWave");
-    wave->AddComponent<HornDebacleWave>()->size = 3.f;
-    RunSeconds(0.7);
-    DebacleWaveBallKill() = kept;
-    ASSERT_FALSE(reached.empty());
-    EXPECT_EQ(reached.front(), ball);
+TEST_F(TurboHornFlightTest, ADebacleHornWithoutAWaveTemplateReleasesTheSameWaveByTheSameRule) {
+    GenericHornController::hooks().debacleSize = [] { return 3.f; };
+    BallController* first = Ball(BallColor::GREEN, {0.f, 1.f});
+    BallController* inReach = Ball(BallColor::PINK, {1.f, 1.4f});
+    BallController* outOfReach = Ball(BallColor::PINK, {2.5f, 1.f});
+    auto made = templates->Instantiate("Prefabs/HornDebacle", {0.f, -2.f}, nullptr, scene());
+    ASSERT_TRUE(made.ok()) << made.ErrorText();
+    made.value()->GetComponent<DebacleHornController>()->explosionWaveTemplate.clear();
+    made.value()->GetComponent<engine::Rigidbody2D>()->SetVelocity({0.f, 13.f});
+    Watch(0.3);
+    std::vector<ExplosiveWaveController*> waves = scene().FindObjectsOfType<ExplosiveWaveController>();
+    ASSERT_EQ(waves.size(), 1u);
+    EXPECT_FLOAT_EQ(waves.front()->size, 3.f);
+    GiftController* gift = inReach->giftController;
+    Watch(0.6);
+    EXPECT_TRUE(Died(first));
+    EXPECT_TRUE(Died(inReach));
+    EXPECT_FALSE(Died(outOfReach));
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(gift->isDetached) << "a colored ball the wave reaches pays its reward";
 }
 
 TEST_F(TurboHornFlightTest, ADarkHoleSwallowsOneBallAtATimeAtMostEveryFiftyMilliseconds) {

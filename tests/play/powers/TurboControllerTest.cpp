@@ -11,6 +11,7 @@
 #include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "meta/TalvenHability.h"
+#include "play/balls/SpecialBalls.h"
 #include "play/horns/HornController.h"
 #include "play/horns/HornSpawnerController.h"
 #include "play/powers/PowerHooks.h"
@@ -175,6 +176,38 @@ TEST(TurboProviderTest, LightningAndLaserGiveTheirOwnTurboAnyOtherTheDebacle) {
     EXPECT_EQ(TurboProvider::GetTurbo(HabilityType::LASER), TurboType::LASER);
     EXPECT_EQ(TurboProvider::GetTurbo(HabilityType::DEBACLE), TurboType::DEBACLE);
     EXPECT_EQ(TurboProvider::GetTurbo(HabilityType::AIM), TurboType::DEBACLE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TurboControllerTest, AnExplosiveBallsBlastChargesTheBarAsACombo) {
+    Own({HabilityType::LASER, HabilityType::LIGHTNING, HabilityType::DEBACLE});
+    TurboController* bar = Bar();
+    struct Case {
+        std::vector<engine::Vec2> neighbours;
+        std::int32_t rise;
+    };
+    const std::vector<Case> cases{
+        {{{0.45f, 0.f}, {-0.45f, 0.f}}, 0},                               // a combo of 2 counts for nothing
+        {{{0.45f, 0.f}, {-0.45f, 0.f}, {0.f, 0.45f}, {0.f, -0.45f}}, 3},  // 4 balls: as a horn's combo of 4
+    };
+    float x = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.neighbours.size());
+        auto made = templates->Instantiate(ExplosiveBallController::kTemplate, engine::Vec2{x, 0.f}, nullptr, scene());
+        ASSERT_TRUE(made.ok()) << made.ErrorText();
+        auto* bomb = made.value()->GetComponent<ExplosiveBallController>();
+        bomb->SetUp(BallSettings(BallType::EXPLOSIVE, BallColor::RED, std::nullopt), 2.f);
+        for (engine::Vec2 at : c.neighbours) SpawnBall(BallColor::RED, {x + at.x, at.y});
+        RunFrames(2);
+        const std::int32_t before = bar->turboLevel;
+        bomb->Die(true);
+        RunFrames(2);
+        EXPECT_EQ(bar->turboLevel - before, c.rise);
+        x += 5.f;
+    }
 }
 
 }  // namespace
