@@ -4,6 +4,9 @@ JOBS ?= $(shell nproc)
 # Optimized without debug information: quick to compile on a small machine and
 # fast enough to play. Developers wanting a debugger use BUILD_TYPE=RelWithDebInfo.
 BUILD_TYPE ?= Release
+# Unity builds: a few files per compile, about a quarter of the compile work.
+# UNITY=OFF builds file by file (a check that every file includes what it uses).
+UNITY ?= ON
 
 .PHONY: run test build deps configure clean check-sanitize
 
@@ -11,7 +14,7 @@ deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_UNITY_BUILD=$(UNITY) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -34,6 +37,8 @@ SANITIZE_ENV = SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 
 # -O1 -g: quicker to compile than -O2 and still fast enough to run the suite;
 # asserts stay on.
+# Built file by file (no unity build), so it also shows a file that leans on
+# a neighbour's includes.
 check-sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DMORVESSA_SANITIZE=ON >/dev/null

@@ -16,6 +16,8 @@
 
 extern char** environ;
 
+#include "app/RunProgram.h"  // MorvessaProgram
+
 namespace morvessa::testing {
 
 struct ProcessResult {
@@ -25,12 +27,6 @@ struct ProcessResult {
     std::string out;
     std::string err;
 };
-
-inline std::string MorvessaProgram() {
-    std::string program(MORVESSA_BINARY_DIR);
-    program.append("/morvessa");
-    return program;
-}
 
 inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
