@@ -7,6 +7,8 @@
 #include "app/AppOptions.h"
 #include "app/GameHooks.h"
 #include "meta/GameServices.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/notifications/ReturnNotificationController.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -48,10 +50,14 @@ public:
 private:
     void SetUpEngine();
     void SetUpServices();
+    void SetUpReports();
 
     // First: built before and destroyed after everything that reaches it.
     GameServices services_;
     GameHookStates hooks_;  // after the services: InstallGameHooks fills these
+    // What this run reports and the notices it schedules; set up with the services.
+    engine::InstalledState<AnalyticsService::State> analytics_;
+    engine::InstalledState<ReturnNotificationController::State> notices_;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::DesktopPlatform> platform_;

@@ -6,6 +6,7 @@
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
+#include "meta/MissionDataDeposit.h"
 #include "meta/MissionManager.h"
 #include "meta/PurchaseManager.h"
 #include "meta/TalvenHability.h"
@@ -19,6 +20,8 @@
 #include "play/level/LevelHornEvents.h"
 #include "play/level/Level.h"
 #include "play/powers/PowerHooks.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/notifications/ReturnNotificationController.h"
 #include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
 #include "ui/PrizePanel.h"
@@ -32,7 +35,6 @@ bool HookEntry::setByApp() const { return status == kSetByApp; }
 namespace {
 
 // The reasons shared by several hooks.
-constexpr const char* kNoAnalytics = "absent: no analytics service yet";
 constexpr const char* kNoAds = "absent: no ads yet — no rewarded ad is ever played";
 constexpr const char* kNoNavigation =
     "absent: no navigation stack yet, the controller loads the map (or main) scene itself";
@@ -57,27 +59,26 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(SaveManager::hooks().resetLevels, kSetByApp),
         MORVESSA_HOOK(SaveManager::hooks().resetMissions, kSetByApp),
         MORVESSA_HOOK(SaveManager::hooks().resetEggs, kSetByApp),
-        MORVESSA_HOOK(SaveManager::hooks().analyticsInitForNewPlayer, kNoAnalytics),
+        MORVESSA_HOOK(SaveManager::hooks().analyticsInitForNewPlayer, kSetByApp),
 
         // ---- meta ----
-        MORVESSA_HOOK(LifeManager::services().reportLifeLost, kNoAnalytics),
-        MORVESSA_HOOK(LifeManager::services().reportLivesRefilled, kNoAnalytics),
-        MORVESSA_HOOK(LifeManager::services().scheduleLivesRefilledNotification,
-                      "absent: no local notifications on the desktop"),
+        MORVESSA_HOOK(LifeManager::services().reportLifeLost, kSetByApp),
+        MORVESSA_HOOK(LifeManager::services().reportLivesRefilled, kSetByApp),
+        MORVESSA_HOOK(LifeManager::services().scheduleLivesRefilledNotification, kSetByApp),
         MORVESSA_HOOK(InventoryModel::deviceNow(), kTestSeam),
         MORVESSA_HOOK(MissionManager::deviceNow(), kTestSeam),
         MORVESSA_HOOK(TalvenHability::localize, kTestSeam),
-        MORVESSA_HOOK(TalvenHability::reportLevelUp, kNoAnalytics),
+        MORVESSA_HOOK(TalvenHability::reportLevelUp, kSetByApp),
         MORVESSA_HOOK(PurchaseManager::setInfiniteLives, kTestSeam),
         MORVESSA_HOOK(PurchaseManager::showToast, "absent: no toast yet — purchase messages are only logged"),
         MORVESSA_HOOK(EggContent::setInfiniteLives, kTestSeam),
 
         // ---- play ----
-        MORVESSA_HOOK(GameController::hooks().levelStart, kNoAnalytics),
-        MORVESSA_HOOK(GameController::hooks().levelComplete, kNoAnalytics),
-        MORVESSA_HOOK(GameController::hooks().gameOver, kNoAnalytics),
-        MORVESSA_HOOK(GameController::hooks().levelFinishedMeta, kNoAnalytics),
-        MORVESSA_HOOK(GameController::hooks().levelScore, kNoAnalytics),
+        MORVESSA_HOOK(GameController::hooks().levelStart, kSetByApp),
+        MORVESSA_HOOK(GameController::hooks().levelComplete, kSetByApp),
+        MORVESSA_HOOK(GameController::hooks().gameOver, kSetByApp),
+        MORVESSA_HOOK(GameController::hooks().levelFinishedMeta, kSetByApp),
+        MORVESSA_HOOK(GameController::hooks().levelScore, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().updateLeaderboardLevel, "absent: no leaderboards yet"),
         MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, "absent: no ads yet — no sponsored-ad counter"),
         MORVESSA_HOOK(GameController::hooks().back, kNoNavigation),
@@ -96,10 +97,10 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(HornSpawnerController::hooks().unsubscribeHornUnlocked, kSetByApp),
         MORVESSA_HOOK(HornSwitcherController::isGameRunning, kTestSeam),
         MORVESSA_HOOK(PowerHooks::isGameRunning, kTestSeam),
-        MORVESSA_HOOK(PowerHooks::consumableItemUsed, kNoAnalytics),
+        MORVESSA_HOOK(PowerHooks::consumableItemUsed, kSetByApp),
 
         // ---- ui ----
-        MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kNoAnalytics),
+        MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kSetByApp),
         MORVESSA_HOOK(GameOverPanelController::hooks().exit,
                       "absent: no navigation stack yet, GameController::OnExit leaves the level itself"),
         MORVESSA_HOOK(DailyRewardManager::deviceNow, kTestSeam),
@@ -108,7 +109,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(RouletteController::getSoftTime, kTestSeam),
         MORVESSA_HOOK(RouletteController::adRewardedEvent, kNoAds),
         MORVESSA_HOOK(RouletteController::showRewardedAd, kNoAds),
-        MORVESSA_HOOK(RouletteController::reportSpin, kNoAnalytics),
+        MORVESSA_HOOK(RouletteController::reportSpin, kSetByApp),
         MORVESSA_HOOK(RouletteController::showPrize, "absent: no prize display yet — the prize is paid unshown"),
         MORVESSA_HOOK(PrizePanel::rewardedAdLoaded, kNoAds),
         MORVESSA_HOOK(PrizePanel::adRewardedEvent, kNoAds),
@@ -138,6 +139,36 @@ void InstallGameHooks(engine::Engine& engine) {
     LevelModel::InstallSaveHooks();
     MissionManager::InstallSaveHooks();
     EggModel::InstallSaveHooks();
+    InstallReportHooks();
+}
+
+void InstallReportHooks() {
+    // Analytics: every milestone of play, lives, habilities and the roulette.
+    SaveManager::hooks().analyticsInitForNewPlayer = [] { AnalyticsService::Init(); };
+    LifeManager::services().reportLifeLost = [](bool hasLives, bool infinite) {
+        AnalyticsService::LifeLost(hasLives, infinite);
+    };
+    LifeManager::services().reportLivesRefilled = [] { AnalyticsService::LivesRefill(); };
+    TalvenHability::reportLevelUp = [](const TalvenHability& hability) { AnalyticsService::HabilityLevelUp(hability); };
+    GameController::Hooks& level = GameController::hooks();
+    level.levelStart = [] { AnalyticsService::LevelStart(); };
+    level.levelComplete = [](int seconds, float playedTime) {
+        AnalyticsService::LevelComplete(static_cast<float>(seconds), playedTime);
+    };
+    level.gameOver = [] { AnalyticsService::GameOver(); };
+    level.levelFinishedMeta = [](bool won, const MissionDataDeposit& deposit) {
+        AnalyticsService::LevelFinishedMeta(won, deposit);
+    };
+    level.levelScore = [](std::int32_t levelID, std::int32_t stars) { AnalyticsService::LevelScore(levelID, stars); };
+    PowerHooks::consumableItemUsed = [](const char* consumable) { AnalyticsService::ConsumableItemUsed(consumable); };
+    GameOverPanelController::hooks().gameContinued = [](std::int32_t times) { AnalyticsService::GameContinued(times); };
+    RouletteController::reportSpin = [](const std::string& prize) {
+        AnalyticsService::RouletteSpin(prize, SaveManager::GetPlayedTime());
+    };
+    // The lives notice follows each lost life.
+    LifeManager::services().scheduleLivesRefilledNotification = [](DateTime when) {
+        ReturnNotificationController::ScheduleLivesRefilled(when);
+    };
 }
 
 std::string AbsentHooksReport() {

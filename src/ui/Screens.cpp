@@ -26,6 +26,7 @@
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
+#include "services/notifications/ReturnNotificationController.h"
 #include "meta/ServerTimer.h"
 #include "content/LocalizationManager.h"
 #include "persistence/LocalStorage.h"
@@ -49,6 +50,7 @@ void AddServices(engine::Scene& scene) {
     texts->AddComponent<LocalizationManager>();
     scene.CreateObject("ServerTimer")->AddComponent<ServerTimer>();
     scene.CreateObject("LifeManager")->AddComponent<LifeManager>();
+    scene.CreateObject("ReturnNotificationController")->AddComponent<ReturnNotificationController>();
     engine::GameObject* music = scene.CreateObject("SoundController");
     auto* sound = music->AddComponent<SoundController>();
     sound->soundActive = [] {

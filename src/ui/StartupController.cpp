@@ -8,6 +8,7 @@
 #include "core/GlobalState.h"
 #include "meta/ServerTimer.h"
 #include "content/LocalizationManager.h"
+#include "services/analytics/AnalyticsService.h"
 
 namespace morvessa {
 
@@ -28,6 +29,9 @@ void StartupController::Start() {
     };
     steps.queryServerTime = [](std::function<void(std::string)> done) {
         ServerTimer::GetHardTime([done](DateTime time, bool) { done(time.ToString()); });
+    };
+    steps.reportLoad = [](float timePassed, const std::string& delayCause) {
+        AnalyticsService::GameLoaded(timePassed, delayCause);
     };
     engine::Engine* eng = &engine();
     steps.goTo = [eng](const StartupDecision& decision) {
