@@ -21,8 +21,8 @@ NoticeToast* NoticeToast::Show(engine::Engine& engine, const std::string& title,
 
     engine::GameObject* canvas = ui::CreateCanvas(engine.scenes().activeScene(), "NoticeToast", kSortingOrder);
     engine.scenes().DontDestroyOnLoad(canvas);
-    const float lineHeight = 60.f;
-    const float height = 110.f + lineHeight * static_cast<float>(unique.size());
+    const float lineHeight = 100.f;  // room for a message that wraps onto two lines
+    const float height = 120.f + lineHeight * static_cast<float>(unique.size());
     engine::UIImage* banner = ui::CreateImage(canvas, "Banner", ui::kTop, {0.f, -60.f}, {980.f, height},
                                               engine::Color{0.08f, 0.12f, 0.2f, 0.92f});
     ui::CreateText(banner->gameObject(), "Title", title, 52.f, ui::kTop, {0.f, -20.f}, {920.f, 70.f},

@@ -20,7 +20,7 @@ struct LocalNotification;
 
 class NoticeToast : public engine::Component {
 public:
-    static constexpr float kSeconds = 5.f;
+    static constexpr float kSeconds = 8.f;
     static constexpr int kSortingOrder = 900;
 
     float secondsLeft = kSeconds;

@@ -31,6 +31,8 @@ public:
     AnalyticsService() = delete;
 
     static constexpr const char* kRemoteSettingKey = "remoteAnalyticsActive";
+    // The label of the switch in the settings panel.
+    static constexpr const char* kRemoteSettingTextKey = "setting_remote_analytics";
 
     struct State {
         std::shared_ptr<IAnalytics> engineAnalytics;

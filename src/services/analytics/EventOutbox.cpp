@@ -145,13 +145,24 @@ void EventOutbox::Restore() {
 }
 
 void EventOutbox::Append(const std::vector<std::string>& lines) {
-    if (lines.empty()) return;
-    std::ofstream out(options_.folder / kOpenFile, std::ios::app | std::ios::binary);
-    for (const std::string& line : lines) out << line << '\n';
-    out.flush();
-    if (!out) engine::Log::Warn("analytics: could not write the outbox in {}", options_.folder.string());
-    if (openCount_ == 0) openSince_ = Clock::now();
-    openCount_ += lines.size();
+    // A batch never holds more than batchSize events, however many arrived
+    // at once: the server refuses oversized batches.
+    const std::size_t batchSize = std::max<std::size_t>(1, options_.batchSize);
+    std::size_t next = 0;
+    while (next < lines.size()) {
+        std::ofstream out(options_.folder / kOpenFile, std::ios::app | std::ios::binary);
+        if (openCount_ == 0) openSince_ = Clock::now();
+        for (; next < lines.size() && openCount_ < batchSize; ++next, ++openCount_) out << lines[next] << '\n';
+        out.flush();
+        if (!out) engine::Log::Warn("analytics: could not write the outbox in {}", options_.folder.string());
+        out.close();
+        if (openCount_ >= batchSize) Seal();
+        if (openCount_ >= batchSize) break;  // sealing failed: keep the rest in this file rather than lose it
+    }
+    if (next < lines.size()) {
+        std::ofstream out(options_.folder / kOpenFile, std::ios::app | std::ios::binary);
+        for (; next < lines.size(); ++next, ++openCount_) out << lines[next] << '\n';
+    }
 }
 
 void EventOutbox::Seal() {
