@@ -45,6 +45,13 @@
 #include "ui/AdPanels.h"
 #include "ui/HouseAdsSdk.h"
 #include "ui/RewardedAdsButton.h"
+#include "services/analytics/CurlEventUploader.h"
+#include "services/analytics/EngineAnalytics.h"
+#include "services/analytics/EventOutbox.h"
+#include "services/analytics/JsonLinesEventLog.h"
+#include "services/analytics/RemoteAnalytics.h"
+#include "services/notifications/DesktopNotifications.h"
+#include "ui/NoticeToast.h"
 #include "ui/StoreDesktopService.h"
 #include "play/level/LevelComponents.h"
 #include "ui/HudComponents.h"
@@ -91,6 +98,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     InstallGameHooks(*engine_);
     SetUpServices();
     SetUpAds();
+    SetUpReports();
     RegisterScenes(*this);
     LogAbsentHooks();
 }
@@ -99,6 +107,11 @@ GameApp::~GameApp() {
     services_.settings().onSettingsChange.RemoveAll(this);
     // Pending saves reach the disk before the process ends.
     SaveManager::Flush();
+    // The reports end while the data folder and settings are still there: the
+    // outbox seals its open batch, the notices' commands finish.
+    if (StoreService* store = StoreService::Instance()) store->OnPurchaseSucceeded.RemoveAll(this);
+    analytics_.get() = AnalyticsService::State{};
+    notices_.get() = ReturnNotificationController::State{};
     SaveManager::SetRealtimeSource(nullptr);
     SaveManager::SetRandomSource(nullptr);
     ServerTimer::SetRealtimeSource(nullptr);
@@ -246,6 +259,50 @@ void GameApp::SetUpAds() {
     // The prize panel and the roulette start the ad from their own buttons;
     // this one relays its outcome to them.
     ads->AddComponent<RewardedAdsButton>();
+}
+
+namespace {
+
+// Where the account's bearer token is kept in the settings file once the
+// game has signed in to its server.
+constexpr const char* kAccountTokenKey = "accountToken";
+
+}  // namespace
+
+void GameApp::SetUpReports() {
+    engine::Engine* eng = engine_.get();
+    engine::Platform* platform = platform_.get();
+    const fs::path dataDir = platform_->dataDir();
+
+    AnalyticsService::State& analytics = analytics_.get();
+    analytics.settings = &platform_->settings();
+    analytics.activeSceneName = [eng] { return eng->scenes().activeScene().name(); };
+    analytics.engineAnalytics =
+        std::make_shared<EngineAnalytics>(std::make_shared<JsonLinesEventLog>(dataDir / JsonLinesEventLog::kFileName));
+    EventOutbox::Options outboxOptions;
+    outboxOptions.folder = dataDir / EventOutbox::kFolderName;
+    auto outbox = std::make_shared<EventOutbox>(outboxOptions, std::make_unique<CurlEventUploader>());
+    outbox->SetActive(AnalyticsService::IsRemoteAnalyticsActive());
+    outbox->SetTargetSource([platform] {
+        return UploadTarget{ServerTimer::ServerUrl(), platform->settings().GetString(kAccountTokenKey)};
+    });
+    analytics.onRemoteSwitched = [outbox = outbox.get()](bool active) { outbox->SetActive(active); };
+    analytics.remoteAnalytics = std::make_shared<RemoteAnalytics>(outbox);
+    // A store purchase is reported before it is granted.
+    if (StoreService* store = StoreService::Instance()) {
+        store->OnPurchaseSucceeded.Add(
+            [](const StoreProduct& product) { AnalyticsService::PurchaseDone(product.id, SaveManager::GetPlayedTime()); },
+            this);
+    }
+
+    // The user's service manager shows a window's notices while the game is
+    // closed; tools and headless runs only keep them in the data folder.
+    DesktopNotifications::Options noticeOptions;
+    noticeOptions.useServiceManager = options_.persist && !options_.headless;
+    ReturnNotificationController::State& notices = notices_.get();
+    notices.service =
+        std::make_shared<DesktopNotifications>(std::make_shared<PosixCommandRunner>(), dataDir, noticeOptions);
+    notices.showDue = [eng](const std::vector<LocalNotification>& due) { NoticeToast::ShowNotices(*eng, due); };
 }
 
 void GameApp::LoadScene(const std::string& scene) {

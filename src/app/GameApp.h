@@ -9,6 +9,8 @@
 #include "meta/GameServices.h"
 #include "services/ads/AdsController.h"
 #include "services/ads/SponsoredAdManager.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/notifications/ReturnNotificationController.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -53,12 +55,16 @@ private:
     // The ads of the run: the controller over the house ads, the interstitial
     // policy and the rewarded relay, on an object that outlives the scenes.
     void SetUpAds();
+    void SetUpReports();
 
     // First: built before and destroyed after everything that reaches it.
     GameServices services_;
     GameHookStates hooks_;  // after the services: InstallGameHooks fills these
     engine::InstalledState<AdsController::State> ads_;
     engine::InstalledState<SponsoredAdManager::State> sponsoredAds_;
+    // What this run reports and the notices it schedules; set up with the services.
+    engine::InstalledState<AnalyticsService::State> analytics_;
+    engine::InstalledState<ReturnNotificationController::State> notices_;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::DesktopPlatform> platform_;

@@ -6,6 +6,7 @@
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
+#include "meta/MissionDataDeposit.h"
 #include "meta/MissionManager.h"
 #include "meta/PurchaseManager.h"
 #include "meta/TalvenHability.h"
@@ -22,6 +23,8 @@
 #include "services/ads/AdsController.h"
 #include "services/ads/SponsoredAdManager.h"
 #include "ui/AdPanels.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/notifications/ReturnNotificationController.h"
 #include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
 #include "ui/Navigation.h"
@@ -37,7 +40,6 @@ bool HookEntry::setByApp() const { return status == kSetByApp; }
 namespace {
 
 // The reasons shared by several hooks.
-constexpr const char* kNoAnalytics = "absent: no analytics service yet";
 constexpr const char* kTestSeam = "absent on purpose: test seam, the default path is the game's";
 
 }  // namespace
@@ -59,27 +61,26 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(SaveManager::hooks().resetLevels, kSetByApp),
         MORVESSA_HOOK(SaveManager::hooks().resetMissions, kSetByApp),
         MORVESSA_HOOK(SaveManager::hooks().resetEggs, kSetByApp),
-        MORVESSA_HOOK(SaveManager::hooks().analyticsInitForNewPlayer, kNoAnalytics),
+        MORVESSA_HOOK(SaveManager::hooks().analyticsInitForNewPlayer, kSetByApp),
 
         // ---- meta ----
-        MORVESSA_HOOK(LifeManager::services().reportLifeLost, kNoAnalytics),
-        MORVESSA_HOOK(LifeManager::services().reportLivesRefilled, kNoAnalytics),
-        MORVESSA_HOOK(LifeManager::services().scheduleLivesRefilledNotification,
-                      "absent: no local notifications on the desktop"),
+        MORVESSA_HOOK(LifeManager::services().reportLifeLost, kSetByApp),
+        MORVESSA_HOOK(LifeManager::services().reportLivesRefilled, kSetByApp),
+        MORVESSA_HOOK(LifeManager::services().scheduleLivesRefilledNotification, kSetByApp),
         MORVESSA_HOOK(InventoryModel::deviceNow(), kTestSeam),
         MORVESSA_HOOK(MissionManager::deviceNow(), kTestSeam),
         MORVESSA_HOOK(TalvenHability::localize, kTestSeam),
-        MORVESSA_HOOK(TalvenHability::reportLevelUp, kNoAnalytics),
+        MORVESSA_HOOK(TalvenHability::reportLevelUp, kSetByApp),
         MORVESSA_HOOK(PurchaseManager::setInfiniteLives, kTestSeam),
         MORVESSA_HOOK(PurchaseManager::showToast, "absent: no toast yet — purchase messages are only logged"),
         MORVESSA_HOOK(EggContent::setInfiniteLives, kTestSeam),
 
         // ---- play ----
-        MORVESSA_HOOK(GameController::hooks().levelStart, kNoAnalytics),
-        MORVESSA_HOOK(GameController::hooks().levelComplete, kNoAnalytics),
-        MORVESSA_HOOK(GameController::hooks().gameOver, kNoAnalytics),
-        MORVESSA_HOOK(GameController::hooks().levelFinishedMeta, kNoAnalytics),
-        MORVESSA_HOOK(GameController::hooks().levelScore, kNoAnalytics),
+        MORVESSA_HOOK(GameController::hooks().levelStart, kSetByApp),
+        MORVESSA_HOOK(GameController::hooks().levelComplete, kSetByApp),
+        MORVESSA_HOOK(GameController::hooks().gameOver, kSetByApp),
+        MORVESSA_HOOK(GameController::hooks().levelFinishedMeta, kSetByApp),
+        MORVESSA_HOOK(GameController::hooks().levelScore, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().updateLeaderboardLevel, "absent: no leaderboards yet"),
         MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().back, kSetByApp),
@@ -98,10 +99,10 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(HornSpawnerController::hooks().unsubscribeHornUnlocked, kSetByApp),
         MORVESSA_HOOK(HornSwitcherController::isGameRunning, kTestSeam),
         MORVESSA_HOOK(PowerHooks::isGameRunning, kTestSeam),
-        MORVESSA_HOOK(PowerHooks::consumableItemUsed, kNoAnalytics),
+        MORVESSA_HOOK(PowerHooks::consumableItemUsed, kSetByApp),
 
         // ---- ui ----
-        MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kNoAnalytics),
+        MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kSetByApp),
         MORVESSA_HOOK(GameOverPanelController::hooks().exit,
                       "absent on purpose: GameController::OnExit leaves the level through the navigation"),
         MORVESSA_HOOK(DailyRewardManager::deviceNow, kTestSeam),
@@ -110,13 +111,14 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(RouletteController::getSoftTime, kTestSeam),
         MORVESSA_HOOK(RouletteController::adRewardedEvent, kSetByApp),
         MORVESSA_HOOK(RouletteController::showRewardedAd, kSetByApp),
-        MORVESSA_HOOK(RouletteController::reportSpin, kNoAnalytics),
+        MORVESSA_HOOK(RouletteController::reportSpin, kSetByApp),
         MORVESSA_HOOK(RouletteController::showPrize, "absent: no prize display yet — the prize is paid unshown"),
         MORVESSA_HOOK(PrizePanel::rewardedAdLoaded, kSetByApp),
         MORVESSA_HOOK(PrizePanel::adRewardedEvent, kSetByApp),
         MORVESSA_HOOK(PrizePanel::showRewardedAd, kSetByApp),
-        MORVESSA_HOOK(RewardedAdsButton::reportAdViewed, kNoAnalytics),
-        MORVESSA_HOOK(PostAdPanelController::reportPurchase, kNoAnalytics),
+        MORVESSA_HOOK(RewardedAdsButton::reportAdViewed, kSetByApp),
+        MORVESSA_HOOK(PostAdPanelController::reportPurchase,
+                      "absent on purpose: every purchase is reported once, by the store's success event"),
     };
     return manifest;
 }
@@ -163,6 +165,39 @@ void InstallGameHooks(engine::Engine& engine) {
         if (NavigationController* nav = NavigationController::Instance(engine)) nav->Back(screens);
     };
     InstallAdHooks();
+    InstallReportHooks();
+}
+
+void InstallReportHooks() {
+    // Analytics: every milestone of play, lives, habilities and the roulette.
+    SaveManager::hooks().analyticsInitForNewPlayer = [] { AnalyticsService::Init(); };
+    LifeManager::services().reportLifeLost = [](bool hasLives, bool infinite) {
+        AnalyticsService::LifeLost(hasLives, infinite);
+    };
+    LifeManager::services().reportLivesRefilled = [] { AnalyticsService::LivesRefill(); };
+    TalvenHability::reportLevelUp = [](const TalvenHability& hability) { AnalyticsService::HabilityLevelUp(hability); };
+    GameController::Hooks& level = GameController::hooks();
+    level.levelStart = [] { AnalyticsService::LevelStart(); };
+    level.levelComplete = [](int seconds, float playedTime) {
+        AnalyticsService::LevelComplete(static_cast<float>(seconds), playedTime);
+    };
+    level.gameOver = [] { AnalyticsService::GameOver(); };
+    level.levelFinishedMeta = [](bool won, const MissionDataDeposit& deposit) {
+        AnalyticsService::LevelFinishedMeta(won, deposit);
+    };
+    level.levelScore = [](std::int32_t levelID, std::int32_t stars) { AnalyticsService::LevelScore(levelID, stars); };
+    PowerHooks::consumableItemUsed = [](const char* consumable) { AnalyticsService::ConsumableItemUsed(consumable); };
+    GameOverPanelController::hooks().gameContinued = [](std::int32_t times) { AnalyticsService::GameContinued(times); };
+    RouletteController::reportSpin = [](const std::string& prize) {
+        AnalyticsService::RouletteSpin(prize, SaveManager::GetPlayedTime());
+    };
+    RewardedAdsButton::reportAdViewed = [](const std::string& location, std::int32_t levelID) {
+        AnalyticsService::AdViewed(location, levelID);
+    };
+    // The lives notice follows each lost life.
+    LifeManager::services().scheduleLivesRefilledNotification = [](DateTime when) {
+        ReturnNotificationController::ScheduleLivesRefilled(when);
+    };
 }
 
 std::string AbsentHooksReport() {

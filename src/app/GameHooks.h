@@ -52,6 +52,9 @@ const std::vector<HookEntry>& HookManifest();
 // before the first record is made.
 void InstallGameHooks(engine::Engine& engine);
 
+// The reporting hooks (analytics, the lives notice); part of InstallGameHooks.
+void InstallReportHooks();
+
 // One message naming every absent hook and why ("" when there is none).
 std::string AbsentHooksReport();
 // Logs AbsentHooksReport() at debug level.

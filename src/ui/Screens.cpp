@@ -34,6 +34,7 @@
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
+#include "services/notifications/ReturnNotificationController.h"
 #include "meta/ServerTimer.h"
 #include "content/LocalizationManager.h"
 #include "persistence/LocalStorage.h"
@@ -58,6 +59,7 @@ void AddServices(engine::Scene& scene) {
     scene.CreateObject("ServerTimer")->AddComponent<ServerTimer>();
     scene.CreateObject("LifeManager")->AddComponent<LifeManager>();
     scene.CreateObject("NavigationController")->AddComponent<NavigationController>();
+    scene.CreateObject("ReturnNotificationController")->AddComponent<ReturnNotificationController>();
     engine::GameObject* music = scene.CreateObject("SoundController");
     auto* sound = music->AddComponent<SoundController>();
     sound->soundActive = [] {

@@ -9,6 +9,7 @@
 #include "meta/ServerTimer.h"
 #include "content/LocalizationManager.h"
 #include "ui/Navigation.h"
+#include "services/analytics/AnalyticsService.h"
 
 namespace morvessa {
 
@@ -29,6 +30,9 @@ void StartupController::Start() {
     };
     steps.queryServerTime = [](std::function<void(std::string)> done) {
         ServerTimer::GetHardTime([done](DateTime time, bool) { done(time.ToString()); });
+    };
+    steps.reportLoad = [](float timePassed, const std::string& delayCause) {
+        AnalyticsService::GameLoaded(timePassed, delayCause);
     };
     steps.goTo = [this](const StartupDecision& decision) {
         engine::Log::Info("start-up done: going to \"{}\"", decision.scene);
