@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/GameHooks.h"
 #include "meta/GameServices.h"
+#include "services/MyGameServices.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -17,6 +18,8 @@ class Templates;
 }  // namespace engine
 
 namespace morvessa {
+
+class GameServicesSystem;
 
 // Builds the engine with every system the game uses, wires the game's
 // services to it (texts, saves, settings, templates) and registers the scenes.
@@ -35,6 +38,8 @@ public:
     engine::Renderer* renderer() const { return renderer_; }
     engine::Templates& templates() const { return *templates_; }
     const AppOptions& options() const { return options_; }
+    // Runs the game's web requests and the cloud save with the frames.
+    GameServicesSystem& gameServicesSystem() const { return *gameServicesSystem_; }
 
     // Loads `scene` (the options' first scene when empty) and runs frames:
     // the window until it is closed, headless until `frames` have run.
@@ -52,11 +57,13 @@ private:
     // First: built before and destroyed after everything that reaches it.
     GameServices services_;
     GameHookStates hooks_;  // after the services: InstallGameHooks fills these
+    engine::InstalledState<MyGameServices::State> cloud_;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::DesktopPlatform> platform_;
     engine::Renderer* renderer_ = nullptr;
     engine::Templates* templates_ = nullptr;
+    GameServicesSystem* gameServicesSystem_ = nullptr;
     std::string scratchDir_;  // data folder of a run that must not persist
 };
 

@@ -8,6 +8,7 @@
 #include "core/GlobalState.h"
 #include "meta/ServerTimer.h"
 #include "content/LocalizationManager.h"
+#include "services/MyGameServices.h"
 
 namespace morvessa {
 
@@ -29,6 +30,13 @@ void StartupController::Start() {
     steps.queryServerTime = [](std::function<void(std::string)> done) {
         ServerTimer::GetHardTime([done](DateTime time, bool) { done(time.ToString()); });
     };
+    // The cloud step ends with the fetched record or with the sign-in's
+    // failure (the service switched off among them).
+    steps.startCloud = [this](std::function<void()> done) {
+        MyGameServices::OnDataLoaded().Add(done, this);
+        MyGameServices::Init({}, [done](GameServiceErrors) { done(); });
+    };
+    steps.unsubscribe = [this] { MyGameServices::OnDataLoaded().RemoveAll(this); };
     engine::Engine* eng = &engine();
     steps.goTo = [eng](const StartupDecision& decision) {
         engine::Log::Info("start-up done: going to \"{}\"", decision.scene);
