@@ -87,18 +87,18 @@ void TransferCodeDisplay::Refresh() {
 
 TransferCodeDisplay* AddTransferCodeDisplay(engine::GameObject* parent, engine::Vec2 position) {
     engine::GameObject* panel =
-        ui::CreateImage(parent, "TransferCode", ui::kCenter, position, {900.f, 380.f}, Color{0.f, 0.f, 0.f, 0.35f})
+        ui::CreateImage(parent, "TransferCode", ui::kCenter, position, {900.f, 440.f}, Color{0.f, 0.f, 0.f, 0.35f})
             ->gameObject();
     ui::CreateText(panel, "Title", Text("transfer_code_title", "Play on another device"), 44.f, ui::kTop,
-                   {0.f, -50.f}, {860.f, 70.f});
-    engine::UIText* code = ui::CreateText(panel, "Code", "----", 96.f, ui::kCenter, {0.f, 30.f}, {860.f, 120.f},
+                   {0.f, -40.f}, {860.f, 70.f});
+    engine::UIText* code = ui::CreateText(panel, "Code", "----", 96.f, ui::kCenter, {0.f, 40.f}, {860.f, 120.f},
                                           Color::FromBytes(172, 255, 252));
     code->bold = true;
-    engine::UIText* detail = ui::CreateText(panel, "Detail", "", 34.f, ui::kCenter, {0.f, -55.f}, {860.f, 60.f});
+    engine::UIText* detail = ui::CreateText(panel, "Detail", "", 34.f, ui::kCenter, {0.f, -70.f}, {860.f, 60.f});
     auto* display = panel->AddComponent<TransferCodeDisplay>();
     display->codeText = code;
     display->detailText = detail;
-    ui::CreateButton(panel, "NewCode", Text("transfer_code_new", "New code"), ui::kBottom, {0.f, 60.f},
+    ui::CreateButton(panel, "NewCode", Text("transfer_code_new", "New code"), ui::kBottom, {0.f, 25.f},
                      {360.f, 80.f}, [display] { display->Request(); });
     return display;
 }

@@ -52,7 +52,7 @@ private:
     std::shared_ptr<TransferCodeDisplay*> alive_ = std::make_shared<TransferCodeDisplay*>(this);
 };
 
-// Builds the piece inside `parent` (a canvas or a panel of one), 900 x 380
+// Builds the piece inside `parent` (a canvas or a panel of one), 900 x 440
 // canvas units centred at `position`, and asks for a code at its first frame.
 // The settings panel calls this where it shows the cloud account.
 TransferCodeDisplay* AddTransferCodeDisplay(engine::GameObject* parent, engine::Vec2 position = {});

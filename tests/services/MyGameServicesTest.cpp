@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/CoreTestSupport.h"
 #include "engine/Installed.h"
+#include "services/GameServicesSystem.h"
+#include "util/WallClock.h"
 #include "meta/ScratchRecord.h"
 #include "persistence/ICloudSave.h"
 #include "persistence/SaveManager.h"
@@ -200,6 +203,23 @@ TEST_F(MyGameServicesTest, TheMockPlatformAnswersAtOnceWithNothingStored) {
     std::optional<bool> deleted;
     MyGameServices::DeleteGame([&](bool ok) { deleted = ok; });
     EXPECT_EQ(deleted, true);
+}
+
+// In the game the waiting save goes with the engine's frames, on its clock.
+TEST_F(MyGameServicesTest, TheWaitingSaveGoesOnTheFramesOfTheVirtualClock) {
+    coretest::CoreHarness game;
+    WallClock::Use(game.clock.get());
+    services.get().now = nullptr;  // the game's own "now"
+    game.engine->AddSystem(std::make_unique<GameServicesSystem>(nullptr));
+    SignIn();
+    MyGameServices::Save(CloudData(std::chrono::seconds(1), "first"), {});
+    game.RunFrames(10 * 60);
+    MyGameServices::Save(CloudData(std::chrono::seconds(2), "second"), {});
+    game.RunFrames(20 * 60 - 2);
+    EXPECT_EQ(platform->saved.size(), 1u);
+    game.RunFrames(2);
+    EXPECT_EQ(platform->saved, (std::vector<std::string>{"first", "second"}));
+    WallClock::Use(nullptr);
 }
 
 TEST(CloudSaveTest, ASwitchedOffCloudDeletesSuccessfully) {
