@@ -131,7 +131,7 @@ void DesktopGameServicePlatform::Init(std::function<void()> success, std::functi
     }
     signingIn_ = true;
     signInDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(config_.timeoutSeconds);
-    auto done = [this, success](bool) {
+    auto done = [this, success] {
         signingIn_ = false;
         if (success) success();
     };
@@ -139,8 +139,8 @@ void DesktopGameServicePlatform::Init(std::function<void()> success, std::functi
         signingIn_ = false;
         fail(error);
     };
-    if (HasAccount()) VerifyAccount(true, [done] { done(true); }, failed);
-    else CreateAccount([done] { done(true); }, failed);
+    if (HasAccount()) VerifyAccount(true, done, failed);
+    else CreateAccount(done, failed);
 }
 
 void DesktopGameServicePlatform::CreateAccount(std::function<void()> success,
