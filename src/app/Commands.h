@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -45,6 +46,18 @@ int RunSaveShow(AppOptions options);
 int RunSaveImport(AppOptions options, const std::string& jsonFile);
 int RunCheckLevels(AppOptions options);
 int RunSavePath(AppOptions options);
+// `account sign-in | show | transfer-code | claim CODE | sign-out`: the
+// player's cloud account on the game's server, kept in the data folder's
+// settings. Signing in (or claiming a code) turns the cloud save on, signing
+// out turns it off. A failure prints one line to `err` and returns non-zero.
+struct AccountOptions {
+    std::string action;
+    std::string code;       // claim
+    std::string serverUrl;  // empty: the stored "serverUrl" setting
+    std::string dataDir;    // empty: the player's own
+};
+int RunAccount(const AccountOptions& options, std::ostream& out, std::ostream& err);
+
 // Plays one level headless with the bot and prints the result as one JSON line.
 struct SimOptions;
 int RunSim(const SimOptions& options);

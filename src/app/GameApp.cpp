@@ -36,11 +36,14 @@
 #include "play/horns/HornComponents.h"
 #include "play/horns/LevelShotInput.h"
 #include "core/EventManager.h"
+#include "core/GlobalState.h"
 #include "ui/CurrencyDisplayController.h"
 #include "ui/DailyRewardManager.h"
 #include "meta/MissionManager.h"
 #include "play/powers/PowerComponents.h"
 #include "meta/ServerTimer.h"
+#include "services/DesktopGameServicePlatform.h"
+#include "services/GameServicesSystem.h"
 #include "services/HttpClient.h"
 #include "ui/AdPanels.h"
 #include "ui/HouseAdsSdk.h"
@@ -52,6 +55,7 @@
 #include "services/analytics/RemoteAnalytics.h"
 #include "services/notifications/DesktopNotifications.h"
 #include "ui/NoticeToast.h"
+#include "services/MyGameServices.h"
 #include "ui/StoreDesktopService.h"
 #include "play/level/LevelComponents.h"
 #include "ui/HudComponents.h"
@@ -116,6 +120,9 @@ GameApp::~GameApp() {
     SaveManager::SetRandomSource(nullptr);
     ServerTimer::SetRealtimeSource(nullptr);
     ServerTimer::SetSettingSource(nullptr);
+    // The account's platform keeps this app's settings: it goes first.
+    cloud_.get().platform.reset();
+    SaveManager::SetCloudSave(nullptr);
     WallClock::Use(nullptr);
     CrashReport::WatchEngine(nullptr);
     // The store outlives the app in its slot; its dialogs must not reach a gone engine.
@@ -212,7 +219,22 @@ void GameApp::SetUpServices() {
     MyUtils::SetUrlOpener(&platform_->urlOpener());
 
     if (!options_.serverUrl.empty()) ServerTimer::SetServerUrlOverride(options_.serverUrl);
-    ServerTimer::SetWebRequest(std::make_shared<CurlWebRequest>());
+    // One client for the game's web requests: the date and the cloud account
+    // are answered through the same per-frame poll.
+    auto http = std::make_shared<CurlWebRequest>();
+    ServerTimer::SetWebRequest(http);
+    // The cloud account lives on the game's server, its token in this
+    // folder's settings.
+    cloud_.get().makePlatform = [http, settings = &platform_->settings()] {
+        DesktopGameServicePlatform::Config config;
+        config.serverUrl = ServerTimer::ServerUrl();
+        config.settings = settings;
+        config.http = http;
+        config.timeoutSeconds = GlobalState::timeOut;
+        return std::make_shared<DesktopGameServicePlatform>(std::move(config));
+    };
+    SaveManager::SetCloudSave(std::make_shared<GameServicesCloudSave>());
+    gameServicesSystem_ = engine_->AddSystem(std::make_unique<GameServicesSystem>(http));
 
     // The desktop build sells through a test store that says so on every purchase.
     auto store = std::make_shared<StoreDesktopService>();
@@ -261,14 +283,6 @@ void GameApp::SetUpAds() {
     ads->AddComponent<RewardedAdsButton>();
 }
 
-namespace {
-
-// Where the account's bearer token is kept in the settings file once the
-// game has signed in to its server.
-constexpr const char* kAccountTokenKey = "accountToken";
-
-}  // namespace
-
 void GameApp::SetUpReports() {
     engine::Engine* eng = engine_.get();
     engine::Platform* platform = platform_.get();
@@ -284,7 +298,8 @@ void GameApp::SetUpReports() {
     auto outbox = std::make_shared<EventOutbox>(outboxOptions, std::make_unique<CurlEventUploader>());
     outbox->SetActive(AnalyticsService::IsRemoteAnalyticsActive());
     outbox->SetTargetSource([platform] {
-        return UploadTarget{ServerTimer::ServerUrl(), platform->settings().GetString(kAccountTokenKey)};
+        return UploadTarget{ServerTimer::ServerUrl(),
+                            platform->settings().GetString(DesktopGameServicePlatform::kAccountTokenKey)};
     });
     analytics.onRemoteSwitched = [outbox = outbox.get()](bool active) { outbox->SetActive(active); };
     analytics.remoteAnalytics = std::make_shared<RemoteAnalytics>(outbox);

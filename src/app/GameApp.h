@@ -11,6 +11,7 @@
 #include "services/ads/SponsoredAdManager.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/notifications/ReturnNotificationController.h"
+#include "services/MyGameServices.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -21,6 +22,8 @@ class Templates;
 }  // namespace engine
 
 namespace morvessa {
+
+class GameServicesSystem;
 
 // Builds the engine with every system the game uses, wires the game's
 // services to it (texts, saves, settings, templates) and registers the scenes.
@@ -39,6 +42,8 @@ public:
     engine::Renderer* renderer() const { return renderer_; }
     engine::Templates& templates() const { return *templates_; }
     const AppOptions& options() const { return options_; }
+    // Runs the game's web requests and the cloud save with the frames.
+    GameServicesSystem& gameServicesSystem() const { return *gameServicesSystem_; }
 
     // Loads `scene` (the options' first scene when empty) and runs frames:
     // the window until it is closed, headless until `frames` have run.
@@ -65,11 +70,13 @@ private:
     // What this run reports and the notices it schedules; set up with the services.
     engine::InstalledState<AnalyticsService::State> analytics_;
     engine::InstalledState<ReturnNotificationController::State> notices_;
+    engine::InstalledState<MyGameServices::State> cloud_;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::DesktopPlatform> platform_;
     engine::Renderer* renderer_ = nullptr;
     engine::Templates* templates_ = nullptr;
+    GameServicesSystem* gameServicesSystem_ = nullptr;
     std::string scratchDir_;  // data folder of a run that must not persist
 };
 

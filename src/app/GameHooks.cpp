@@ -32,6 +32,7 @@
 #include "ui/RefillLivesPanelController.h"
 #include "ui/RewardedAdsButton.h"
 #include "ui/RouletteController.h"
+#include "services/MyGameServices.h"
 
 namespace morvessa {
 
@@ -81,7 +82,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(GameController::hooks().gameOver, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().levelFinishedMeta, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().levelScore, kSetByApp),
-        MORVESSA_HOOK(GameController::hooks().updateLeaderboardLevel, "absent: no leaderboards yet"),
+        MORVESSA_HOOK(GameController::hooks().updateLeaderboardLevel, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().back, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().showOpinionPanel,
@@ -153,6 +154,11 @@ void InstallGameHooks(engine::Engine& engine) {
     GenericHornController::hooks().turboAllowed = [&engine] {
         const Level* level = GameController::GetLevel(engine);
         return level && level->turboAllowed && InventoryModel::GetTurboCount() > 0;
+    };
+    // A story level finished for the first time reaches the leaderboard of
+    // levels finished (when the player uses the cloud account).
+    GameController::hooks().updateLeaderboardLevel = [](std::int32_t levelID) {
+        MyGameServices::UpdateLeaderboardLevel(levelID);
     };
     // The parts of the save record. The models would install these when first
     // used; a save or a reset that comes before must still cover every part.

@@ -32,6 +32,8 @@
 #include "play/powers/ConsumablePanelController.h"
 #include "play/powers/ConsumableProvider.h"
 #include "play/powers/TurboController.h"
+#include "services/GameServicesSystem.h"
+#include "services/MyGameServices.h"
 
 namespace morvessa {
 
@@ -53,10 +55,22 @@ struct SimScene {
     GreedyBot* bot = nullptr;
 };
 
-void PrepareRecord(const SimOptions& options) {
+// The start-up's cloud step: signs in and fetches the cloud record (or fails,
+// the service being off among the reasons), waiting for the real replies.
+void LoadCloud(GameApp& app) {
+    bool done = false;
+    engine::ListenerId listener = MyGameServices::OnDataLoaded().Add([&done] { done = true; });
+    MyGameServices::Init({}, [&done](GameServiceErrors) { done = true; });
+    while (!done && MyGameServices::PendingRequests() > 0) app.gameServicesSystem().WaitForReplies();
+    MyGameServices::OnDataLoaded().Remove(listener);
+}
+
+void PrepareRecord(GameApp& app, const SimOptions& options) {
     GlobalState::ResetCarriedValues();
     if (!options.dataDir.empty()) {
-        // The game's own load: the local record, or a new one when none exists.
+        if (!options.serverUrl.empty()) LoadCloud(app);
+        // The game's own load: the local record (or the cloud's, by the
+        // conflict rule), or a new one when none exists.
         SaveManager::Load();
     } else if (!SaveManager::saveData()) {
         SaveManager::NewGame("sim: a fresh record in memory");
@@ -162,6 +176,7 @@ SimResult RunSimulation(const SimOptions& options) {
     appOptions.headless = true;
     appOptions.seed = options.seed;
     appOptions.dataDir = options.dataDir;
+    appOptions.serverUrl = options.serverUrl;
     appOptions.persist = !options.dataDir.empty();
     appOptions.assetDir = options.assetDir;
     appOptions.level = options.level;
@@ -182,7 +197,7 @@ SimResult RunSimulation(const SimOptions& options) {
     result.seed = options.seed;
     {
         GameApp app(appOptions);
-        PrepareRecord(options);
+        PrepareRecord(app, options);
 
         const std::string levelTemplate = options.templatePath;
         SetLevelSceneBuilder([&sim, levelTemplate](engine::Scene& scene) {
@@ -234,14 +249,30 @@ SimResult RunSimulation(const SimOptions& options) {
             if (auto* panel = scene.FindObjectOfType<ConsumablePanelController>(true))
                 result.consumablesUsed = panel->used;
         }
+        // The game's last saves reach the cloud before the run ends: the one
+        // in flight, and one still waiting for its turn (the 30 s between
+        // two cloud saves pass on the virtual clock).
+        if (!options.serverUrl.empty())
+            app.gameServicesSystem().Drain(eng, static_cast<int>((MyGameServices::seconds + 2.0) * 60.0));
         sim = SimScene{};
     }
     return result;
 }
 
+namespace {
+
+const std::string& ServerNeedsDataDir() {
+    static const std::string problem = "--server needs --data-dir: the cloud account is kept in that folder's settings";
+    return problem;
+}
+
+}  // namespace
+
 int RunSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<std::string> problems;
     if (auto problem = CheckDataDir(options.dataDir)) problems.push_back(*problem);
+    if (!options.serverUrl.empty() && options.dataDir.empty())
+        problems.insert(problems.end(), ServerNeedsDataDir());
     std::vector<std::string> level = CheckLevel(options.level, options.assetDir, options.templatePath);
     problems.insert(problems.end(), level.begin(), level.end());
     if (int refused = ReportStartProblems(err, "sim", problems)) return refused;

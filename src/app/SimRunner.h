@@ -28,6 +28,10 @@ struct SimOptions {
     // level design); the level id still comes from `level`.
     std::string templatePath;
     std::string assetDir;
+    // The game's server: with the cloud service on in the data folder's
+    // settings (morvessa account sign-in), the record is loaded from and
+    // saved to the cloud as the game does. Needs a data folder.
+    std::string serverUrl;
     // With a data folder, a level the record has not unlocked is refused
     // unless this is set (playing it would mark it complete out of order).
     bool allowLocked = false;

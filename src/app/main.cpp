@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "content/GameIdentity.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed for the shared random source (reproducible runs)");
     cli.add_option("--data-dir", options.dataDir, "Folder for the saved record and settings");
     cli.add_option("--lang", language, "Language of the texts")->check(CLI::IsMember({"en", "es"}));
-    cli.add_option("--server", options.serverUrl, "Base URL of the game's server (date endpoint)");
+    cli.add_option("--server", options.serverUrl,
+                   "Base URL of the game's server (date, cloud account); else the stored \"serverUrl\" setting");
     cli.add_option("--level", level, "Level the level scene loads");
     cli.add_flag("--headless", options.headless, "Run without a window (dummy video and audio)");
     cli.add_option("--frames", options.headlessFrames, "With --headless: frames to run before exiting")
@@ -77,6 +79,19 @@ int main(int argc, char** argv) {
     CLI::App* saveImport = save->add_subcommand("import", "Replace the record with one from a JSON file");
     saveImport->add_option("FILE", importFile, "JSON in the form \"save export\" prints")->required();
 
+    morvessa::AccountOptions accountOptions;
+    CLI::App* account = cli.add_subcommand("account", "The cloud account on the game's server (--server URL)");
+    account->require_subcommand(1);
+    CLI::App* accountSignIn =
+        account->add_subcommand("sign-in", "Sign in (a new anonymous account the first time); turns the cloud save on");
+    CLI::App* accountShow = account->add_subcommand("show", "Print the account, its cloud save and leaderboard place");
+    CLI::App* accountCode =
+        account->add_subcommand("transfer-code", "Print a one-time code (10 minutes) for signing in another device");
+    CLI::App* accountClaim =
+        account->add_subcommand("claim", "Sign in to the account of a transfer code; turns the cloud save on");
+    accountClaim->add_option("CODE", accountOptions.code, "The code the other device printed")->required();
+    CLI::App* accountSignOut = account->add_subcommand("sign-out", "Forget the account here; turns the cloud save off");
+
     morvessa::SimOptions simOptions;
     std::string simHabilities;
     std::string simConsumables;
@@ -117,10 +132,21 @@ int main(int argc, char** argv) {
         }
         simOptions.consumables = *consumables;
         simOptions.dataDir = options.dataDir;
+        simOptions.serverUrl = options.serverUrl;
         // "--seed" before the sub-command seeds the run as well, like every
         // other command; the sub-command's own wins when both are given.
         if (cli.count("--seed") && !sim->count("--seed")) simOptions.seed = seed;
         return morvessa::RunSim(simOptions);
+    }
+
+    if (*account) {
+        accountOptions.serverUrl = options.serverUrl;
+        accountOptions.dataDir = options.dataDir;
+        for (const auto& [command, action] : {std::pair{accountSignIn, "sign-in"}, std::pair{accountShow, "show"},
+                                              std::pair{accountCode, "transfer-code"}, std::pair{accountClaim, "claim"},
+                                              std::pair{accountSignOut, "sign-out"}})
+            if (*command) accountOptions.action = action;
+        return morvessa::RunAccount(accountOptions, std::cout, std::cerr);
     }
 
     if (cli.count("--seed")) options.seed = seed;

@@ -34,14 +34,15 @@ public:
 };
 
 // Stand-in used until the game-services layer is plugged in, and whenever the
-// player has no cloud account: holds nothing, uploads nothing.
+// player has no cloud account: holds nothing, uploads nothing. Deleting the
+// nothing it holds succeeds, as a switched-off service answers.
 class DisabledCloudSave final : public ICloudSave {
 public:
     bool HasData() const override { return false; }
     CloudData GetCloudData() const override { return {}; }
     void Save(const CloudData&, std::function<void(CloudSaveStatus)>) override {}
     void Delete(std::function<void(bool)> callback) override {
-        if (callback) callback(false);
+        if (callback) callback(true);
     }
 };
 

@@ -436,14 +436,31 @@ void SaveManager::NewGame(std::string_view reason) {
 // Deleting and resetting
 // ---------------------------------------------------------------------------
 
-void SaveManager::DeleteLocal() {
+namespace {
+
+void RemoveLocalFile() {
     // A write still queued would bring the deleted record back: drop it and
     // wait for the one in progress before removing the file.
     Writer().CancelAndWait();
     std::error_code ec;
-    fs::remove(LocalFilePath(), ec);
-    if (ec) spdlog::error("{}: could not be deleted: {}", LocalFilePath().string(), ec.message());
+    fs::remove(SaveManager::LocalFilePath(), ec);
+    if (ec) spdlog::error("{}: could not be deleted: {}", SaveManager::LocalFilePath().string(), ec.message());
+}
+
+}  // namespace
+
+void SaveManager::DeleteLocal() {
+    RemoveLocalFile();
     NewGame("The player deleted the record " + LocalFilePath().string());
+}
+
+void SaveManager::TakeCloudRecord(SaveData cloudRecord) {
+    if (!dataPath().empty()) RemoveLocalFile();
+    LogUtil::Log("SaveManager: the cloud record replaces this device's");
+    saveData() = std::make_shared<SaveData>(std::move(cloudRecord));
+    initialPlayedTime() = saveData()->playedTime - static_cast<float>(RealSeconds());
+    isLoaded() = true;
+    ResetGame();
 }
 
 void SaveManager::ResetGame() {

@@ -129,6 +129,10 @@ public:
     static void DeleteLocal();
     static void ResetGame();
     static void DeleteCloud(std::function<void(bool)> callback);
+    // The player chose the cloud's record over this device's: the local file
+    // goes, `cloudRecord` becomes current (its played time goes on from its
+    // own) and the models are rebuilt from it.
+    static void TakeCloudRecord(SaveData cloudRecord);
 
     // The local record, or nullopt when the file is missing, empty or not a
     // record. An unreadable file is first renamed to

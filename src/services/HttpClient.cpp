@@ -17,6 +17,7 @@ void GlobalInit() {
 
 struct Transfer {
     std::string body;
+    std::size_t maxBody = CurlWebRequest::kMaxBody;
     bool tooBig = false;
     const std::atomic<bool>* cancelled = nullptr;
 };
@@ -24,7 +25,7 @@ struct Transfer {
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    if (transfer->body.size() + bytes > CurlWebRequest::kMaxBody) {
+    if (transfer->body.size() + bytes > transfer->maxBody) {
         transfer->tooBig = true;
         return 0;  // makes curl stop with CURLE_WRITE_ERROR
     }
@@ -38,6 +39,13 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 }  // namespace
+
+void HttpTransport::Get(const std::string& url, int timeoutSeconds, Callback done) {
+    HttpRequest request;
+    request.url = url;
+    request.timeoutSeconds = timeoutSeconds;
+    Send(std::move(request), std::move(done));
+}
 
 CurlWebRequest::CurlWebRequest() : shared_(std::make_shared<Shared>()) { GlobalInit(); }
 
@@ -78,10 +86,17 @@ bool CurlWebRequest::IsAllowedUrl(const std::string& url, std::string& error) {
     return ok;
 }
 
-HttpResponse CurlWebRequest::Fetch(const std::string& url, int timeoutSeconds, const std::string& caFile,
+HttpResponse CurlWebRequest::Fetch(const HttpRequest& request, const std::string& caFile,
                                    const std::atomic<bool>& cancelled) {
     HttpResponse response;
+    const std::string& url = request.url;
+    const int timeoutSeconds = request.timeoutSeconds;
     if (!IsAllowedUrl(url, response.error)) return response;
+    const std::string& method = request.method;
+    if (method != "GET" && method != "POST" && method != "PUT" && method != "DELETE") {
+        response.error = "unsupported method " + method;
+        return response;
+    }
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         response.error = "cannot start a transfer";
@@ -89,10 +104,28 @@ HttpResponse CurlWebRequest::Fetch(const std::string& url, int timeoutSeconds, c
     }
     Transfer transfer;
     transfer.cancelled = &cancelled;
+    transfer.maxBody = request.maxReplyBytes;
     char errorText[CURL_ERROR_SIZE] = {0};
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_slist* headers = nullptr;
+    if (method == "GET") {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (method != "DELETE" || !request.jsonBody.empty()) {
+            // POSTFIELDS makes it a POST with this exact body (an empty one
+            // too); PUT and DELETE keep the body under their own name.
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.jsonBody.size()));
+            curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.jsonBody.c_str());
+        }
+        if (method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    if (!request.jsonBody.empty()) headers = curl_slist_append(headers, "Content-Type: application/json");
+    if (!request.bearerToken.empty())
+        headers = curl_slist_append(headers, ("Authorization: Bearer " + request.bearerToken).c_str());
+    // No "Expect: 100-continue" round trip for the small bodies sent here.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     // Threads and signals do not mix: no SIGALRM for resolver time-outs.
@@ -123,17 +156,18 @@ HttpResponse CurlWebRequest::Fetch(const std::string& url, int timeoutSeconds, c
     }
     response.body = std::move(transfer.body);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     return response;
 }
 
-void CurlWebRequest::Get(const std::string& url, int timeoutSeconds, Callback done) {
+void CurlWebRequest::Send(HttpRequest request, Callback done) {
     ReapWorkers();
     ++pending_;
     auto ended = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<Shared> shared = shared_;
     std::string ca = caFile;
-    std::thread thread([shared, ended, url, timeoutSeconds, ca, done = std::move(done)]() mutable {
-        HttpResponse response = Fetch(url, timeoutSeconds, ca, shared->cancelled);
+    std::thread thread([shared, ended, request = std::move(request), ca, done = std::move(done)]() mutable {
+        HttpResponse response = Fetch(request, ca, shared->cancelled);
         {
             std::lock_guard lock(shared->mutex);
             shared->finished.push_back({std::move(done), std::move(response)});

@@ -10,6 +10,7 @@
 #include "content/LocalizationManager.h"
 #include "ui/Navigation.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/MyGameServices.h"
 
 namespace morvessa {
 
@@ -34,6 +35,13 @@ void StartupController::Start() {
     steps.reportLoad = [](float timePassed, const std::string& delayCause) {
         AnalyticsService::GameLoaded(timePassed, delayCause);
     };
+    // The cloud step ends with the fetched record or with the sign-in's
+    // failure (the service switched off among them).
+    steps.startCloud = [this](std::function<void()> done) {
+        MyGameServices::OnDataLoaded().Add(done, this);
+        MyGameServices::Init({}, [done](GameServiceErrors) { done(); });
+    };
+    steps.unsubscribe = [this] { MyGameServices::OnDataLoaded().RemoveAll(this); };
     steps.goTo = [this](const StartupDecision& decision) {
         engine::Log::Info("start-up done: going to \"{}\"", decision.scene);
         NavigationController* nav = NavigationController::Instance(engine());

@@ -59,7 +59,8 @@ std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path)
     return tmp;
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                       unsigned mode) {
     if (path.empty() || !path.has_filename()) {
         SetError(error, "no file name given");
         return false;
@@ -69,7 +70,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     if (folder.empty()) folder = ".";
 
     int fd;
-    do fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    do fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         // Nothing of ours exists yet; in particular never remove what blocks the name.
@@ -82,6 +83,11 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
         ::unlink(tmp.c_str());
         return false;
     };
+    // A stray temporary file reused by O_TRUNC keeps its old mode: a file that
+    // must stay private must not inherit a readable one. (Only ever narrowed,
+    // so the umask still has its say.)
+    if ((mode & 077) == 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0)
+        return fail(Errno("cannot set the mode of", tmp));
     if (!WriteAll(fd, bytes)) return fail(Errno("cannot write", tmp));
     if (FsyncRetry(fd) != 0) return fail(Errno("cannot sync", tmp));
     int rc = ::close(fd);

@@ -20,9 +20,10 @@ public:
     static constexpr std::string_view kTempSuffix = ".tmp";
 
     // Replaces `path` with `bytes`. Returns false and fills `error` (when given)
-    // on failure.
+    // on failure. The new file gets `mode` (before the umask); 0600 keeps it
+    // to the user alone (settings that hold an account's token).
     static bool Write(const std::filesystem::path& path, std::string_view bytes,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, unsigned mode = 0644);
 
     // Removes "*.tmp" files left in `folder` by a write that was interrupted
     // (crash, power loss). Call at start, before anything writes. Returns how

@@ -66,7 +66,8 @@ bool SettingsStore::Save() {
     // another encoding) would make dump() throw; store it with U+FFFD instead
     // of losing every setting to an exception.
     const std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace);
-    if (!AtomicFile::Write(file_, text, &error)) {
+    // The settings may hold the player's cloud account token: for the user alone.
+    if (!AtomicFile::Write(file_, text, &error, 0600)) {
         Log::Error("settings not saved: {}", error);
         return false;
     }
