@@ -33,6 +33,7 @@
 #include "ui/PrizePanelWidgets.h"
 #include "ui/RefillLivesPanelController.h"
 #include "ui/RouletteController.h"
+#include "ui/UiDecorations.h"
 #include "ui/anim/AnimateAction.h"
 #include "util/BehaviourExtensions.h"
 #include "util/EaseUtil.h"
@@ -208,6 +209,11 @@ void HabilityButtonController::ShowParticles() {
     BehaviourExtensions::DelayRealtime(*this, 0.8f, [particles] { particles->SetActive(false); });
 }
 
+void HabilityListController::Update() {
+    for (engine::GameObject* panel : {generalHabilitiesPanel, infiniteHabilitiesPanel})
+        if (panel) FitColumnHeight(*panel);
+}
+
 void HabilityListController::Start() {
     if (infiniteTitle) infiniteTitle->SetActive(showInfinte);
     Refresh();
@@ -235,6 +241,11 @@ void HabilityListController::Refresh() {
         button->SetHability(*h);
         buttons_.push_back(button);
     }
+    // No title over an empty list.
+    if (infiniteTitle)
+        infiniteTitle->SetActive(showInfinte && std::any_of(buttons_.begin(), buttons_.end(), [this](auto* b) {
+                                     return b->transform().parent() == &infiniteHabilitiesPanel->transform();
+                                 }));
 }
 
 void HabilityListController::RefreshButton(const TalvenHability& h) {
@@ -417,11 +428,27 @@ EggPanelController* EggPanelController::Show(engine::Engine& engine, const Egg& 
 }
 
 void EggPanelController::Start() {
-    if (background) background->sprite = EggSpriteProvider::GetBackground(WorldProvider::worldOrder().front());
-    if (eggImage) eggImage->sprite = EggSpriteProvider::GetClosedSprite(egg.color());
+    // The art of eggs may not ship: a plain card and a golden ball then.
+    const WorldID world = WorldProvider::worldOrder().front();
+    if (background) {
+        if (engine::SpriteSheets::Has("UI/egg_background", EggSpriteProvider::BackgroundName(world)))
+            background->sprite = EggSpriteProvider::GetBackground(world);
+        else
+            background->color = MyColors::DARK_TITLE;
+    }
+    if (eggImage) {
+        if (engine::SpriteSheets::Has(EggSpriteProvider::PanelSheet(egg.color()),
+                                      "egg_closed_" + EggSpriteProvider::Suffix(egg.color())))
+            eggImage->sprite = EggSpriteProvider::GetClosedSprite(egg.color());
+        else
+            eggImage->SetSprite("player_sprites", "ball_yellow");
+        eggImage->preserveAspect = true;
+    }
     BehaviourExtensions::Delay(*this, kBoxesAfter, [this] {
         if (closed_) return;
-        if (eggImage) eggImage->sprite = EggSpriteProvider::GetOpenBaseSprite(egg.color());
+        if (eggImage && engine::SpriteSheets::Has(EggSpriteProvider::PanelSheet(egg.color()),
+                                                  "egg_open_base_" + EggSpriteProvider::Suffix(egg.color())))
+            eggImage->sprite = EggSpriteProvider::GetOpenBaseSprite(egg.color());
         const auto& items = egg.GetContent();
         const float width = 240.f;
         float x = -(static_cast<float>(items.size()) - 1.f) * width * 0.5f;

@@ -76,6 +76,8 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Keeps both lists as tall as their buttons.
+    void Update() override;
     void Refresh();
     void RefreshButton(const TalvenHability& hability);
     void OnPurchaseHandler(TalvenHability& hability);

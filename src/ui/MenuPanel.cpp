@@ -24,6 +24,7 @@
 #include "ui/PrizePanelWidgets.h"
 #include "ui/anim/AnimateActionUI.h"
 #include "ui/anim/PanelAnimations.h"
+#include "util/BehaviourExtensions.h"
 #include "util/MyUtils.h"
 #include "util/UiBuilder.h"
 
@@ -47,7 +48,9 @@ std::optional<SettingType> DeviceSetting(ToggleSetting setting) {
     return std::nullopt;
 }
 
-void ApplySound(engine::Engine& engine) {
+}  // namespace
+
+void DesktopSettings::ApplySound(engine::Engine& engine) {
     const bool sound = !LocalStorage::IsInitialized() || LocalStorage::GetSetting(SettingType::SOUND);
     if (auto* audio = engine.GetSystem<engine::Audio>()) audio->PauseAll(!sound);
     SoundController* music = SoundController::instance;
@@ -61,7 +64,13 @@ void ApplySound(engine::Engine& engine) {
     }
 }
 
-}  // namespace
+void SoundSettingsController::Start() {
+    // The music player starts its track in its own first frame.
+    engine::Engine* eng = &engine();
+    BehaviourExtensions::DelayRealtime(*this, 0.f, [eng] {
+        if (!DesktopSettings::MusicOn(*eng)) DesktopSettings::ApplySound(*eng);
+    });
+}
 
 // ---------------------------------------------------------------------------
 // DesktopSettings
@@ -109,7 +118,7 @@ void SettingsToggleController::SetSetting(bool value) {
         else store->SetString(DesktopSettings::kLanguageKey, value ? "es" : "en");
         store->Save();
     }
-    if (settingId == ToggleSetting::SOUND || settingId == ToggleSetting::MUSIC) ApplySound(engine());
+    if (settingId == ToggleSetting::SOUND || settingId == ToggleSetting::MUSIC) DesktopSettings::ApplySound(engine());
 }
 
 void SettingsToggleController::Start() {
@@ -160,7 +169,7 @@ MenuPanelController* MenuPanelController::Build(engine::GameObject& canvas, Main
     menu->mainController = &main;
     ui::CreateVeil(view, "Veil", 0.6f);
     engine::GameObject* card =
-        ui::CreateImage(view, "Card", ui::kCenter, {0.f, -40.f}, {940.f, 1420.f}, MyColors::DARK_TITLE)->gameObject();
+        ui::CreateImage(view, "Card", ui::kCenter, {0.f, -60.f}, {940.f, 1520.f}, MyColors::DARK_TITLE)->gameObject();
     ui::CreateText(card, "Title", Text("settings"), 90.f, ui::kTop, {0.f, -40.f}, {880.f, 130.f},
                    MyColors::LIGHT_TITLE)
         ->bold = true;
@@ -171,10 +180,10 @@ MenuPanelController* MenuPanelController::Build(engine::GameObject& canvas, Main
         {ToggleSetting::NOTIFICATION, "setting_notifications"},
         {ToggleSetting::LANGUAGE, "setting_language"},
     };
-    float y = -210.f;
+    float y = -190.f;
     for (const auto& [setting, key] : toggles) {
         SettingsToggleController::Build(*card, setting, key, y);
-        y -= 140.f;
+        y -= 135.f;
     }
     MenuPanelController* self = menu;
     const Color link{0.2f, 0.55f, 0.9f, 1.f};
@@ -182,13 +191,13 @@ MenuPanelController* MenuPanelController::Build(engine::GameObject& canvas, Main
                      [self] { self->OpenShop(); }, Color{1.f, 0.651f, 0.082f, 1.f});
     ui::CreateButton(card, "MailButton", Text("menu_mail"), ui::kTop, {195.f, y - 20.f}, {370.f, 120.f},
                      [self] { self->OpenMail(); }, link);
-    ui::CreateButton(card, "RateButton", Text("menu_rate"), ui::kTop, {-195.f, y - 160.f}, {370.f, 120.f},
+    ui::CreateButton(card, "RateButton", Text("menu_rate"), ui::kTop, {-195.f, y - 155.f}, {370.f, 120.f},
                      [self] { self->OpenStore(); }, link);
-    ui::CreateButton(card, "InstagramButton", "Instagram", ui::kTop, {195.f, y - 160.f}, {370.f, 120.f},
+    ui::CreateButton(card, "InstagramButton", "Instagram", ui::kTop, {195.f, y - 155.f}, {370.f, 120.f},
                      [self] { self->OpenInstagram(); }, link);
-    ui::CreateButton(card, "FacebookButton", "Facebook", ui::kTop, {-195.f, y - 300.f}, {370.f, 120.f},
+    ui::CreateButton(card, "FacebookButton", "Facebook", ui::kTop, {-195.f, y - 290.f}, {370.f, 120.f},
                      [self] { self->OpenFacebook(); }, link);
-    ui::CreateButton(card, "TwitterButton", "Twitter", ui::kTop, {195.f, y - 300.f}, {370.f, 120.f},
+    ui::CreateButton(card, "TwitterButton", "Twitter", ui::kTop, {195.f, y - 290.f}, {370.f, 120.f},
                      [self] { self->OpenTwitter(); }, link);
     ui::CreateButton(card, "BackButton", Text("back"), ui::kBottom, {0.f, 50.f}, {420.f, 130.f},
                      [self] { self->mainController->GoBack(); }, MyColors::DANGER);

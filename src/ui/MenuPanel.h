@@ -40,6 +40,15 @@ struct DesktopSettings {
     static bool MusicOn(engine::Engine& engine);
     // "es" or "en" as stored; nullopt when the player never chose.
     static std::optional<std::string> Language(engine::Engine& engine);
+    // Sound and music as the settings say (effects paused without sound, the
+    // music stopped without either).
+    static void ApplySound(engine::Engine& engine);
+};
+
+// Puts the stored sound and music settings in force once the music has started.
+class SoundSettingsController : public engine::Component {
+public:
+    void Start() override;
 };
 
 // One on/off line of the settings: its label reads the localized key

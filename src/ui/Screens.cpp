@@ -75,12 +75,17 @@ void AddServices(engine::Scene& scene) {
     sound->soundActive = [] {
         return !LocalStorage::IsInitialized() || LocalStorage::GetSetting(SettingType::SOUND);
     };
+    music->AddComponent<SoundSettingsController>();
 }
 
 }  // namespace
 
 void BuildStartScene(engine::Scene& scene) {
     AddSceneBasics(scene);
+    // The language the player chose in the settings, unless the command line
+    // names one; read before the texts load.
+    if (!LocalizationManager::state().languageOverride)
+        if (auto language = DesktopSettings::Language(scene.engine())) LocalizationManager::SetLanguageOverride(*language);
     AddServices(scene);
     engine::GameObject* canvas = ui::CreateCanvas(scene, "LoadingCanvas");
     ui::CreateImage(canvas, "Background", ui::kCenter, {}, {1080.f, 1920.f}, Color::FromBytes(37, 67, 103));
@@ -212,7 +217,8 @@ engine::GameObject* AddColumn(engine::GameObject* parent, const std::string& nam
     engine::GameObject* column = ui::CreateRect(parent, name, ui::kTop, {}, {width, 10.f});
     auto* layout = column->AddComponent<engine::VerticalLayout>();
     layout->spacing = spacing;
-    layout->fitContent = true;
+    // The outer column fits itself; inner ones are fitted by their list.
+    layout->fitContent = parent->GetComponent<engine::VerticalLayout>() == nullptr;
     layout->childAlignment = engine::TextAlignment::UpperCenter;
     return column;
 }

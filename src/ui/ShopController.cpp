@@ -22,6 +22,7 @@
 #include "ui/DialogKeys.h"
 #include "ui/GenericPanel.h"
 #include "ui/MissionPanelCoontroller.h"
+#include "ui/UiDecorations.h"
 #include "util/BehaviourExtensions.h"
 #include "util/UiBuilder.h"
 
@@ -43,7 +44,8 @@ engine::GameObject* Column(engine::GameObject* parent, const std::string& name, 
     engine::GameObject* column = ui::CreateRect(parent, name, ui::kTop, {}, {kWidth, 10.f});
     auto* layout = column->AddComponent<engine::VerticalLayout>();
     layout->spacing = spacing;
-    layout->fitContent = true;
+    // The outer column fits itself; inner ones are fitted by the shop.
+    layout->fitContent = parent->GetComponent<engine::VerticalLayout>() == nullptr;
     layout->childAlignment = engine::TextAlignment::UpperCenter;
     return column;
 }
@@ -167,6 +169,12 @@ void ShopController::OnDestroy() {
 }
 
 void ShopController::Update() {
+    if (scrollRect && scrollRect->content) {
+        for (engine::Transform* section : scrollRect->content->transform().children()) {
+            for (engine::Transform* inner : section->children()) FitColumnHeight(inner->gameObject());
+            FitColumnHeight(section->gameObject());
+        }
+    }
     if (DialogKeys::Poll(*this) == DialogKeys::Key::BACK) Close();
 }
 
@@ -271,10 +279,17 @@ IAPPanel* IAPPanel::Build(engine::GameObject& parent, const std::string& product
     engine::GameObject* card = bg->gameObject();
     auto* panel = card->AddComponent<IAPPanel>();
     panel->productId = productId;
-    ui::CreateImage(card, "Picture", kLeftMid, {20.f, 0.f}, {150.f, 150.f}, Color{}, PurchaseManager::kShopIconsSheet,
-                    PurchaseManager::productSprites.count(productId) ? PurchaseManager::productSprites.at(productId)
-                                                                     : std::string())
-        ->raycastTarget = false;
+    // The store's own picture when the game ships one, else what it mostly pays.
+    const auto named = PurchaseManager::productSprites.find(productId);
+    engine::UIImage* picture = ui::CreateImage(card, "Picture", kLeftMid, {20.f, 0.f}, {150.f, 150.f}, Color{});
+    picture->raycastTarget = false;
+    picture->preserveAspect = true;
+    if (named != PurchaseManager::productSprites.end() &&
+        engine::SpriteSheets::Has(PurchaseManager::kShopIconsSheet, named->second))
+        picture->SetSprite(PurchaseManager::kShopIconsSheet, named->second);
+    else
+        picture->sprite = SpriteProvider::GetCurrencySprite(productId.rfind("mv_gold", 0) == 0 ? CurrencyType::GOLD
+                                                                                             : CurrencyType::DIAMOND);
     panel->productTitle = ui::CreateText(card, "Title", "", 46.f, ui::kTopLeft, {190.f, -12.f}, {420.f, 64.f},
                                          MyColors::LIGHT_TITLE, engine::TextAlignment::MiddleLeft);
     panel->productTitle->bold = true;

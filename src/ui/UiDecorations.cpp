@@ -9,12 +9,31 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "util/MyUtils.h"
 
 namespace morvessa {
+
+void FitColumnHeight(engine::GameObject& column) {
+    auto* rect = column.GetComponent<engine::RectTransform>();
+    auto* layout = column.GetComponent<engine::VerticalLayout>();
+    if (!rect || !layout) return;
+    float height = layout->padding.top + layout->padding.bottom;
+    int shown = 0;
+    for (engine::Transform* child : column.transform().children()) {
+        engine::GameObject& go = child->gameObject();
+        if (!go.activeSelf() || go.IsDestroyed()) continue;
+        if (auto* rt = go.GetComponent<engine::RectTransform>()) {
+            height += rt->sizeDelta.y;
+            ++shown;
+        }
+    }
+    if (shown > 1) height += layout->spacing * static_cast<float>(shown - 1);
+    rect->sizeDelta.y = height;
+}
 
 void Reactor::Awake() {
     originalScale = transform().localScale;

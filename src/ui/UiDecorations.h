@@ -15,12 +15,20 @@
 
 namespace engine {
 class AudioSource;
+class GameObject;
 class RectTransform;
 class UIButton;
 class UIText;
 }  // namespace engine
 
 namespace morvessa {
+
+// Sets a column's height (its VerticalLayout's padding and spacing) to hold
+// its active children as they are sized now. The canvas lays a tree out in
+// one pass from the top, so a column inside another must know its height
+// before the pass: fitting it in Update keeps nested lists right in the very
+// next frame.
+void FitColumnHeight(engine::GameObject& column);
 
 // Shows or hides its object by scale, e.g. when the level ends.
 class Reactor : public engine::Component {
