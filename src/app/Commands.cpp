@@ -6,6 +6,7 @@
 #include "play/powers/ConsumablePanelController.h"
 #include "play/powers/TurboController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <filesystem>
@@ -34,6 +35,11 @@
 #include "ui/HouseAdCard.h"
 #include "ui/HouseAdsSdk.h"
 #include "ui/LevelScreen.h"
+#include "meta/EggProvider.h"
+#include "ui/DailyGiftPanelController.h"
+#include "ui/MainScreen.h"
+#include "ui/MainScreenViews.h"
+#include "ui/RefillLivesPanelController.h"
 #include "meta/MissionDataDeposit.h"
 #include "play/level/LevelChecker.h"
 #include "persistence/SaveData.h"
@@ -139,9 +145,53 @@ void ShowPowers(GameApp& app, const ScreenshotPowers& powers) {
 
 }  // namespace
 
+const std::vector<std::string>& ScreenshotPanelNames() {
+    static const std::vector<std::string> names{"shop",     "habilities",   "missions",   "roulette", "eggs",
+                                                "settings", "refill-lives", "daily-gift", "trials"};
+    return names;
+}
+
+namespace {
+
+// Opens one panel by its --panel name; false when the scene cannot show it.
+bool OpenScreenshotPanel(GameApp& app, const std::string& name) {
+    engine::Engine& eng = app.engine();
+    MainScreenController* main = eng.scenes().FindObjectOfType<MainScreenController>(true);
+    auto go = [main](ScreenContext ctx) {
+        if (!main) return false;
+        main->GoTo(ctx);
+        return true;
+    };
+    if (name == "shop") {
+        if (!main) return false;
+        main->OpenGoldShop();
+        return true;
+    }
+    if (name == "missions") {
+        if (!main) return false;
+        main->OpenRewards();
+        return true;
+    }
+    if (name == "habilities") return go(ScreenContext::IMPROVEMENTS);
+    if (name == "roulette") return go(ScreenContext::ROULETTE);
+    if (name == "settings") return go(ScreenContext::MENU);
+    if (name == "trials") return go(ScreenContext::INFINITE_SELECTOR);
+    if (name == "refill-lives") {
+        if (!RefillLivesPanelController::instance) return false;
+        RefillLivesPanelController::Show();
+        return true;
+    }
+    if (name == "eggs") return EggPanelController::Show(eng, EggProvider::GetEggById(3), nullptr) != nullptr;
+    if (name == "daily-gift")
+        return DailyGiftPanelController::Show(eng, EggContent{EggContentType::INFINITE_LIVES, 30}, nullptr) != nullptr;
+    return false;
+}
+
+}  // namespace
+
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
                   std::optional<ScreenshotAim> aim, const std::string& levelFile, const ScreenshotPowers& powers,
-                  const ScreenshotHouseAd& houseAd) {
+                  const ScreenshotHouseAd& houseAd, const std::string& panel) {
     std::optional<HouseAdCard::Theme> adTheme;
     if (!houseAd.theme.empty()) {
         for (int i = 0; i < HouseAdCard::kThemeCount; ++i)
@@ -149,6 +199,15 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
                 adTheme = static_cast<HouseAdCard::Theme>(i);
         if (!adTheme) {
             std::cerr << "screenshot: --house-ad: no card \"" << houseAd.theme << "\" (trials, shop, habilities)\n";
+            return 2;
+        }
+    }
+    if (!panel.empty()) {
+        const auto& names = ScreenshotPanelNames();
+        if (std::find(names.begin(), names.end(), panel) == names.end()) {
+            std::cerr << "screenshot: --panel: unknown panel \"" << panel << "\"; one of:";
+            for (const std::string& n : names) std::cerr << " " << n;
+            std::cerr << "\n";
             return 2;
         }
     }
@@ -221,6 +280,14 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
                           interstitial ? HouseAdCard::Format::INTERSTITIAL : HouseAdCard::Format::REWARDED, *adTheme,
                           interstitial ? HouseAdsSdk::kInterstitialSeconds : HouseAdsSdk::kRewardedSeconds);
         app.RunFrames(frames - openFrame);
+    } else if (!panel.empty()) {
+        // The scene settles first; then the panel has the frames to open.
+        app.RunFrames(5);
+        if (!OpenScreenshotPanel(app, panel)) {
+            std::cerr << "screenshot: --panel " << panel << ": the scene cannot show it\n";
+            return 2;
+        }
+        app.RunFrames(frames);
     } else {
         app.RunFrames(frames);
     }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 
@@ -32,7 +33,10 @@ struct ScreenshotHouseAd {
 // level scene with the game's own templates instead of a catalog level.
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
                   std::optional<ScreenshotAim> aim = std::nullopt, const std::string& levelFile = "",
-                  const ScreenshotPowers& powers = {}, const ScreenshotHouseAd& houseAd = {});
+                  const ScreenshotPowers& powers = {}, const ScreenshotHouseAd& houseAd = {},
+                  const std::string& panel = "");
+// The names --panel takes (the panel opens over the scene, "main" by default).
+const std::vector<std::string>& ScreenshotPanelNames();
 // The no-display fallback of `make run`: the start-up scene and what follows
 // it for a few seconds of virtual time, one line per scene, and a screenshot.
 // The screenshot goes to `out`; without one into the data folder given, else

@@ -1,5 +1,8 @@
 #include "app/GameHooks.h"
 
+#include "core/GlobalState.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/platform/Log.h"
 #include "meta/EggContent.h"
 #include "meta/EggModel.h"
@@ -27,6 +30,9 @@
 #include "services/notifications/ReturnNotificationController.h"
 #include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
+#include "ui/GenericPanel.h"
+#include "ui/MainScreen.h"
+#include "ui/MenuPanel.h"
 #include "ui/Navigation.h"
 #include "ui/PrizePanel.h"
 #include "ui/RefillLivesPanelController.h"
@@ -73,7 +79,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(TalvenHability::localize, kTestSeam),
         MORVESSA_HOOK(TalvenHability::reportLevelUp, kSetByApp),
         MORVESSA_HOOK(PurchaseManager::setInfiniteLives, kTestSeam),
-        MORVESSA_HOOK(PurchaseManager::showToast, "absent: no toast yet — purchase messages are only logged"),
+        MORVESSA_HOOK(PurchaseManager::showToast, kSetByApp),
         MORVESSA_HOOK(EggContent::setInfiniteLives, kTestSeam),
 
         // ---- play ----
@@ -85,8 +91,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(GameController::hooks().updateLeaderboardLevel, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().back, kSetByApp),
-        MORVESSA_HOOK(GameController::hooks().showOpinionPanel,
-                      "absent: no opinion prompt yet — a won level exits without asking"),
+        MORVESSA_HOOK(GameController::hooks().showOpinionPanel, kSetByApp),
         MORVESSA_HOOK(LevelHornEvents::reportOf, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().turboAllowed, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().isCoreVulnerable, kSetByApp),
@@ -107,8 +112,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(GameOverPanelController::hooks().exit,
                       "absent on purpose: GameController::OnExit leaves the level through the navigation"),
         MORVESSA_HOOK(DailyRewardManager::deviceNow, kTestSeam),
-        MORVESSA_HOOK(RefillLivesPanelController::openShop,
-                      "absent: no shop screen yet, the panel opens its own shop panel"),
+        MORVESSA_HOOK(RefillLivesPanelController::openShop, kSetByApp),
         MORVESSA_HOOK(RouletteController::getSoftTime, kTestSeam),
         MORVESSA_HOOK(RouletteController::adRewardedEvent, kSetByApp),
         MORVESSA_HOOK(RouletteController::showRewardedAd, kSetByApp),
@@ -166,6 +170,27 @@ void InstallGameHooks(engine::Engine& engine) {
     LevelModel::InstallSaveHooks();
     MissionManager::InstallSaveHooks();
     EggModel::InstallSaveHooks();
+    // The testers' opinion after a won level, then the level is left.
+    GameController::hooks().showOpinionPanel = [&engine](std::function<void()> onClose) {
+        OpinionPanel::Show(engine, std::move(onClose));
+    };
+    // These two outlive the app in their class: they reach the engine through
+    // the navigation, which lives exactly as long as the engine's run.
+    PurchaseManager::showToast = [](const std::string& text, float seconds) {
+        if (NavigationController* nav = NavigationController::instance) Toast::Show(nav->engine(), text, seconds);
+    };
+    // Gold short for a refill: the main screen's shop (from another screen,
+    // the main screen opens at its shop).
+    RefillLivesPanelController::openShop = [] {
+        NavigationController* nav = NavigationController::instance;
+        if (!nav) return;
+        if (auto* main = nav->engine().scenes().FindObjectOfType<MainScreenController>(true)) {
+            main->OpenShop();
+            return;
+        }
+        GlobalState::mainScreenContext = ScreenContext::SHOP;
+        nav->NavigateToScene("main", false, true);
+    };
     // Leaving a level walks back through the screens the player came by.
     GameController::hooks().back = [&engine](int screens) {
         if (NavigationController* nav = NavigationController::Instance(engine)) nav->Back(screens);

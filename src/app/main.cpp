@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
     shot->add_option("--out", shotOut, "PNG file to write")->required();
     shot->add_option("--frames", shotFrames, "Frames to run first (virtual clock)")->capture_default_str();
     shot->add_option("--scene", shotScene, "Scene to show");
+    std::string shotPanel;
+    shot->add_option("--panel", shotPanel, "Panel to open over the scene (main by default): shop, habilities, "
+                                           "missions, roulette, eggs, settings, refill-lives, daily-gift, trials");
     shot->add_option("--level", level, "Level the level scene loads");
     std::string shotLevelFile;
     shot->add_option("--level-file", shotLevelFile, "Level template file (JSON) to show with the game's templates");
@@ -161,8 +164,10 @@ int main(int argc, char** argv) {
         powers.show = shotPowers;
         if (shotBomb.size() == 2) powers.bomb = morvessa::ScreenshotAim{shotBomb[0], shotBomb[1]};
         const bool levelScene = options.level || !shotLevelFile.empty();
-        return morvessa::RunScreenshot(options, shotOut, shotFrames, shotScene.empty() && levelScene ? "player1" : shotScene,
-                                       held, shotLevelFile, powers, shotHouseAd);
+        std::string scene = shotScene.empty() && levelScene ? "player1" : shotScene;
+        if (scene.empty() && !shotPanel.empty()) scene = "main";
+        return morvessa::RunScreenshot(options, shotOut, shotFrames, scene, held, shotLevelFile, powers, shotHouseAd,
+                                       shotPanel);
     }
     if (*demo) return morvessa::RunDemo(options, demoSeconds, demoOut);
     if (*checkLevels) return morvessa::RunCheckLevels(options);

@@ -41,7 +41,13 @@ std::optional<LifeRepository::TimeSpan> LifeRepository::GetInfiniteLivesTimePass
     if (!HasInfiniteLives()) return std::nullopt;
     // The period is measured on the clock its start was taken from.
     const DateTime now = InfiniteOnServerTime() ? ServerTimer::GetServerTime() : InventoryModel::DeviceNow();
-    if (GetInfiniteLivesCountdownEnd() >= now) return TimeSpan(now.Micros() - GetInfiniteLivesCountdownStart().Micros());
+    if (GetInfiniteLivesCountdownEnd() >= now) {
+        // A clock set back before the period's start would stretch the
+        // period by that much; count from the start instead, as the refill
+        // countdown does.
+        const auto passed = now.Micros() - GetInfiniteLivesCountdownStart().Micros();
+        return TimeSpan(passed > 0 ? passed : 0);
+    }
 
     InventoryModel::ResetInfiniteLivesCountdown();
     SaveManager::WriteInventory();

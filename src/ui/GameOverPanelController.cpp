@@ -20,7 +20,8 @@
 #include "play/level/Level.h"
 #include "core/MyColors.h"
 #include "play/level/ScoreManager.h"
-#include "ui/ShopPlaceholderPanel.h"
+#include "ui/DialogKeys.h"
+#include "ui/ShopController.h"
 #include "meta/InventoryModel.h"
 #include "meta/LifeManager.h"
 #include "persistence/SaveManager.h"
@@ -391,7 +392,8 @@ void GameOverPanelController::Update() {
     // Back leaves the lost level, whichever offer is on the panel; a shop
     // opened over the panel is not the panel's to close.
     auto* input = engine().GetSystem<engine::Input>();
-    if (input && input->backPressed() && !leaving_ && openShop_ == nullptr && time().frameCount() != shownFrame_)
+    if (input && input->backPressed() && !leaving_ && openShop_ == nullptr && time().frameCount() != shownFrame_ &&
+        !DialogKeys::Busy(engine()))
         GiveUp();
 }
 
@@ -431,7 +433,7 @@ GameObject* GameOverPanelController::ShopParent() {
 void GameOverPanelController::OpenShop() {
     GlobalState::shopContext = kShopContextGameContinue;
     GameObject* canvas = ShopParent();
-    ShopPlaceholderPanel* shop = shopTemplate ? shopTemplate(*canvas) : ShopPlaceholderPanel::Build(*canvas);
+    ShopController* shop = shopTemplate ? shopTemplate(*canvas) : ShopController::Build(*canvas);
     if (shop == nullptr) {
         LogUtil::Error("GameOverPanelController: the shop could not be opened");
         return;
@@ -440,15 +442,14 @@ void GameOverPanelController::OpenShop() {
     if (GameObject* headerGroup = ParentObject(header); headerGroup != nullptr && ParentObject(shop->gameObject()))
         SetSiblingIndex(*shop->gameObject(), SiblingIndex(*headerGroup));
     openShop_ = shop;
+    shop->Show();
     GameOverPanelController* self = this;
     shop->AddCloseAction([self, shop] {
         if (self->openShop_ == shop) self->openShop_ = nullptr;
-        engine::CanvasGroup& group = GroupOf(*shop->gameObject());
-        group.blocksRaycasts = false;
-        group.interactable = false;
-        BehaviourExtensions::AnimateRealtime(
-            *shop, group.alpha, 0.f, kFadeSeconds, EaseUtil::EaseMode::IN, [&group](float a) { group.alpha = a; },
-            [shop](float) { shop->gameObject()->Destroy(); });
+        // Gone once faded out; the offer's price colour follows the new balance.
+        engine::GameObject* object = shop->gameObject();
+        BehaviourExtensions::DelayRealtime(*self, ShopController::kFadeSeconds + 0.05f,
+                                           [object] { object->Destroy(); });
     });
     RebuildLayout();
 }

@@ -23,7 +23,7 @@ class AnimateActionUI;
 class GameOverItemController;
 class Level;
 class ScoreManager;
-class ShopPlaceholderPanel;
+class ShopController;
 
 // The panel a lost story level shows: why it was lost, each goal with what
 // was reached, and one way on chosen by the level — a free retry in the first
@@ -42,8 +42,8 @@ public:
 
     // ---- settings, wired by Build (or by hand) ----
     // Creates the shop over the panel (under the given canvas) when the
-    // player cannot pay. Unset: the placeholder shop.
-    std::function<ShopPlaceholderPanel*(engine::GameObject& canvas)> shopTemplate;
+    // player cannot pay. Unset: the game's shop.
+    std::function<ShopController*(engine::GameObject& canvas)> shopTemplate;
     engine::UIButton* retryButton = nullptr;
     engine::UIButton* giveUpButton = nullptr;
     // Shown with the free retry: leaves like the give-up.
@@ -93,7 +93,7 @@ public:
 
     Offer offer() const { return offer_; }
     // The shop opened by the last unpaid press, while it is up.
-    ShopPlaceholderPanel* openShop() const { return openShop_; }
+    ShopController* openShop() const { return openShop_; }
     // Entries created by the last Show, in order.
     const std::vector<GameOverItemController*>& items() const { return items_; }
 
@@ -115,7 +115,7 @@ private:
     bool leaving_ = false;
     std::int64_t shownFrame_ = -1;
     engine::RoutineHandle fade_;
-    ShopPlaceholderPanel* openShop_ = nullptr;
+    ShopController* openShop_ = nullptr;
     std::vector<GameOverItemController*> items_;
 };
 

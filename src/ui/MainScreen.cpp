@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIScrollView.h"
+#include "ui/DialogKeys.h"
 #include "ui/ExitDialog.h"
 #include "ui/Navigation.h"
 #include "ui/ViewContext.h"
@@ -61,6 +62,8 @@ void MainScreenController::Start() {
 void MainScreenController::Update() {
     auto* input = engine().GetSystem<engine::Input>();
     if (!input || !input->backPressed()) return;
+    // A dialog over the screen takes the key.
+    if (DialogKeys::Busy(engine())) return;
     // Back answers the question first, when it is up.
     if (leaveDialog && leaveDialog->isOpen()) {
         leaveDialog->No();

@@ -12,6 +12,7 @@
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
+#include "ui/DialogKeys.h"
 
 namespace morvessa {
 
@@ -198,7 +199,8 @@ void NavigationPanelController::OpenHabilityPanel() {
 
 void BackKeyController::Update() {
     auto* input = engine().GetSystem<engine::Input>();
-    if (input && input->backPressed() && onBack) onBack();
+    // A dialog over the screen takes the key.
+    if (input && input->backPressed() && onBack && !DialogKeys::Busy(engine())) onBack();
 }
 
 }  // namespace morvessa

@@ -14,6 +14,7 @@
 #include "persistence/SaveManager.h"
 #include "util/BehaviourExtensions.h"
 #include "core/LogUtil.h"
+#include "ui/DialogKeys.h"
 
 namespace morvessa {
 
@@ -69,6 +70,7 @@ void RefillLivesPanelController::Start() {
 }
 
 void RefillLivesPanelController::OnDestroy() {
+    DialogKeys::Close(*this);
     if (button != nullptr) button->onClick.RemoveAll(this);
     if (instance == this) instance = nullptr;
 }
@@ -77,6 +79,7 @@ bool RefillLivesPanelController::visible() const { return gameObject()->activeSe
 
 void RefillLivesPanelController::ShowPanel() {
     gameObject()->SetActive(true);
+    DialogKeys::Open(*this);
     StopRoutine(hideLater_);
     StopRoutine(fade_);
     if (button != nullptr) button->interactable = true;
@@ -94,7 +97,18 @@ void RefillLivesPanelController::ShowPanel() {
     }
 }
 
+void RefillLivesPanelController::Update() {
+    switch (DialogKeys::Poll(*this)) {
+        case DialogKeys::Key::BACK: Hide(); break;
+        case DialogKeys::Key::CONFIRM:
+            if (button == nullptr || button->interactable) TryToBuyLives();
+            break;
+        case DialogKeys::Key::NONE: break;
+    }
+}
+
 void RefillLivesPanelController::Hide() {
+    DialogKeys::Close(*this);
     StopRoutine(hideLater_);
     StopRoutine(fade_);
     if (!gameObject()->activeSelf()) return;

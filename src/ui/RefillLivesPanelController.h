@@ -59,6 +59,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Esc closes the panel, Enter buys.
+    void Update() override;
 
 private:
     engine::AudioSource* sound_ = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/Screens.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <string>
 
 #include "ui/StartupController.h"
@@ -14,7 +16,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "core/EventManager.h"
@@ -26,6 +32,11 @@
 #include "ui/DailyRewardManager.h"
 #include "ui/ExitDialog.h"
 #include "ui/LifeTimerController.h"
+#include "ui/MainScreenViews.h"
+#include "ui/MenuPanel.h"
+#include "ui/MissionAlertController.h"
+#include "ui/RouletteController.h"
+#include "ui/ShopController.h"
 #include "ui/MainScreen.h"
 #include "ui/Navigation.h"
 #include "ui/ViewContext.h"
@@ -37,6 +48,7 @@
 #include "services/notifications/ReturnNotificationController.h"
 #include "meta/ServerTimer.h"
 #include "content/LocalizationManager.h"
+#include "content/SpriteProvider.h"
 #include "persistence/LocalStorage.h"
 #include "content/SoundController.h"
 #include "util/UiBuilder.h"
@@ -65,12 +77,17 @@ void AddServices(engine::Scene& scene) {
     sound->soundActive = [] {
         return !LocalStorage::IsInitialized() || LocalStorage::GetSetting(SettingType::SOUND);
     };
+    music->AddComponent<SoundSettingsController>();
 }
 
 }  // namespace
 
 void BuildStartScene(engine::Scene& scene) {
     AddSceneBasics(scene);
+    // The language the player chose in the settings, unless the command line
+    // names one; read before the texts load.
+    if (!LocalizationManager::state().languageOverride)
+        if (auto language = DesktopSettings::Language(scene.engine())) LocalizationManager::SetLanguageOverride(*language);
     AddServices(scene);
     engine::GameObject* canvas = ui::CreateCanvas(scene, "LoadingCanvas");
     ui::CreateImage(canvas, "Background", ui::kCenter, {}, {1080.f, 1920.f}, Color::FromBytes(37, 67, 103));
@@ -170,9 +187,18 @@ void AddLives(engine::GameObject* bar) {
     widget->SetActive(true);
 }
 
+// Gold, diamonds and lives with the refill countdown.
+void AddTopBar(engine::GameObject* canvas) {
+    engine::GameObject* bar = ui::CreateRect(canvas, "Balances", ui::kTop, {0.f, -75.f}, {1080.f, 130.f});
+    AddBalance(bar, "Gold", CurrencyType::GOLD, 20.f);
+    AddBalance(bar, "Diamonds", CurrencyType::DIAMOND, 340.f);
+    AddLives(bar);
+}
+
 // A card over the screen with a title and a way back.
-engine::GameObject* AddCard(engine::GameObject* view, const std::string& titleKey, MainScreenController* main) {
-    engine::UIImage* card = ui::CreateImage(view, "Card", ui::kCenter, {0.f, -40.f}, {940.f, 1380.f}, kPanelColor);
+engine::GameObject* AddCard(engine::GameObject* view, const std::string& titleKey, MainScreenController* main,
+                            Vec2 size = {940.f, 1380.f}) {
+    engine::UIImage* card = ui::CreateImage(view, "Card", ui::kCenter, {0.f, -40.f}, size, kPanelColor);
     ui::CreateText(card->gameObject(), "Title", Text(titleKey.c_str()), 90.f, ui::kTop, {0.f, -40.f},
                    {880.f, 130.f}, kTitleColor)
         ->bold = true;
@@ -188,22 +214,163 @@ View* AddView(engine::GameObject* canvas, const std::string& name) {
     return object->AddComponent<View>();
 }
 
-// The habilities and their levels.
+// A vertical list that grows with its rows.
+engine::GameObject* AddColumn(engine::GameObject* parent, const std::string& name, float width, float spacing) {
+    engine::GameObject* column = ui::CreateRect(parent, name, ui::kTop, {}, {width, 10.f});
+    auto* layout = column->AddComponent<engine::VerticalLayout>();
+    layout->spacing = spacing;
+    // The outer column fits itself; inner ones are fitted by their list.
+    layout->fitContent = parent->GetComponent<engine::VerticalLayout>() == nullptr;
+    layout->childAlignment = engine::TextAlignment::UpperCenter;
+    return column;
+}
+
+// The habilities for sale, the story's first and the trials' after them.
 void FillImprovements(engine::GameObject* card) {
-    float y = -220.f;
-    for (TalvenHability* hability : HabilityProvider::GetShopHabilities(InventoryModel::GetHabilities())) {
-        engine::GameObject* row = ui::CreateRect(card, "Hability_" + hability->GetId(), ui::kTop, {0.f, y},
-                                                 {840.f, 130.f});
-        ui::CreateImage(row, "Back", ui::kCenter, {}, {840.f, 120.f}, Color{0.f, 0.f, 0.f, 0.25f})->raycastTarget =
-            false;
-        ui::CreateText(row, "Name", hability->GetName(), 54.f, kLeft, {30.f, 0.f}, {560.f, 110.f}, Color{},
-                       engine::TextAlignment::MiddleLeft);
-        ui::CreateText(row, "Level",
-                       Text("lv") + " " + std::to_string(hability->GetLevel()) + "/" +
-                           std::to_string(hability->GetMaxLevel()),
-                       50.f, kRight, {-30.f, 0.f}, {240.f, 110.f}, kOrange, engine::TextAlignment::MiddleRight);
-        y -= 150.f;
+    engine::GameObject* viewport = ui::CreateRect(card, "Scroll", ui::kTop, {0.f, -190.f}, {880.f, 1000.f});
+    auto* scroll = viewport->AddComponent<engine::UIScrollView>();
+    engine::GameObject* content = AddColumn(viewport, "Content", 880.f, 16.f);
+    scroll->content = content->GetComponent<engine::RectTransform>();
+    engine::GameObject* general = AddColumn(content, "General", 880.f, 14.f);
+    engine::GameObject* title = ui::CreateText(content, "InfiniteTitle", Text("trials_habilities"), 56.f, ui::kTop, {},
+                                               {880.f, 90.f}, kTitleColor)
+                                    ->gameObject();
+    engine::GameObject* infinite = AddColumn(content, "Infinite", 880.f, 14.f);
+    auto* list = card->AddComponent<HabilityListController>();
+    list->generalHabilitiesPanel = general;
+    list->infiniteHabilitiesPanel = infinite;
+    list->infiniteTitle = title;
+    list->showInfinte = true;
+    card->AddComponent<engine::AudioSource>()->clip = "coin";
+}
+
+// Lights the section under the pointer as the wheel turns (the canvas draws
+// no rotation, so the turn shows as the light running round the ring).
+class RouletteWheelView : public engine::Component {
+public:
+    std::vector<engine::UIImage*> sectionImages;
+    std::vector<Color> colors;
+    engine::Transform* wheel = nullptr;
+    void Update() override {
+        if (!wheel || sectionImages.empty()) return;
+        const int n = static_cast<int>(sectionImages.size());
+        // Clockwise turns bring the later sections under the pointer.
+        const float turned = -wheel->localRotation / (360.f / static_cast<float>(n));
+        const int lit = ((static_cast<int>(std::floor(turned)) % n) + n) % n;
+        for (int i = 0; i < n; ++i) {
+            Color c = colors[static_cast<std::size_t>(i)];
+            if (i != lit) c = {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, 1.f};
+            sectionImages[static_cast<std::size_t>(i)]->color = c;
+        }
     }
+};
+
+engine::SpriteRef RoulettePrizeSprite(RouletteController::Prize prize) {
+    using Prize = RouletteController::Prize;
+    switch (prize) {
+        case Prize::BOMB: return SpriteProvider::GetConsumableSprite(ConsumableType::BOMB);
+        case Prize::RAINBOW: return SpriteProvider::GetConsumableSprite(ConsumableType::RAINBOW);
+        case Prize::TIME:
+        case Prize::TIME_X2: return SpriteProvider::GetConsumableSprite(ConsumableType::STOP_TIME);
+        case Prize::AIM:
+        case Prize::AIM_X2: return SpriteProvider::GetConsumableSprite(ConsumableType::AIM);
+        case Prize::GOLD:
+        case Prize::GOLD_X2: return SpriteProvider::GetCurrencySprite(CurrencyType::GOLD);
+    }
+    return {};
+}
+
+RouletteViewController* AddRoulette(engine::GameObject* canvas, MainScreenController* main) {
+    auto* view = AddView<RouletteViewController>(canvas, "RoulettePanel");
+    view->mainController = main;
+    ui::CreateVeil(view->gameObject(), "Veil", 0.7f);
+    engine::GameObject* panel = ui::CreateRect(view->gameObject(), "Roulette", ui::kCenter, {}, {1080.f, 1920.f});
+    panel->SetActive(false);
+    engine::GameObject* card =
+        ui::CreateImage(panel, "Card", ui::kCenter, {0.f, -40.f}, {940.f, 1300.f}, kPanelColor)->gameObject();
+    ui::CreateText(card, "Title", Text("roulette"), 90.f, ui::kTop, {0.f, -40.f}, {880.f, 130.f}, kTitleColor)->bold =
+        true;
+    engine::GameObject* wheel = ui::CreateRect(card, "Wheel", ui::kCenter, {0.f, 60.f}, {700.f, 700.f});
+    ui::CreateImage(wheel, "Rim", ui::kCenter, {}, {700.f, 700.f}, Color{}, "player_sprites", "ball_blue")
+        ->raycastTarget = false;
+    auto* lights = card->AddComponent<RouletteWheelView>();
+    lights->wheel = &wheel->transform();
+    static const Color kSectionColors[] = {Color::FromBytes(214, 69, 65), Color::FromBytes(255, 166, 21),
+                                           Color::FromBytes(149, 207, 36), Color::FromBytes(61, 160, 222)};
+    auto* roulette = panel->AddComponent<RouletteController>();
+    for (std::size_t i = 0; i < RouletteController::prizes.size(); ++i) {
+        // Section 0 under the pointer at the top, the others clockwise.
+        const float angle = static_cast<float>(i) * 45.f * 3.14159265f / 180.f;
+        const Vec2 at{255.f * std::sin(angle), 255.f * std::cos(angle)};
+        engine::UIImage* slot = ui::CreateImage(wheel, "Section" + std::to_string(i), ui::kCenter, at, {150.f, 150.f},
+                                                kSectionColors[i % 4]);
+        slot->raycastTarget = false;
+        lights->sectionImages.push_back(slot);
+        lights->colors.push_back(kSectionColors[i % 4]);
+        const RouletteController::Prize prize = RouletteController::prizes[i];
+        ui::CreateImage(slot->gameObject(), "Icon", ui::kCenter, {0.f, 12.f}, {90.f, 90.f}, Color{})->sprite =
+            RoulettePrizeSprite(prize);
+        engine::UIText* label = ui::CreateText(slot->gameObject(), "Amount", "", 36.f, ui::kBottom, {0.f, 4.f},
+                                               {150.f, 44.f});
+        label->bold = true;
+        using Prize = RouletteController::Prize;
+        if (prize == Prize::AIM_X2 || prize == Prize::TIME_X2) label->text = "x2";
+        if (prize == Prize::GOLD) roulette->goldX1 = label;
+        if (prize == Prize::GOLD_X2) roulette->goldX2 = label;
+    }
+    ui::CreateImage(card, "Pointer", ui::kCenter, {0.f, 60.f + 255.f + 110.f}, {70.f, 70.f}, Color{}, "player_sprites",
+                    "ball_yellow")
+        ->raycastTarget = false;
+    roulette->wheel = &wheel->transform();
+    roulette->adsActive = static_cast<bool>(RouletteController::showRewardedAd);
+    roulette->spinButton = ui::CreateButton(card, "SpinButton", Text("spin"), ui::kBottom, {-200.f, 60.f},
+                                            {360.f, 150.f}, nullptr, kGreen);
+    roulette->adButton = ui::CreateButton(card, "AdButton", Text("watch_video"), ui::kBottom, {-200.f, 60.f},
+                                          {360.f, 150.f}, nullptr, kOrange);
+    roulette->closeButton = ui::CreateButton(card, "CloseButton", Text("close"), ui::kBottom, {200.f, 60.f},
+                                             {360.f, 150.f}, nullptr, Color::FromBytes(208, 84, 104));
+    view->roulette = roulette;
+    return view;
+}
+
+InfiniteSelectorController* AddTrials(engine::GameObject* canvas, MainScreenController* main) {
+    auto* view = AddView<InfiniteSelectorController>(canvas, "InfiniteSelector");
+    ui::CreateVeil(view->gameObject(), "Veil", 0.6f);
+    engine::GameObject* card = AddCard(view->gameObject(), "trials", main, {940.f, 1100.f});
+    ui::CreateText(card, "Message", Text("trials_message"), 46.f, ui::kTop, {0.f, -180.f}, {820.f, 140.f});
+    view->scoreTrialButton = ui::CreateButton(card, "ScoreTrialButton", Text("score_trial"), ui::kTop,
+                                              {0.f, -400.f}, {640.f, 170.f}, nullptr, kGreen);
+    view->timeTrialButton = ui::CreateButton(card, "TimeTrialButton", Text("time_trial"), ui::kTop, {0.f, -610.f},
+                                             {640.f, 170.f}, nullptr, kOrange);
+    view->versusTrialButton = ui::CreateButton(card, "VersusTrialButton", Text("versus_trial"), ui::kTop,
+                                               {0.f, -820.f}, {640.f, 170.f}, nullptr);
+    return view;
+}
+
+BuyTalvenPanelController* AddBuyTalven(engine::GameObject* canvas, MainScreenController* main) {
+    auto* view = AddView<BuyTalvenPanelController>(canvas, "BuyTalvenPanel");
+    ui::CreateVeil(view->gameObject(), "Veil", 0.6f);
+    engine::GameObject* card = AddCard(view->gameObject(), "light_talven_title", main, {940.f, 1200.f});
+    if (engine::Transform* t = card->transform().Find("Title")) view->title = t->gameObject().GetComponent<engine::UIText>();
+    view->talvenImage = ui::CreateImage(card, "Talven", ui::kTop, {0.f, -190.f}, {420.f, 420.f}, Color{});
+    view->talvenImage->raycastTarget = false;
+    view->description = ui::CreateText(card, "Description", "", 46.f, ui::kTop, {0.f, -650.f}, {820.f, 200.f});
+    view->priceText = ui::CreateText(card, "Price", "", 56.f, ui::kTop, {0.f, -870.f}, {820.f, 90.f}, kOrange);
+    view->priceText->bold = true;
+    return view;
+}
+
+// The day's missions: a button with the count waiting to be claimed.
+void AddMissionButton(engine::GameObject* parent, MainScreenController* main) {
+    engine::UIButton* button = ui::CreateButton(parent, "MissionsButton", Text("missions"), ui::kBottomLeft,
+                                                {40.f, 150.f}, {440.f, 150.f}, [main] { main->OpenRewards(); },
+                                                Color::FromBytes(61, 160, 222));
+    engine::GameObject* holder = ui::CreateRect(button->gameObject(), "AlertHolder", ui::kTopRight, {20.f, 30.f},
+                                                {80.f, 80.f});
+    engine::GameObject* badge =
+        ui::CreateImage(holder, "Alert", ui::kCenter, {}, {80.f, 80.f}, Color::FromBytes(214, 69, 65))->gameObject();
+    ui::CreateText(badge, "Text", "", 46.f, ui::kCenter, {}, {80.f, 80.f})->bold = true;
+    badge->AddComponent<MissionAlertController>();
 }
 
 }  // namespace
@@ -219,38 +386,57 @@ void BuildMainScene(engine::Scene& scene) {
     canvas->tag = "Canvas";
     auto* main = scene.CreateObject("MainScreenController")->AddComponent<MainScreenController>();
 
-    ui::CreateImage(canvas, "TopBar", ui::kTop, {}, {1080.f, 150.f}, Color{0.f, 0.f, 0.f, 0.35f})->raycastTarget =
-        false;
-    engine::GameObject* bar = ui::CreateRect(canvas, "Balances", ui::kTop, {0.f, -75.f}, {1080.f, 130.f});
-    AddBalance(bar, "Gold", CurrencyType::GOLD, 20.f);
-    AddBalance(bar, "Diamonds", CurrencyType::DIAMOND, 340.f);
-    AddLives(bar);
-
-    // The main view: the way into the story, and the habilities.
+    // The main view: the way into the story and the trials, habilities, shop.
     auto* selector = AddView<GameSelectorPanelController>(canvas, "GameSelectorPanel");
     selector->hiddenPos = {-1080.f, 0.f};
     engine::GameObject* mainView = selector->gameObject();
     ui::CreateText(mainView, "Title", "Morvessa", 150.f, ui::kTop, {0.f, -260.f}, {1000.f, 220.f}, kTitleColor)
         ->bold = true;
-    main->storyButton = ui::CreateButton(mainView, "PlayButton", Text("play"), ui::kCenter, {0.f, 150.f},
+    main->storyButton = ui::CreateButton(mainView, "PlayButton", Text("play"), ui::kCenter, {0.f, 250.f},
                                          {600.f, 190.f}, nullptr, kGreen);
+    main->infiniteButton = ui::CreateButton(mainView, "TrialsButton", Text("trials"), ui::kCenter, {0.f, 60.f},
+                                            {600.f, 150.f}, nullptr, Color::FromBytes(61, 160, 222));
     main->openImprovementButton = ui::CreateButton(mainView, "HabilitiesButton", Text("habilities"), ui::kCenter,
-                                                   {0.f, -90.f}, {600.f, 150.f}, nullptr, kOrange);
+                                                   {0.f, -120.f}, {600.f, 150.f}, nullptr, kOrange);
     main->shopButton =
-        ui::CreateButton(mainView, "ShopButton", Text("shop"), ui::kCenter, {0.f, -280.f}, {600.f, 150.f}, nullptr);
+        ui::CreateButton(mainView, "ShopButton", Text("shop"), ui::kCenter, {0.f, -300.f}, {600.f, 150.f}, nullptr);
+    main->buyTalvenButton = ui::CreateButton(mainView, "BuyTalvenButton", "", ui::kBottomRight, {-40.f, 330.f},
+                                             {170.f, 170.f}, nullptr, Color{0.f, 0.f, 0.f, 0.3f});
+    main->buyTalvenButton->gameObject()->GetComponentInChildren<engine::UIText>(true)->gameObject()->SetActive(false);
+    {
+        engine::UIImage* icon = ui::CreateImage(main->buyTalvenButton->gameObject(), "Icon", ui::kCenter, {},
+                                                {150.f, 150.f}, Color{});
+        icon->raycastTarget = false;
+        main->buyTalvenButton->gameObject()->AddComponent<BuyTalvenIcon>()->image = icon;
+    }
+    AddMissionButton(mainView, main);
+    main->menuButton = ui::CreateButton(mainView, "MenuButton", Text("settings"), ui::kBottomRight, {-40.f, 150.f},
+                                        {440.f, 150.f}, nullptr, Color{0.4f, 0.45f, 0.55f, 1.f});
+    // Off screen to the left until the day's spin is offered.
+    main->rouletteButton = ui::CreateButton(mainView, "RouletteButton", Text("roulette"), kLeft, {40.f, -480.f},
+                                            {300.f, 130.f}, nullptr, Color::FromBytes(214, 69, 65));
+    main->rouletteButton->gameObject()->AddComponent<RouletteButtonController>()->offset = {400.f, 0.f};
     mainView->SetActive(true);
     main->gameSelectorPanel = selector;
 
     auto* improvements = AddView<ImprovementPanelController>(canvas, "ImprovementPanel");
     improvements->hiddenPos = {1080.f, 0.f};
-    FillImprovements(AddCard(improvements->gameObject(), "habilities", main));
+    FillImprovements(AddCard(improvements->gameObject(), "habilities", main, {960.f, 1500.f}));
     main->improvementPanel = improvements;
 
-    auto* shop = AddView<ViewContextFaderController>(canvas, "ShopPanel");
-    ui::CreateVeil(shop->gameObject(), "Veil", 0.6f);
-    engine::GameObject* shopCard = AddCard(shop->gameObject(), "shop", main);
-    ui::CreateText(shopCard, "Message", Text("shop_not_open"), 56.f, ui::kCenter, {0.f, 80.f}, {820.f, 400.f});
+    ShopController* shop = ShopController::Build(*canvas);
+    shop->onClose = [main] { main->GoBack(); };
     main->shopPanel = shop;
+    main->menuPanel = MenuPanelController::Build(*canvas, *main);
+    main->infiniteModeSelector = AddTrials(canvas, main);
+    main->buyTalvenPanel = AddBuyTalven(canvas, main);
+    main->roulettePanel = AddRoulette(canvas, main);
+
+    // The balances stay on top of the views; the refill panel over them.
+    ui::CreateImage(canvas, "TopBar", ui::kTop, {}, {1080.f, 150.f}, Color{0.f, 0.f, 0.f, 0.35f})->raycastTarget =
+        false;
+    AddTopBar(canvas);
+    BuildRefillLivesPanel(*canvas);
 
     main->leaveDialog = ExitDialog::Build(*canvas);
     main->leaveDialog->answersBackKey = false;  // the main screen's back handles it
@@ -286,15 +472,15 @@ void BuildMapScene(engine::Scene& scene) {
         engine::UIButton* button = ui::CreateButton(
             canvas, "Level" + std::to_string(id), std::to_string(id), ui::kTop,
             {(column - (kColumns - 1) * 0.5f) * kCell, -360.f - row * kCell}, {190.f, 190.f},
-            [eng, id] {
-                GlobalState::levelID = id;
-                // Straight in, no fade: the grid is a stand-in for the world map.
-                if (NavigationController* nav = NavigationController::Instance(*eng))
-                    nav->NavigateToScene("player1", true, false);
-            },
+            // Straight in, no fade: the grid is a stand-in for the world map.
+            [eng, id] { TryStartLevel(*eng, id, "player1", false); },
             color);
         button->interactable = available;
     }
+    ui::CreateImage(canvas, "TopBar", ui::kTop, {}, {1080.f, 150.f}, Color{0.f, 0.f, 0.f, 0.35f})->raycastTarget =
+        false;
+    AddTopBar(canvas);
+    BuildRefillLivesPanel(*canvas);
     auto* home = scene.CreateObject("NavigationPanel")->AddComponent<NavigationPanelController>();
     ui::CreateButton(canvas, "BackButton", Text("back"), ui::kBottom, {0.f, 140.f}, {420.f, 140.f},
                      [home] { home->VisitMainScene(); });

@@ -22,7 +22,7 @@
 #include "core/GlobalState.h"
 #include "play/level/Level.h"
 #include "play/level/ScoreManager.h"
-#include "ui/ShopPlaceholderPanel.h"
+#include "ui/ShopController.h"
 #include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "meta/LifeManager.h"
@@ -235,7 +235,7 @@ TEST_F(ContinuePanelTest, NotEnoughGoldOpensTheShopAndKeepsTheOffer) {
     EXPECT_EQ(panel->continuedTimes, 0);
     EXPECT_EQ(GlobalState::shopContext, "game_continue");
 
-    ShopPlaceholderPanel* shop = panel->openShop();
+    ShopController* shop = panel->openShop();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->transform().parent(), &canvas->transform());
     engine::GameObject* headerGroup = &panel->header->transform().parent()->gameObject();
@@ -247,7 +247,7 @@ TEST_F(ContinuePanelTest, NotEnoughGoldOpensTheShopAndKeepsTheOffer) {
     Press(shop->closeButton);
     RunFrames(30);
     EXPECT_EQ(panel->openShop(), nullptr);
-    EXPECT_TRUE(engine->scenes().activeScene().FindObjectsOfType<ShopPlaceholderPanel>(true).empty())
+    EXPECT_TRUE(engine->scenes().activeScene().FindObjectsOfType<ShopController>(true).empty())
         << "the closed shop is gone";
 
     Inv::AddGold(1);
