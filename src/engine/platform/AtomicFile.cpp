@@ -58,7 +58,7 @@ bool IsTempName(const std::string& name) {
 }
 
 // The writer's process id from "<name>.<pid>.tmp"; nullopt when the name has
-// no such part (a tmp of an older build, or someone else's file).
+// no process id (a tmp of an older build, or someone else's file).
 std::optional<long> WriterOf(std::string_view name) {
     name.remove_suffix(AtomicFile::kTempSuffix.size());
     const std::size_t dot = name.rfind('.');
