@@ -8,7 +8,7 @@ BUILD_TYPE ?= Release
 # UNITY=OFF builds file by file (a check that every file includes what it uses).
 UNITY ?= ON
 
-.PHONY: run test build deps configure clean check-sanitize
+.PHONY: run test build deps configure clean check-sanitize fuzz
 
 deps:
 	@bash scripts/install-deps
@@ -45,5 +45,18 @@ check-sanitize: deps
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# The libFuzzer targets of fuzz/, built with clang in a build folder of their
+# own, each run for FUZZ_SECONDS; fails on any finding and keeps the input
+# under fuzz/regressions/<target>/, which `make test` runs from then on.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DMORVESSA_FUZZ=ON -DMORVESSA_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target morvessa_fuzzers
+	@FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

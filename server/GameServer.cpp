@@ -65,6 +65,25 @@ private:
     std::size_t headEnd_ = 0;
 };
 
+using RequestParser = http::request_parser<http::string_body>;
+
+// The limits of a request's head and body, the same for every connection.
+void LimitParser(RequestParser& parser, const GameServer::Options& o) {
+    parser.header_limit(static_cast<std::uint32_t>(o.maxHeaderBytes + 2));
+    parser.body_limit(o.maxBodyBytes);
+}
+
+// What the API sees of a parsed request (its body moved out).
+ApiRequest ToApiRequest(http::request<http::string_body>& request, const std::string& remote) {
+    ApiRequest call;
+    call.method = std::string(request.method_string());
+    call.target = std::string(request.target());
+    call.authorization = std::string(request[http::field::authorization]);
+    call.body = std::move(request.body());
+    call.remote = remote;
+    return call;
+}
+
 class SessionBase {
 public:
     virtual ~SessionBase() = default;
@@ -234,8 +253,7 @@ private:
 
     void ParseHead() {
         parser_.emplace();
-        parser_->header_limit(static_cast<std::uint32_t>(server_.options.maxHeaderBytes + 2));
-        parser_->body_limit(server_.options.maxBodyBytes);
+        LimitParser(*parser_, server_.options);
         error_code ec;
         const auto head = buffer_.cdata();
         const std::size_t used = parser_->put(asio::buffer(head.data(), scan_.headEnd()), ec);
@@ -283,12 +301,7 @@ private:
         NoDeadline();
         auto& request = parser_->get();
         keepAlive_ = request.keep_alive();
-        ApiRequest call;
-        call.method = std::string(request.method_string());
-        call.target = std::string(request.target());
-        call.authorization = std::string(request[http::field::authorization]);
-        call.body = std::move(request.body());
-        call.remote = remote_;
+        ApiRequest call = ToApiRequest(request, remote_);
         parser_.reset();
         if (Api::IsQuick(call.target)) return Respond(server_.api->Handle(call));
         asio::post(*server_.workers, [self = this->shared_from_this(), call = std::move(call)]() mutable {
@@ -390,7 +403,7 @@ private:
     Phase phase_ = Phase::IDLE;
     beast::flat_buffer buffer_;
     HeadScan scan_;
-    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<RequestParser> parser_;
     http::response<http::string_body> response_;
     bool keepAlive_ = true;
     std::size_t bodyReserved_ = 0;
@@ -544,6 +557,40 @@ std::string GameServer::url() const {
     if (host == "::") host = "::1";
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     return std::string(https() ? "https://" : "http://") + host + ":" + std::to_string(impl_->boundPort);
+}
+
+std::vector<int> ServeStream(Api& api, const GameServer::Options& options, std::string_view stream) {
+    std::vector<int> statuses;
+    while (!stream.empty()) {
+        HeadScan scan;
+        switch (scan.Feed(stream, options)) {
+            case HeadScan::Result::NEED_MORE: return statuses;
+            case HeadScan::Result::URI_TOO_LONG: statuses.push_back(414); return statuses;
+            case HeadScan::Result::HEADERS_TOO_LARGE: statuses.push_back(431); return statuses;
+            case HeadScan::Result::DONE: break;
+        }
+        RequestParser parser;
+        LimitParser(parser, options);
+        error_code ec;
+        std::size_t used = parser.put(asio::buffer(stream.data(), scan.headEnd()), ec);
+        if (ec == http::error::body_limit) return statuses.push_back(413), statuses;
+        if (ec || !parser.is_header_done()) return statuses.push_back(400), statuses;
+        stream.remove_prefix(used);
+        while (!parser.is_done()) {
+            if (stream.empty()) return statuses;  // the client has not sent all of it
+            used = parser.put(asio::buffer(stream.data(), stream.size()), ec);
+            if (ec == http::error::need_more) ec = {};
+            if (ec == http::error::body_limit) return statuses.push_back(413), statuses;
+            if (ec) return statuses.push_back(400), statuses;
+            if (used == 0) return statuses;
+            stream.remove_prefix(used);
+        }
+        auto& request = parser.get();
+        const bool keepAlive = request.keep_alive();
+        statuses.push_back(api.Handle(ToApiRequest(request, "127.0.0.1")).status);
+        if (!keepAlive) return statuses;
+    }
+    return statuses;
 }
 
 }  // namespace morvessa::server

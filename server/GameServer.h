@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Api.h"
 #include "Refusals.h"
@@ -81,5 +83,13 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// One connection's request path without the network, for tests and fuzzing:
+// the requests in `stream` (pipelined, as a client may send them) are read
+// with the sessions' head limits and parser, each one complete goes to `api`,
+// and the statuses answered come back in order. Reading stops where a session
+// would close the connection: after a refusal (414, 431, 413, 400), after an
+// answer without keep-alive, or where the bytes end.
+std::vector<int> ServeStream(Api& api, const GameServer::Options& options, std::string_view stream);
 
 }  // namespace morvessa::server

@@ -69,10 +69,31 @@ int RefuseBadStart(const char* command, const AppOptions& options, const std::st
     return ReportStartProblems(std::cerr, command, problems);
 }
 
+// The folder the support commands read: --data-dir, else the player's own.
+fs::path DataFolderOf(const AppOptions& options) {
+    return options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir(kAppName) : fs::path(options.dataDir);
+}
+
+// A run that keeps its record holds its data folder for as long as it runs;
+// one that does not persist has a scratch folder of its own and needs none.
+struct FolderHold {
+    std::optional<engine::FolderLock> lock;
+    bool refused = false;
+};
+FolderHold HoldFolderOf(const char* command, const AppOptions& options) {
+    FolderHold hold;
+    if (!options.persist) return hold;
+    hold.lock = HoldDataFolder(std::cerr, command, DataFolderOf(options));
+    hold.refused = !hold.lock;
+    return hold;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
     if (int refused = RefuseBadStart("morvessa", options, options.firstScene)) return refused;
+    const FolderHold folder = HoldFolderOf("morvessa", options);
+    if (folder.refused) return kDataFolderBusyExit;
     GameApp app(options);
     if (options.level) {
         // Straight into a level: the start-up scene is skipped, so load the
@@ -233,6 +254,8 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     options.logLevel = "warn";
     // A screenshot shows a scene; it never writes the player's record.
     if (options.dataDir.empty()) options.persist = false;
+    const FolderHold folder = HoldFolderOf("screenshot", options);
+    if (folder.refused) return kDataFolderBusyExit;
     GameApp app(options);
     if (levelAssets) {
         // After the app's own scene list, which sets the catalog's builder.
@@ -308,6 +331,8 @@ int RunDemo(AppOptions options, double seconds, const std::string& out) {
     // seed every run plays and prints the same.
     if (options.dataDir.empty()) options.persist = false;
     if (!options.seed) options.seed = kDemoSeed;
+    const FolderHold folder = HoldFolderOf("demo", options);
+    if (folder.refused) return kDataFolderBusyExit;
     GameApp app(options);
     engine::Engine& eng = app.engine();
 
@@ -388,11 +413,6 @@ int RunDemo(AppOptions options, double seconds, const std::string& out) {
 
 namespace {
 
-// The folder the support commands read: --data-dir, else the player's own.
-fs::path DataFolderOf(const AppOptions& options) {
-    return options.dataDir.empty() ? engine::DesktopPlatform::DefaultDataDir(kAppName) : fs::path(options.dataDir);
-}
-
 fs::path RecordFileOf(const AppOptions& options) { return DataFolderOf(options) / SaveManager::kFileName; }
 
 // The support commands print their results and nothing else: stdout carries
@@ -454,8 +474,9 @@ int RunSaveImport(AppOptions options, const std::string& jsonFile) {
         return 1;
     }
     const fs::path file = RecordFileOf(options);
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
+    // It writes the record: never under a game that is playing it.
+    const std::optional<engine::FolderLock> folder = HoldDataFolder(std::cerr, "save import", file.parent_path());
+    if (!folder) return kDataFolderBusyExit;
     std::optional<fs::path> keptAs;
     if (!SaveManager::ReplaceRecordFile(file, *record, &keptAs, &error)) {
         std::cerr << "save import: " << file.string() << ": " << error << "; the record was not changed\n";

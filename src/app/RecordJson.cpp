@@ -100,6 +100,10 @@ std::optional<SaveData> RecordFromJson(std::string_view text, std::string& error
     } catch (const ordered_json::parse_error& e) {
         error = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
         return std::nullopt;
+    } catch (const ordered_json::out_of_range&) {
+        // A number no double can hold ("1e999") is refused by the reader itself.
+        error = "not valid JSON (a number out of range)";
+        return std::nullopt;
     }
     error = Mismatch(value, Shape(), "");
     if (!error.empty()) return std::nullopt;

@@ -276,6 +276,12 @@ int RunSimCommand(const SimOptions& options, std::ostream& out, std::ostream& er
     std::vector<std::string> level = CheckLevel(options.level, options.assetDir, options.templatePath);
     problems.insert(problems.end(), level.begin(), level.end());
     if (int refused = ReportStartProblems(err, "sim", problems)) return refused;
+    // With a data folder the run loads and saves the player's record.
+    std::optional<engine::FolderLock> folder;
+    if (!options.dataDir.empty()) {
+        folder = HoldDataFolder(err, "sim", options.dataDir);
+        if (!folder) return kDataFolderBusyExit;
+    }
     try {
         SimResult result = RunSimulation(options);
         out << result.ToJson() << "\n";

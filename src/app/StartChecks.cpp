@@ -75,4 +75,22 @@ int ReportStartProblems(std::ostream& err, const char* command, const std::vecto
     return problems.empty() ? 0 : 2;
 }
 
+std::optional<engine::FolderLock> HoldDataFolder(std::ostream& err, const char* command, const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    engine::FolderLock lock(folder);
+    switch (lock.outcome()) {
+        case engine::FolderLock::Outcome::HELD: break;
+        case engine::FolderLock::Outcome::BUSY:
+            err << command << ": the game is already running with the data folder " << folder.string();
+            if (lock.holder()) err << " (process " << *lock.holder() << ")";
+            err << "; close it first, or give another --data-dir\n";
+            return std::nullopt;
+        case engine::FolderLock::Outcome::UNAVAILABLE:
+            err << command << ": warning: the data folder is used without a lock (" << lock.error() << ")\n";
+            break;
+    }
+    return lock;
+}
+
 }  // namespace morvessa

@@ -4,10 +4,13 @@
 // that cannot do what was asked stops at once with a line naming the option,
 // instead of starting into an empty scene.
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/platform/FolderLock.h"
 
 namespace morvessa {
 
@@ -25,5 +28,16 @@ std::vector<std::string> CheckLevel(int level, std::string assetDir, const std::
 // Prints each problem as "<command>: <problem>" on `err`. Returns the exit
 // code: 0 without problems, 2 otherwise.
 int ReportStartProblems(std::ostream& err, const char* command, const std::vector<std::string>& problems);
+
+// The exit code of a run refused because another process holds its data folder.
+constexpr int kDataFolderBusyExit = 3;
+
+// Takes the lock of `folder` (created when missing) for a run that writes to
+// it. When another process holds it, prints one line "<command>: the game is
+// already running with the data folder ..." on `err` and returns nullopt: the
+// run must not start. A folder that cannot be locked at all (no lock support)
+// is used unlocked, with a warning line.
+std::optional<engine::FolderLock> HoldDataFolder(std::ostream& err, const char* command,
+                                                 const std::filesystem::path& folder);
 
 }  // namespace morvessa

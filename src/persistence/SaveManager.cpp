@@ -187,9 +187,10 @@ void SaveManager::SetDataPath(const fs::path& folder) {
     if (folder.empty()) return;  // in memory only: nothing to read, nothing to write
     std::error_code ec;
     fs::create_directories(folder, ec);
-    // A write killed between creating and renaming its temporary file leaves it behind.
-    fs::path stray = engine::AtomicFile::TempPathFor(LocalFilePath());
-    if (fs::remove(stray, ec)) LogUtil::Log("Removed unfinished save " + stray.string());
+    // A write killed between creating and renaming its temporary file leaves
+    // it behind; one another process is writing right now stays.
+    if (int stray = engine::AtomicFile::CleanStrayTempsOf(LocalFilePath()); stray > 0)
+        LogUtil::Log("Removed " + std::to_string(stray) + " unfinished save(s) of " + LocalFilePath().string());
 }
 
 const fs::path& SaveManager::dataPath() { return Cfg().dataPath; }

@@ -198,6 +198,7 @@ TEST(CommandLineTest, ABrokenImportNamesTheFieldAndLeavesTheRecordAlone) {
     };
     const std::vector<Case> cases = {
         {"not JSON", "{\"gold\": 12,", "not valid JSON"},
+        {"a number no double holds", "{\"gold\": 1e999}", "not valid JSON (a number out of range)"},
         {"a list", "[1, 2]", "expected an object"},
         {"gold as text", edited([](auto& j) { j["gold"] = "ten"; }), "gold: expected a whole number"},
         {"gold past 32 bits", edited([](auto& j) { j["gold"] = 5000000000LL; }), "gold: expected a whole number"},

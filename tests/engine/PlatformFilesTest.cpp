@@ -1,12 +1,15 @@
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "PlatformTestUtil.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/FolderLock.h"
 
 using namespace engine;
 
@@ -56,7 +59,7 @@ TEST(AtomicFileTest, FailureWhileWritingKeepsOldContentAndRemovesTemp) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_NE(error.find("save.dat.tmp"), std::string::npos) << error;
+    EXPECT_NE(error.find(AtomicFile::TempPathFor(file).string()), std::string::npos) << error;
     EXPECT_EQ(Slurp(file), "precious record");
     EXPECT_EQ(CountTemps(dir.path()), 0);
 }
@@ -66,12 +69,12 @@ TEST(AtomicFileTest, UncreatableTempKeepsOldContentAndTouchesNothingElse) {
     auto file = dir / "save.dat";
     ASSERT_TRUE(AtomicFile::Write(file, "old"));
     // Something else owns the tmp name: it must not be removed or replaced.
-    std::filesystem::create_directory(dir / "save.dat.tmp");
+    std::filesystem::create_directory(AtomicFile::TempPathFor(file));
     std::string error;
     EXPECT_FALSE(AtomicFile::Write(file, "new", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Slurp(file), "old");
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "save.dat.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(AtomicFile::TempPathFor(file)));
 }
 
 TEST(AtomicFileTest, WriteIntoMissingFolderFails) {
@@ -90,6 +93,88 @@ TEST(AtomicFileTest, CleanStrayTempsRemovesOnlyTempFiles) {
     EXPECT_TRUE(std::filesystem::exists(dir / ".tmp"));
     EXPECT_TRUE(std::filesystem::exists(dir / "folder.tmp"));
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+}
+
+namespace {
+
+// The id of a process that has ended (and been reaped).
+pid_t EndedProcess() {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+}  // namespace
+
+TEST(AtomicFileTest, TempNamesTellTheWritingProcess) {
+    ScratchDir dir("atomic-names");
+    auto file = dir / "save.dat";
+    EXPECT_EQ(AtomicFile::TempPathFor(file).filename().string(), "save.dat." + std::to_string(::getpid()) + ".tmp");
+    EXPECT_NE(AtomicFile::TempPathFor(file), AtomicFile::TempPathFor(file, ::getppid()));
+}
+
+// A second process starting on the folder must not take away the tmp of a
+// write another running process is in the middle of.
+TEST(AtomicFileTest, CleanUpSparesTheTempsOfRunningProcesses) {
+    ScratchDir dir("atomic-running");
+    auto file = dir / "savedGames.dat";
+    const pid_t ended = EndedProcess();
+    struct Case {
+        std::filesystem::path tmp;
+        bool removed;
+    } cases[] = {
+        {AtomicFile::TempPathFor(file, ::getppid()), false},  // another process, running
+        {AtomicFile::TempPathFor(dir / "settings.json", ::getppid()), false},
+        {AtomicFile::TempPathFor(file, ended), true},
+        {AtomicFile::TempPathFor(file), true},  // this process's own: nothing writes yet at start
+        {dir / "savedGames.dat.tmp", true},     // names no writer
+    };
+    for (const Case& c : cases) std::ofstream(c.tmp) << "half";
+    EXPECT_EQ(AtomicFile::CleanStrayTemps(dir.path()), 3);
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(c.tmp), !c.removed) << c.tmp;
+}
+
+TEST(AtomicFileTest, CleanUpOfOneFileTouchesOnlyItsTemps) {
+    ScratchDir dir("atomic-one");
+    auto file = dir / "savedGames.dat";
+    const pid_t ended = EndedProcess();
+    const auto mine = AtomicFile::TempPathFor(file, ended);
+    const auto other = AtomicFile::TempPathFor(dir / "settings.json", ended);
+    const auto running = AtomicFile::TempPathFor(file, ::getppid());
+    for (const auto& tmp : {mine, other, running}) std::ofstream(tmp) << "half";
+    EXPECT_EQ(AtomicFile::CleanStrayTempsOf(file), 1);
+    EXPECT_FALSE(std::filesystem::exists(mine));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(running));
+}
+
+TEST(FolderLockTest, OneHolderAtATimeAndTheNextOneLearnsWho) {
+    ScratchDir dir("folder-lock");
+    {
+        FolderLock first(dir.path());
+        ASSERT_TRUE(first.held()) << first.error();
+        // A second open of the lock file conflicts as another process's would.
+        FolderLock second(dir.path());
+        EXPECT_EQ(second.outcome(), FolderLock::Outcome::BUSY);
+        EXPECT_EQ(second.holder(), std::optional<long>(::getpid()));
+
+        FolderLock moved = std::move(first);
+        EXPECT_TRUE(moved.held());
+        EXPECT_FALSE(first.held());
+        EXPECT_EQ(FolderLock(dir.path()).outcome(), FolderLock::Outcome::BUSY);
+    }
+    FolderLock after(dir.path());
+    EXPECT_TRUE(after.held());
+    EXPECT_TRUE(std::filesystem::exists(dir / FolderLock::kFileName));
+}
+
+TEST(FolderLockTest, AFolderThatDoesNotExistCannotBeLocked) {
+    ScratchDir dir("folder-lock-none");
+    FolderLock lock(dir / "absent");
+    EXPECT_EQ(lock.outcome(), FolderLock::Outcome::UNAVAILABLE);
+    EXPECT_NE(lock.error().find("absent"), std::string::npos);
 }
 
 TEST(ReadFileTest, MissingFileAndFolderAreNotContent) {

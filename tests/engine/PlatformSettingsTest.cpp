@@ -80,7 +80,7 @@ TEST(SettingsStoreTest, SaveFailureIsReported) {
     auto file = dir / "settings.json";
     SettingsStore store(file);
     store.SetInt("a", 1);
-    std::filesystem::create_directory(dir / "settings.json.tmp");  // blocks the tmp name
+    std::filesystem::create_directory(AtomicFile::TempPathFor(file));  // blocks the tmp name
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(store.dirty());
 }

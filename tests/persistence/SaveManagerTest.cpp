@@ -391,7 +391,8 @@ TEST(SaveCrashSafety, KilledWriterNeverLeavesATornFile) {
     {
         GameServices nextStart;
         SaveManager::SetDataPath(dir);
-        EXPECT_FALSE(fs::exists(engine::AtomicFile::TempPathFor(file)));
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
         EXPECT_TRUE(SaveManager::LoadLocalData().has_value());
     }
     fs::remove_all(dir);

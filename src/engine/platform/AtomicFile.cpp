@@ -1,6 +1,8 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,12 +53,45 @@ bool FsyncFolder(const std::filesystem::path& folder) {
     return rc == 0;
 }
 
+bool IsTempName(const std::string& name) {
+    return name.size() > AtomicFile::kTempSuffix.size() && name.ends_with(AtomicFile::kTempSuffix);
+}
+
+// The writer's process id from "<name>.<pid>.tmp"; nullopt when the name has
+// no process id (a tmp of an older build, or someone else's file).
+std::optional<long> WriterOf(std::string_view name) {
+    name.remove_suffix(AtomicFile::kTempSuffix.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = name.substr(dot + 1);
+    long pid = 0;
+    auto [end, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), pid);
+    if (ec != std::errc() || end != tag.data() + tag.size() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+bool ProcessRuns(long pid) {
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
-std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
+std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path, long pid) {
     std::filesystem::path tmp = path;
-    tmp += std::string(kTempSuffix);
+    tmp += "." + std::to_string(pid) + std::string(kTempSuffix);
     return tmp;
+}
+
+std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
+    return TempPathFor(path, static_cast<long>(::getpid()));
+}
+
+bool AtomicFile::IsAbandonedTemp(const std::filesystem::path& tmp) {
+    const std::string name = tmp.filename().string();
+    if (!IsTempName(name)) return false;
+    const std::optional<long> writer = WriterOf(name);
+    return !writer || *writer == static_cast<long>(::getpid()) || !ProcessRuns(*writer);
 }
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string* error,
@@ -104,7 +139,10 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     return true;
 }
 
-int AtomicFile::CleanStrayTemps(const std::filesystem::path& folder) {
+namespace {
+
+// Removes the abandoned tmps in `folder` whose names start with `prefix`.
+int CleanTemps(const std::filesystem::path& folder, const std::string& prefix) {
     std::error_code ec;
     int removed = 0;
     std::filesystem::directory_iterator it(folder, ec), end;
@@ -112,13 +150,23 @@ int AtomicFile::CleanStrayTemps(const std::filesystem::path& folder) {
         const auto& entry = *it;
         std::error_code typeEc;
         if (!entry.is_regular_file(typeEc)) continue;
-        const std::string name = entry.path().filename().string();
-        if (name.size() > kTempSuffix.size() && name.ends_with(kTempSuffix)) {
+        if (!entry.path().filename().string().starts_with(prefix)) continue;
+        if (AtomicFile::IsAbandonedTemp(entry.path())) {
             std::error_code rmEc;
             if (std::filesystem::remove(entry.path(), rmEc)) ++removed;
         }
     }
     return removed;
+}
+
+}  // namespace
+
+int AtomicFile::CleanStrayTemps(const std::filesystem::path& folder) { return CleanTemps(folder, ""); }
+
+int AtomicFile::CleanStrayTempsOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    return CleanTemps(folder, path.filename().string() + ".");
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
