@@ -443,6 +443,9 @@ void RemoveLocalFile() {
     // A write still queued would bring the deleted record back: drop it and
     // wait for the one in progress before removing the file.
     Writer().CancelAndWait();
+    // A run without a data folder keeps its record in memory: there is no
+    // file of its own, and "savedGames.dat" in the working folder is not it.
+    if (SaveManager::dataPath().empty()) return;
     std::error_code ec;
     fs::remove(SaveManager::LocalFilePath(), ec);
     if (ec) spdlog::error("{}: could not be deleted: {}", SaveManager::LocalFilePath().string(), ec.message());
@@ -456,7 +459,7 @@ void SaveManager::DeleteLocal() {
 }
 
 void SaveManager::TakeCloudRecord(SaveData cloudRecord) {
-    if (!dataPath().empty()) RemoveLocalFile();
+    RemoveLocalFile();
     LogUtil::Log("SaveManager: the cloud record replaces this device's");
     saveData() = std::make_shared<SaveData>(std::move(cloudRecord));
     initialPlayedTime() = saveData()->playedTime - static_cast<float>(RealSeconds());

@@ -94,8 +94,13 @@ TEST(CommandLineTest, ARunThatCannotStartSaysWhyInOneLine) {
     ProgramRun good = RunMorvessa({"screenshot", "--out", shot.string(), "--level", "10", "--frames", "2"});
     EXPECT_EQ(good.exitCode, 0) << good.err;
     EXPECT_TRUE(fs::exists(shot));
-    ProgramRun game = RunMorvessa({"--level", "1", "--scene", "map", "--headless", "--frames", "2"});
+    // The game keeps its record in the default folder: a home of the test's own.
+    const fs::path home = fs::temp_directory_path() / ("morvessa-cli-home-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    ProgramRun game = RunMorvessa({"--level", "1", "--scene", "map", "--headless", "--frames", "2"},
+                                  {{"HOME", home.string()}, {"XDG_DATA_HOME", (home / "share").string()}});
     EXPECT_EQ(game.exitCode, 0) << game.err;
+    fs::remove_all(home);
 }
 
 TEST(CommandLineTest, SaveShowOnlyReadsAndNamesWhatItCannotRead) {

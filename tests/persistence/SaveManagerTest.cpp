@@ -398,5 +398,19 @@ TEST(SaveCrashSafety, KilledWriterNeverLeavesATornFile) {
     fs::remove_all(dir);
 }
 
+// A run without a data folder keeps its record in memory: deleting it must
+// not touch a "savedGames.dat" that happens to be in the working folder.
+TEST_F(SaveManagerTest, DeletingAnInMemoryRecordLeavesTheWorkingFolderAlone) {
+    const fs::path workingBefore = fs::current_path();
+    fs::current_path(dir);
+    StoreLocal(SaveData());
+    SaveManager::SetDataPath({});
+    SaveManager::NewGame("in memory");
+    SaveManager::DeleteLocal();
+    EXPECT_TRUE(fs::exists(dir / "savedGames.dat"));
+    EXPECT_TRUE(SaveManager::saveData() != nullptr) << "a fresh record in memory";
+    fs::current_path(workingBefore);
+}
+
 }  // namespace
 }  // namespace morvessa
