@@ -480,9 +480,9 @@ std::string ColorAt(const std::string& pattern, int blockWidth, const std::vecto
     return colors[dice.Below(n)];  // "mixed"
 }
 
-void AddBed(const Json& spec, Field& field, std::vector<std::string>& bedColors, const Context& ctx, Dice& dice) {
-    auto it = spec.find("bed");
-    if (it == spec.end()) return;
+void AddBed(const Json& desc, Field& field, std::vector<std::string>& bedColors, const Context& ctx, Dice& dice) {
+    auto it = desc.find("bed");
+    if (it == desc.end()) return;
     const Json& bed = *it;
     CheckKeys(bed, {"kind", "rows", "halfWidth", "gap", "colors", "pattern", "blockWidth", "specials", "ledges"}, "bed",
               ctx);
@@ -681,9 +681,9 @@ Json Swing(const Json& s, const Theme& t, int index) {
     return bar;
 }
 
-void AddStructures(const Json& spec, const Theme& t, Field& field, const Context& ctx) {
-    auto it = spec.find("structures");
-    if (it == spec.end()) return;
+void AddStructures(const Json& desc, const Theme& t, Field& field, const Context& ctx) {
+    auto it = desc.find("structures");
+    if (it == desc.end()) return;
     int index = 0;
     for (const Json& s : *it) {
         const std::string at = "structures[" + std::to_string(index) + "]";
@@ -749,24 +749,24 @@ Json HornConfig(const Json& h, const Context& ctx) {
     return config;
 }
 
-Json LevelComponent(const Json& spec, const LevelConfig& config, const Context& ctx) {
+Json LevelComponent(const Json& desc, const LevelConfig& config, const Context& ctx) {
     Json level{{"type", "Level"}, {"levelID", config.id()}, {"levelType", ToString(config.levelType())},
                {"finishType", ToString(config.finishType())}};
     if (config.mode() != BattleMode::STORY) level["mode"] = ToString(config.mode());
     if (config.hasTime()) {
         level["hasTime"] = true;
-        if (!spec.contains("timeSeconds")) ctx.Fail("timeSeconds", "a timed level needs its count-down");
-        level["timeSeconds"] = GetInt(spec, "timeSeconds", 0);
-    } else if (spec.contains("timeSeconds")) {
+        if (!desc.contains("timeSeconds")) ctx.Fail("timeSeconds", "a timed level needs its count-down");
+        level["timeSeconds"] = GetInt(desc, "timeSeconds", 0);
+    } else if (desc.contains("timeSeconds")) {
         ctx.Fail("timeSeconds", "the catalog lists this level without a count-down");
     }
-    level["maxHorns"] = GetInt(spec, "maxHorns", 15);
-    level["turboAllowed"] = GetBool(spec, "turbo", true);
-    level["nearBallsPercent"] = Num(Get(spec, "near", 0.5));
-    const Json reward = spec.value("reward", Json::object());
+    level["maxHorns"] = GetInt(desc, "maxHorns", 15);
+    level["turboAllowed"] = GetBool(desc, "turbo", true);
+    level["nearBallsPercent"] = Num(Get(desc, "near", 0.5));
+    const Json reward = desc.value("reward", Json::object());
     CheckKeys(reward, {"gold", "diamonds"}, "reward", ctx);
     level["rewardPouch"] = Json{{"gold", GetInt(reward, "gold", 0)}, {"diamonds", GetInt(reward, "diamonds", 0)}};
-    if (auto it = spec.find("initialHorns"); it != spec.end()) {
+    if (auto it = desc.find("initialHorns"); it != desc.end()) {
         Json pinned = Json::array();
         for (const Json& h : *it) {
             CheckKeys(h, {"index", "type", "color"}, "initialHorns", ctx);
@@ -776,12 +776,12 @@ Json LevelComponent(const Json& spec, const LevelConfig& config, const Context& 
         }
         level["initialHorns"] = pinned;
     }
-    std::vector<std::string> excluded = ColorList(spec, "exclude", ctx, "");
+    std::vector<std::string> excluded = ColorList(desc, "exclude", ctx, "");
     if (!excluded.empty()) level["excludedColors"] = excluded;
-    if (auto it = spec.find("horns"); it != spec.end()) level["levelHornConfig"] = HornConfig(*it, ctx);
-    if (auto it = spec.find("recommend"); it != spec.end()) level["recommendedConsumables"] = *it;
-    if (spec.contains("canContinue")) level["canContinue"] = GetBool(spec, "canContinue", true);
-    const Json goals = spec.value("goals", Json::object());
+    if (auto it = desc.find("horns"); it != desc.end()) level["levelHornConfig"] = HornConfig(*it, ctx);
+    if (auto it = desc.find("recommend"); it != desc.end()) level["recommendedConsumables"] = *it;
+    if (desc.contains("canContinue")) level["canContinue"] = GetBool(desc, "canContinue", true);
+    const Json goals = desc.value("goals", Json::object());
     CheckKeys(goals, {"YELLOW", "RED", "PINK", "BLUE", "GREEN", "CORE"}, "goals", ctx);
     const bool counted = config.finishType() == BattleFinishType::SCORE && config.mode() == BattleMode::STORY;
     if (!counted && !goals.empty()) ctx.Fail("goals", "this level is not won by goal counters");
@@ -796,33 +796,33 @@ Json LevelComponent(const Json& spec, const LevelConfig& config, const Context& 
 
 }  // namespace
 
-Json BuildLevel(const Json& spec, const Json& worlds, const std::string& where, std::vector<std::string>& errors) {
+Json BuildLevel(const Json& desc, const Json& worlds, const std::string& where, std::vector<std::string>& errors) {
     Context ctx{where, errors};
-    CheckKeys(spec,
+    CheckKeys(desc,
               {"id", "world", "note", "layout", "bed", "emitters", "structures", "goals", "maxHorns", "near", "exclude",
                "horns", "initialHorns", "grant", "infinite", "recommend", "turbo", "reward", "timeSeconds",
                "canContinue", "seed"},
               "", ctx);
-    const int id = GetInt(spec, "id", 0);
+    const int id = GetInt(desc, "id", 0);
     const LevelConfig* config = Levels::levelA().Find(id);
     if (!config) {
         ctx.Fail("id", "the catalog has no level " + std::to_string(id));
         return Json();
     }
-    const std::string world = GetText(spec, "world", WorldOf(id, worlds));
+    const std::string world = GetText(desc, "world", WorldOf(id, worlds));
     const Theme theme = ThemeFor(world, worlds, ctx);
-    Dice dice(static_cast<std::uint64_t>(GetInt(spec, "seed", id + 1000)));
+    Dice dice(static_cast<std::uint64_t>(GetInt(desc, "seed", id + 1000)));
 
-    Json components = Json::array({LevelComponent(spec, *config, ctx)});
+    Json components = Json::array({LevelComponent(desc, *config, ctx)});
     components.push_back(Json{{"type", "LevelTheme"},
                               {"world", theme.world},
                               {"backdropTop", theme.backdropTop},
                               {"backdropBottom", theme.backdropBottom},
                               {"sky", theme.sky}});
-    if (auto it = spec.find("grant"); it != spec.end())
+    if (auto it = desc.find("grant"); it != desc.end())
         for (const Json& h : *it)
             components.push_back(Json{{"type", "HabilityObtainer"}, {"habilityType", h}, {"when", "START"}});
-    if (auto it = spec.find("infinite"); it != spec.end())
+    if (auto it = desc.find("infinite"); it != desc.end())
         components.push_back(Json{{"type", "InfiniteConsumableGrant"}, {"consumable", *it}});
 
     Field field;
@@ -830,25 +830,25 @@ Json BuildLevel(const Json& spec, const Json& worlds, const std::string& where, 
     field.children.push_back(Wall(theme, "WallRight", true, kWallX, 0.2, 9.6));
     field.children.push_back(Wall(theme, "Ceiling", false, 0, kCeilingY, 7.2));
     field.children.push_back(Wall(theme, "Floor", false, 0, kFloorY, 7.2));
-    if (auto it = spec.find("layout"); it != spec.end()) {
+    if (auto it = desc.find("layout"); it != desc.end()) {
         const Json pieces = it->is_array() ? *it : Json::array({*it});
         int i = 0;
         for (const Json& piece : pieces) AddLayout(piece, theme, field, ctx, "layout[" + std::to_string(i++) + "]");
     }
-    AddStructures(spec, theme, field, ctx);
-    if (auto it = spec.find("emitters"); it != spec.end()) {
+    AddStructures(desc, theme, field, ctx);
+    if (auto it = desc.find("emitters"); it != desc.end()) {
         int i = 0;
         for (const Json& e : *it) field.children.push_back(Emitter(e, ctx, "emitters[" + std::to_string(i++) + "]"));
     }
     std::vector<std::string> bedColors;
-    AddBed(spec, field, bedColors, ctx, dice);
+    AddBed(desc, field, bedColors, ctx, dice);
 
     return Json{{"name", config->GetName()}, {"components", components}, {"children", field.children}};
 }
 
 std::string Render(const Json& level) { return level.dump(2) + "\n"; }
 
-std::vector<GeneratedLevel> GenerateAll(const std::filesystem::path& specDir, const std::filesystem::path& worldsFile,
+std::vector<GeneratedLevel> GenerateAll(const std::filesystem::path& descriptionDir, const std::filesystem::path& worldsFile,
                                         std::vector<std::string>& errors) {
     std::vector<GeneratedLevel> out;
     Json worlds;
@@ -867,22 +867,22 @@ std::vector<GeneratedLevel> GenerateAll(const std::filesystem::path& specDir, co
     }
     std::vector<std::filesystem::path> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(specDir, ec))
+    for (const auto& entry : std::filesystem::directory_iterator(descriptionDir, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) errors.push_back(specDir.string() + ": " + ec.message());
+    if (ec) errors.push_back(descriptionDir.string() + ": " + ec.message());
     std::sort(files.begin(), files.end());
     std::set<std::string> names;
     for (const auto& file : files) {
         std::ifstream in(file);
-        Json spec;
+        Json desc;
         try {
-            spec = Json::parse(in);
+            desc = Json::parse(in);
         } catch (const std::exception& e) {
             errors.push_back(file.filename().string() + ": " + e.what());
             continue;
         }
         const std::size_t before = errors.size();
-        Json level = BuildLevel(spec, worlds, file.filename().string(), errors);
+        Json level = BuildLevel(desc, worlds, file.filename().string(), errors);
         if (errors.size() != before) continue;
         const std::string name = level["name"].get<std::string>();
         if (file.stem().string() != name)

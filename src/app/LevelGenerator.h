@@ -30,15 +30,15 @@ struct GeneratedLevel {
 // Builds the template of one description. Problems (unknown keys, kinds or
 // colors, a level id the catalog lacks) are appended to `errors`, each
 // prefixed with `where`; the result is then not to be written.
-Json BuildLevel(const Json& spec, const Json& worlds, const std::string& where, std::vector<std::string>& errors);
+Json BuildLevel(const Json& desc, const Json& worlds, const std::string& where, std::vector<std::string>& errors);
 
 // The text of a template as it is committed: two-space indents, members in
 // the order they were built, a final newline.
 std::string Render(const Json& level);
 
-// Every description of `specDir` (sorted by file name) built against the
+// Every description of `descriptionDir` (sorted by file name) built against the
 // themes of `worldsFile`.
-std::vector<GeneratedLevel> GenerateAll(const std::filesystem::path& specDir, const std::filesystem::path& worldsFile,
+std::vector<GeneratedLevel> GenerateAll(const std::filesystem::path& descriptionDir, const std::filesystem::path& worldsFile,
                                         std::vector<std::string>& errors);
 
 // Writes the generated templates into `outDir`, or with `check` only

@@ -17,13 +17,13 @@
 int main(int argc, char** argv) {
     const std::filesystem::path assets = MORVESSA_ASSET_DIR;
     const std::filesystem::path tool = assets.parent_path() / "tools" / "levelgen";
-    std::string specs = (tool / "levels").string();
+    std::string descriptions = (tool / "levels").string();
     std::string worlds = (tool / "worlds.json").string();
     std::string out = (assets / "Prefabs" / "Levels").string();
     bool check = false;
 
     CLI::App cli{"Build the level templates from their descriptions"};
-    cli.add_option("--specs", specs, "Folder of level descriptions")->capture_default_str();
+    cli.add_option("--descriptions", descriptions, "Folder of level descriptions")->capture_default_str();
     cli.add_option("--worlds", worlds, "The worlds' themes")->capture_default_str();
     cli.add_option("--out", out, "Folder the templates go to")->capture_default_str();
     cli.add_flag("--check", check, "Compare with the templates in --out instead of writing them");
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::string> errors;
-    auto levels = morvessa::levelgen::GenerateAll(specs, worlds, errors);
+    auto levels = morvessa::levelgen::GenerateAll(descriptions, worlds, errors);
     for (const std::string& e : errors) std::cerr << e << "\n";
     if (!errors.empty()) {
         std::cerr << "morvessa-levels: " << errors.size() << " problems; nothing written\n";
