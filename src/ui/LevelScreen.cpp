@@ -15,6 +15,7 @@
 #include "core/MyTags.h"
 #include "play/balls/BallManager.h"
 #include "play/level/GameController.h"
+#include "play/level/LevelTheme.h"
 #include "play/level/StarScoreManager.h"
 #include "play/level/TimerController.h"
 #include "play/structures/PlayfieldUtilities.h"
@@ -58,14 +59,39 @@ void FitLauncherControls(engine::Scene& scene) {
         if (auto* rect = bar->GetComponent<engine::RectTransform>()) rect->anchoredPosition.y = kChargeBarFromLauncher;
 }
 
+constexpr int kBackdropBands = 6;
+
+void PaintBands(const std::vector<engine::LineRenderer*>& bands, Color top, Color bottom) {
+    const int count = static_cast<int>(bands.size());
+    for (int i = 0; i < count; ++i) {
+        const float t0 = static_cast<float>(i) / count;
+        const float t1 = static_cast<float>(i + 1) / count;
+        bands[i]->startColor = Color::Lerp(top, bottom, t0);
+        bands[i]->endColor = Color::Lerp(top, bottom, t1);
+    }
+}
+
+// Takes on the colors of the level's world once its template is built (the
+// level controller builds it at the first frame, after the screen exists).
+class LevelBackdrop : public engine::Component {
+public:
+    std::vector<engine::LineRenderer*> bands;
+    void Update() override {
+        const LevelTheme* theme = gameObject()->scene().FindObjectOfType<LevelTheme>();
+        if (!theme) return;
+        PaintBands(bands, theme->backdropTop, theme->backdropBottom);
+        if (engine::Camera* camera = engine::Camera::main(engine())) camera->backgroundColor = theme->sky;
+        SetEnabled(false);
+    }
+};
+
 // A soft backdrop for the playfield: a few wide, faint bands drawn in the
 // world behind everything else.
 void AddBackground(engine::Scene& scene) {
     engine::GameObject* backdrop = scene.CreateObject("Background");
     backdrop->transform().localZ = 10.f;
-    const Color top = Color::FromBytes(44, 52, 96);
-    const Color bottom = Color::FromBytes(24, 28, 54);
-    constexpr int kBands = 6;
+    auto* painter = backdrop->AddComponent<LevelBackdrop>();
+    constexpr int kBands = kBackdropBands;
     for (int i = 0; i < kBands; ++i) {
         engine::GameObject* band = scene.CreateObject("Band", backdrop);
         auto* line = band->AddComponent<engine::LineRenderer>();
@@ -74,12 +100,11 @@ void AddBackground(engine::Scene& scene) {
         line->points = {{0.f, y0}, {0.f, y1}};
         line->useWorldSpace = true;
         line->startWidth = line->endWidth = 6.75f;
-        const float t0 = static_cast<float>(i) / kBands;
-        const float t1 = static_cast<float>(i + 1) / kBands;
-        line->startColor = Color::Lerp(top, bottom, t0);
-        line->endColor = Color::Lerp(top, bottom, t1);
         line->sortingOrder = -100;
+        painter->bands.push_back(line);
     }
+    const LevelTheme unthemed;
+    PaintBands(painter->bands, unthemed.backdropTop, unthemed.backdropBottom);
 }
 
 // The fireworks over a won level: one burst each time the object is shown.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -50,10 +51,27 @@ SaveData PlayedRecord() {
     return record;
 }
 
+// The shipped assets, linked entry by entry, with one level template left
+// out: a level the catalog names but the game cannot find.
+fs::path AssetsWithout(const fs::path& root, const std::string& levelFile) {
+    const fs::path shipped = MORVESSA_ASSET_DIR;
+    auto mirror = [](const fs::path& from, const fs::path& to, const std::string& skip) {
+        fs::create_directories(to);
+        for (const auto& entry : fs::directory_iterator(from))
+            if (entry.path().filename() != skip) fs::create_symlink(entry.path(), to / entry.path().filename());
+    };
+    mirror(shipped, root, "Prefabs");
+    mirror(shipped / "Prefabs", root / "Prefabs", "Levels");
+    mirror(shipped / "Prefabs" / "Levels", root / "Prefabs" / "Levels", levelFile);
+    return root;
+}
+
 }  // namespace
 
 TEST(CommandLineTest, ARunThatCannotStartSaysWhyInOneLine) {
     ScratchFolder scratch("bad-start");
+    const std::map<std::string, std::string> env = {
+        {"MORVESSA_ASSETS", AssetsWithout(scratch.path / "assets", "Level_011.json").string()}};
     const fs::path file = scratch.path / "a-file";
     WriteFile(file, "not a folder");
     const fs::path shot = scratch.path / "shot.png";
@@ -83,7 +101,7 @@ TEST(CommandLineTest, ARunThatCannotStartSaysWhyInOneLine) {
         std::string command;
         for (const std::string& arg : c.args) command += arg + " ";
         SCOPED_TRACE(command);
-        ProgramRun run = RunMorvessa(c.args);
+        ProgramRun run = RunMorvessa(c.args, env);
         EXPECT_NE(run.exitCode, 0);
         ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;

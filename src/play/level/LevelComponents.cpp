@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "play/level/Level.h"
+#include "play/level/LevelTheme.h"
 #include "play/level/StarScoreManager.h"
 #include "play/level/TimerController.h"
 
@@ -17,6 +18,12 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry) {
         f.Add("alertClip", &TimerController::alertClip);
     });
     registry.Register<StarScoreManager>("StarScoreManager", nullptr);
+    registry.Register<LevelTheme>("LevelTheme", [](engine::FieldList<LevelTheme>& f) {
+        f.Add("world", &LevelTheme::world, ParseWorldID);
+        f.Add("backdropTop", &LevelTheme::backdropTop);
+        f.Add("backdropBottom", &LevelTheme::backdropBottom);
+        f.Add("sky", &LevelTheme::sky);
+    });
 }
 
 }  // namespace morvessa
