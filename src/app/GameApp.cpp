@@ -47,6 +47,7 @@
 #include "services/HttpClient.h"
 #include "ui/AdPanels.h"
 #include "ui/HouseAdsSdk.h"
+#include "ui/Navigation.h"
 #include "ui/RewardedAdsButton.h"
 #include "services/analytics/CurlEventUploader.h"
 #include "services/analytics/EngineAnalytics.h"
@@ -109,6 +110,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
 
 GameApp::~GameApp() {
     services_.settings().onSettingsChange.RemoveAll(this);
+    NavigationController::OnNavigated.RemoveAll(this);
     // Pending saves reach the disk before the process ends.
     SaveManager::Flush();
     // The reports end while the data folder and settings are still there: the
@@ -278,6 +280,15 @@ void GameApp::SetUpAds() {
     auto* sponsored = ads->AddComponent<SponsoredAdManager>();
     sponsored->alertPreAd = CreatePreAdNotice;
     sponsored->alertPostAd = PostAdPanelController::Create;
+    // The interstitial is weighed once a scene change has settled, in the
+    // scene the player arrived at. The event is the process's: this app's
+    // manager hears it while the app lives.
+    sponsored->navigationForwarded = true;
+    NavigationController::OnNavigated.Add(
+        [](const std::string& prevScene, const std::string& scene) {
+            if (SponsoredAdManager* manager = SponsoredAdManager::Instance()) manager->OnNavigate(prevScene, scene);
+        },
+        this);
     // The prize panel and the roulette start the ad from their own buttons;
     // this one relays its outcome to them.
     ads->AddComponent<RewardedAdsButton>();

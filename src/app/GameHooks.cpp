@@ -38,6 +38,7 @@
 #include "ui/RefillLivesPanelController.h"
 #include "ui/RewardedAdsButton.h"
 #include "ui/RouletteController.h"
+#include "ui/RoulettePrizeCard.h"
 #include "services/MyGameServices.h"
 
 namespace morvessa {
@@ -117,7 +118,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(RouletteController::adRewardedEvent, kSetByApp),
         MORVESSA_HOOK(RouletteController::showRewardedAd, kSetByApp),
         MORVESSA_HOOK(RouletteController::reportSpin, kSetByApp),
-        MORVESSA_HOOK(RouletteController::showPrize, "absent: no prize display yet — the prize is paid unshown"),
+        MORVESSA_HOOK(RouletteController::showPrize, kSetByApp),
         MORVESSA_HOOK(PrizePanel::rewardedAdLoaded, kSetByApp),
         MORVESSA_HOOK(PrizePanel::adRewardedEvent, kSetByApp),
         MORVESSA_HOOK(PrizePanel::showRewardedAd, kSetByApp),
@@ -190,6 +191,10 @@ void InstallGameHooks(engine::Engine& engine) {
         }
         GlobalState::mainScreenContext = ScreenContext::SHOP;
         nav->NavigateToScene("main", false, true);
+    };
+    // The roulette's prize shows on a card over the wheel.
+    RouletteController::showPrize = [](RouletteController& roulette, RouletteController::Prize prize) {
+        return RoulettePrizeCard::Show(roulette, prize)->gameObject();
     };
     // Leaving a level walks back through the screens the player came by.
     GameController::hooks().back = [&engine](int screens) {

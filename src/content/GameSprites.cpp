@@ -467,7 +467,8 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
     }
 
     Sheet& talvens = sheets["talvens_complete"];
-    auto talven = [](Color fur, Color belly, Color horn) {
+    // `look` moves the pupils (and their glints) off their resting place.
+    auto talven = [](Color fur, Color belly, Color horn, Vec2 look = {}) {
         return [=](P& p) {
             // Horns behind the head.
             MiniHorn(p, {0.3f, 0.36f}, 0.7f, -25.f, horn);
@@ -479,14 +480,23 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
             for (float sx : {-1.f, 1.f}) {
                 Vec2 e{0.5f + sx * 0.12f, 0.56f};
                 p.Fill([=](Vec2 q) { return P::Ellipse(q, e, {0.07f, 0.085f}); }, Color{1, 1, 1, 1});
-                p.Fill([=](Vec2 q) { return P::Circle(q, e + Vec2{0.012f, 0.01f}, 0.04f); }, Color::FromBytes(30, 20, 40));
-                p.Fill([=](Vec2 q) { return P::Circle(q, e + Vec2{-0.005f, -0.015f}, 0.014f); }, Color{1, 1, 1, 1});
+                p.Fill([=](Vec2 q) { return P::Circle(q, e + Vec2{0.012f, 0.01f} + look, 0.04f); }, Color::FromBytes(30, 20, 40));
+                p.Fill([=](Vec2 q) { return P::Circle(q, e + Vec2{-0.005f, -0.015f} + look, 0.014f); }, Color{1, 1, 1, 1});
             }
             p.Fill([](Vec2 q) { return std::max(P::Ring(q, {0.5f, 0.66f}, 0.07f, 0.018f), 0.66f - q.y); }, Color::FromBytes(60, 30, 40));
         };
     };
     talvens["talvens_complete_light"] = {256, 256, 256.f, talven(Color::FromBytes(255, 170, 90), Color::FromBytes(255, 230, 190), Color::FromBytes(250, 245, 230))};
     talvens["talvens_complete_dark"] = {256, 256, 256.f, talven(Color::FromBytes(90, 60, 120), Color::FromBytes(160, 130, 190), Color::FromBytes(60, 50, 70))};
+    // The light hero's eyes following the finger up the field: up and to the
+    // left, straight up, up and to the right (y grows downwards here).
+    const std::pair<const char*, Vec2> looks[] = {
+        {"talvens_complete_light_look_left", {-0.036f, -0.02f}},
+        {"talvens_complete_light_look_ahead", {-0.012f, -0.03f}},
+        {"talvens_complete_light_look_right", {0.014f, -0.02f}},
+    };
+    for (const auto& [name, look] : looks)
+        talvens[name] = {256, 256, 256.f, talven(Color::FromBytes(255, 170, 90), Color::FromBytes(255, 230, 190), Color::FromBytes(250, 245, 230), look)};
 
     sheets["kinetic_bars2"]["centriolo_light"] = {128, 128, 128.f, [=](P& p) {
         p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.4f); }, Color{1, 0.95f, 0.7f, 0.35f}, 0.12f);

@@ -15,6 +15,7 @@
 #include "util/BehaviourExtensions.h"
 #include "util/EaseUtil.h"
 #include "core/LogUtil.h"
+#include "ui/anim/AnimateAction.h"
 #include "util/WallClock.h"
 
 namespace morvessa {
@@ -30,17 +31,26 @@ std::int32_t RouletteController::CalcGold(float multiplier) {
     return static_cast<std::int32_t>(std::floor(static_cast<float>(GlobalState::rouletteBaseGold) * multiplier));
 }
 
-void RouletteController::PayPrize(Prize prize) {
+std::optional<ConsumableType> RouletteController::ConsumableOf(Prize prize) {
     switch (prize) {
-        case Prize::BOMB: InventoryModel::AddConsumable(ConsumableType::BOMB, 1); break;
-        case Prize::RAINBOW: InventoryModel::AddConsumable(ConsumableType::RAINBOW, 1); break;
-        case Prize::TIME: InventoryModel::AddConsumable(ConsumableType::STOP_TIME, 1); break;
-        case Prize::AIM: InventoryModel::AddConsumable(ConsumableType::AIM, 1); break;
-        case Prize::AIM_X2: InventoryModel::AddConsumable(ConsumableType::AIM, 2); break;
-        case Prize::TIME_X2: InventoryModel::AddConsumable(ConsumableType::STOP_TIME, 2); break;
-        case Prize::GOLD: InventoryModel::AddGold(CalcGold(1.f)); break;
-        case Prize::GOLD_X2: InventoryModel::AddGold(CalcGold(2.f)); break;
+        case Prize::BOMB: return ConsumableType::BOMB;
+        case Prize::RAINBOW: return ConsumableType::RAINBOW;
+        case Prize::TIME:
+        case Prize::TIME_X2: return ConsumableType::STOP_TIME;
+        case Prize::AIM:
+        case Prize::AIM_X2: return ConsumableType::AIM;
+        case Prize::GOLD:
+        case Prize::GOLD_X2: break;
     }
+    return std::nullopt;
+}
+
+void RouletteController::PayPrize(Prize prize) {
+    const int times = IsDouble(prize) ? 2 : 1;
+    if (const std::optional<ConsumableType> consumable = ConsumableOf(prize))
+        InventoryModel::AddConsumable(*consumable, times);
+    else
+        InventoryModel::AddGold(CalcGold(static_cast<float>(times)));
     SaveManager::WriteInventory();
     SaveManager::Save();
 }
@@ -99,6 +109,7 @@ void RouletteController::OnEnable() {
 
 void RouletteController::OnDisable() {
     if (adRewardedEvent != nullptr) adRewardedEvent->RemoveAll(this);
+    RemovePrizeDisplay();
     // The view can go away mid-spin (navigation, a scene change) while the
     // day already counts as spun: settle the spin now so its prize is paid
     // and saved, instead of dying with the wheel's routine.
@@ -164,13 +175,26 @@ void RouletteController::EndSpin(Prize prize) {
     spinning = false;
     SetInteractable(closeButton, true);
     PayPrize(prize);
-    if (showPrize) showPrize(*this, prize);
+    // Only a wheel in view shows what it paid.
+    if (showPrize && isActiveAndEnabled()) {
+        RemovePrizeDisplay();
+        prizeDisplay = showPrize(*this, prize);
+    }
     if (reportSpin) reportSpin(PrizeName(prize));
     if (!BehaviourExtensions::Delay(*this, kPrizeShowSeconds, [this] { AfterPrizeShown(); })) AfterPrizeShown();
 }
 
+void RouletteController::RemovePrizeDisplay() {
+    if (prizeDisplay != nullptr) prizeDisplay->Destroy();
+    prizeDisplay = nullptr;
+}
+
 void RouletteController::AfterPrizeShown() {
     if (!isActiveAndEnabled()) return;
+    if (prizeDisplay != nullptr) {
+        if (auto* leave = prizeDisplay->GetComponent<AnimateAction>())
+            leave->Leave(false, AnimationType::SLIDE_IN, std::nullopt, EaseMode::IN, engine::Vec2{0.f, 300.f});
+    }
     if (adsActive) {
         if (num == 1) {
             // The second spin costs one rewarded ad.

@@ -60,6 +60,7 @@ public:
     float endRotation = 0.f;
     bool spinning = false;
     std::optional<Prize> prizeWon;
+    engine::GameObject* prizeDisplay = nullptr;  // the shown prize, owned by the roulette's object
 
     static constexpr float kSpinSeconds = 3.f;
     static constexpr float kPrizeShowSeconds = 2.f;
@@ -82,10 +83,19 @@ public:
     static inline std::function<void()> showRewardedAd;
     // Analytics of a spin: the prize's name.
     static inline std::function<void(const std::string& prizeName)> reportSpin;
-    // Shows the won prize over the roulette (the screen's prize display).
-    static inline std::function<void(RouletteController&, Prize)> showPrize;
+    // Shows the won prize over the roulette: returns the display, made a
+    // child of the roulette's object. The roulette sends it away after
+    // kPrizeShowSeconds (a slide of its AnimateAction, when it has one) and
+    // removes it at the next prize or when it is put away.
+    static inline std::function<engine::GameObject*(RouletteController&, Prize)> showPrize;
 
     // ---- rules ----
+    // The consumable a prize pays; none for the gold prizes.
+    static std::optional<ConsumableType> ConsumableOf(Prize prize);
+    // The x2 sections pay twice the plain prize.
+    static bool IsDouble(Prize prize) {
+        return prize == Prize::AIM_X2 || prize == Prize::TIME_X2 || prize == Prize::GOLD_X2;
+    }
     // floor(rouletteBaseGold x multiplier).
     static std::int32_t CalcGold(float multiplier);
     // Pays a prize into the inventory, then WriteInventory and Save.
@@ -126,6 +136,7 @@ public:
 
 private:
     void EndSpin(Prize prize);
+    void RemovePrizeDisplay();
     void AfterPrizeShown();
     static void SetInteractable(engine::UIButton* button, bool interactable);
     static void SetShown(engine::UIButton* button, bool shown);

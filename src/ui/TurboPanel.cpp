@@ -93,7 +93,9 @@ TurboController* BuildTurboPanel(engine::GameObject& canvas) {
         turbo->turboIcons[static_cast<std::size_t>(i)] = icon;
     }
 
-    engine::UIText* combo = ui::CreateText(panel, "ComboText", "", 30.f, ui::kBottomLeft, {0.f, -50.f},
+    // Pinned by its right end, the panel's (the screen's) edge: the pop-in
+    // grows the text inwards, never past the screen.
+    engine::UIText* combo = ui::CreateText(panel, "ComboText", "", 30.f, ui::kBottomRight, {0.f, -50.f},
                                            {kBarUnits * kUnit, 48.f}, Color::FromBytes(255, 220, 90),
                                            engine::TextAlignment::MiddleRight);
     combo->bold = true;

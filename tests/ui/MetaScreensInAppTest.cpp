@@ -45,6 +45,7 @@
 #include "ui/Navigation.h"
 #include "ui/RefillLivesPanelController.h"
 #include "ui/RouletteController.h"
+#include "ui/RoulettePrizeCard.h"
 #include "ui/ShopController.h"
 #include "ui/StorePurchaseDialog.h"
 
@@ -413,6 +414,11 @@ TEST_F(MetaScreensInAppTest, TheRouletteIsOfferedAndSpunOnceADay) {
         return view->roulette->adButton && view->roulette->adButton->gameObject()->activeSelf() &&
                view->roulette->closeButton->interactable;
     }, 900)) << "the second spin is offered after the first";
+    // What the wheel paid is shown on its card.
+    const auto cards = view->roulette->gameObject()->GetComponentsInChildren<RoulettePrizeCard>(true);
+    ASSERT_EQ(cards.size(), 1u);
+    ASSERT_TRUE(view->roulette->prizeWon.has_value());
+    EXPECT_EQ(cards.front()->prize, *view->roulette->prizeWon);
     Press(view->roulette->closeButton);
     ASSERT_TRUE(RunUntil([&] {
         answerDates();

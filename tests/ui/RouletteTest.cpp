@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "content/GameSprites.h"
+#include "content/SpriteProvider.h"
 #include "engine/CoreTestSupport.h"
+#include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIButton.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/UIText.h"
 #include "meta/InventoryModel.h"
 #include "ui/RouletteController.h"
+#include "ui/RoulettePrizeCard.h"
 #include "meta/ScratchRecord.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
@@ -60,6 +64,32 @@ TEST(RouletteRulesTest, GoldAndRotation) {
     EXPECT_FLOAT_EQ(RouletteController::EndRotation(7, 0.3f, -1), -(13.5f + 315.f + 720.f));
 }
 
+TEST(RoulettePrizeCardTest, EachPrizeShowsItsPictureAndWhatTellsItFromItsTwin) {
+    RegisterGameSprites();
+    struct Case {
+        Prize prize;
+        engine::SpriteRef sprite;
+        std::string text;
+    };
+    const engine::SpriteRef gold = SpriteProvider::GetCurrencySpriteBorderless(CurrencyType::GOLD);
+    const std::vector<Case> cases{
+        {Prize::BOMB, SpriteProvider::GetConsumableSprite(ConsumableType::BOMB), ""},
+        {Prize::RAINBOW, SpriteProvider::GetConsumableSprite(ConsumableType::RAINBOW), ""},
+        {Prize::TIME, SpriteProvider::GetConsumableSprite(ConsumableType::STOP_TIME), ""},
+        {Prize::AIM, SpriteProvider::GetConsumableSprite(ConsumableType::AIM), ""},
+        {Prize::TIME_X2, SpriteProvider::GetConsumableSprite(ConsumableType::STOP_TIME), "x2"},
+        {Prize::AIM_X2, SpriteProvider::GetConsumableSprite(ConsumableType::AIM), "x2"},
+        {Prize::GOLD, gold, "25"},
+        {Prize::GOLD_X2, gold, "50"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = RouletteController::PrizeName(c.prize);
+        ASSERT_TRUE(c.sprite.valid()) << name;
+        EXPECT_EQ(RoulettePrizeCard::SpriteOf(c.prize), c.sprite) << name;
+        EXPECT_EQ(RoulettePrizeCard::TextOf(c.prize), c.text) << name;
+    }
+}
+
 // ---- spinning ---------------------------------------------------------------
 
 class RouletteTest : public coretest::CoreTest {
@@ -75,6 +105,7 @@ protected:
         coretest::CoreTest::TearDown();
         RouletteController::getSoftTime = nullptr;
         RouletteController::adRewardedEvent = nullptr;
+        RouletteController::showPrize = nullptr;
         RouletteController::OnRouletteClosed.Clear();
     }
     engine::UIButton* Button(const char* name, engine::GameObject* parent) {
@@ -198,6 +229,41 @@ TEST_F(RouletteTest, WithAdsTheSecondSpinCostsOneAdAndThenItCloses) {
     EXPECT_FALSE(root->activeSelf());
     EXPECT_EQ(closed, (std::vector<bool>{true}));
     EXPECT_EQ(queries, 2);
+}
+
+TEST_F(RouletteTest, TheWonPrizeShowsOverTheWheelForTwoSecondsAndGoesWithTheWheel) {
+    RouletteController::showPrize = [](RouletteController& wheel, Prize prize) {
+        return RoulettePrizeCard::Show(wheel, prize)->gameObject();
+    };
+    auto* r = Build(true);
+    auto cards = [&] { return root->GetComponentsInChildren<RoulettePrizeCard>(true); };
+    r->SpinTo(6, 0.5f);
+    Seconds(2.9f);
+    EXPECT_TRUE(cards().empty()) << "nothing is shown while the wheel turns";
+    Seconds(0.2f);
+    ASSERT_EQ(cards().size(), 1u);
+    RoulettePrizeCard* card = cards().front();
+    EXPECT_EQ(card->prize, Prize::GOLD_X2);
+    EXPECT_EQ(card->text->text, "50");
+    EXPECT_EQ(r->prizeDisplay, card->gameObject());
+    EXPECT_TRUE(card->gameObject()->activeInHierarchy());
+    Seconds(1.7f);
+    EXPECT_TRUE(card->gameObject()->activeInHierarchy()) << "still up just before two seconds";
+    Seconds(0.6f);
+    EXPECT_FALSE(card->gameObject()->activeSelf()) << "slid away";
+
+    // The ad's spin replaces it with its own prize.
+    adRewarded.Raise();
+    Seconds(0.2f + 3.1f);
+    ASSERT_EQ(cards().size(), 1u);
+    EXPECT_EQ(cards().front()->prize, *r->prizeWon);
+    EXPECT_TRUE(cards().front()->gameObject()->activeInHierarchy());
+
+    // Put away before it left: it goes with the wheel.
+    r->Hide();
+    RunFrames(1);
+    EXPECT_TRUE(cards().empty());
+    EXPECT_EQ(r->prizeDisplay, nullptr);
 }
 
 TEST_F(RouletteTest, AViewClosedMidSpinStillPaysItsPrizeOnce) {

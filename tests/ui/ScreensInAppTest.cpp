@@ -18,6 +18,7 @@
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/LogCapture.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIButton.h"
@@ -165,6 +166,32 @@ TEST_F(ScreensInAppTest, CollectingAfterAWinGoesBackToTheMap) {
     ASSERT_TRUE(ReachScene("map"));
     EXPECT_EQ(Nav()->stack, Stack{"main"});
     EXPECT_TRUE(LevelModel::IsComplete(2));
+}
+
+TEST_F(ScreensInAppTest, TheWayBackToTheMapIsWeighedForAnInterstitialOnceItHasSettled) {
+    ToTheMap();
+    Click("Level2");
+    GameController* level = PlayingLevel();
+    ASSERT_NE(level, nullptr);
+    level->GameComplete();
+    ASSERT_TRUE(RunUntil([&] { return eng().scenes().activeScene().FindObjectOfType<PrizePanel>() != nullptr; }));
+    eng().RunFrame();
+    enginetest::LogCapture log;
+    PressEsc();  // collect
+    auto refusals = [&] {
+        const std::string text = log.text();
+        int count = 0;
+        for (std::size_t at = text.find("No ad:"); at != std::string::npos; at = text.find("No ad:", at + 1)) ++count;
+        return count;
+    };
+    // The map is there under the veil: the navigation has not settled yet.
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "map"; }));
+    EXPECT_EQ(refusals(), 0) << log.text();
+    ASSERT_TRUE(ReachScene("map"));
+    RunUntil([] { return false; }, 120);
+    // A new player is far from the levels that bring interstitials.
+    EXPECT_EQ(refusals(), 1) << log.text();
+    EXPECT_TRUE(log.Has("No ad: min level not reached")) << log.text();
 }
 
 TEST_F(ScreensInAppTest, EscLeavesALostEarlyLevelForTheMapAtTheCostOfALife) {

@@ -17,6 +17,7 @@
 #include "play/horns/HornSpawnerController.h"
 #include "play/horns/HornSpecialControllers.h"
 #include "play/horns/HornTurboControllers.h"
+#include "play/horns/LookAt.h"
 #include "play/horns/TalvenAimerInstantiater.h"
 #include "play/horns/TalvenAnimationController.h"
 #include "play/horns/TalvenInstantiatorController.h"
@@ -168,6 +169,10 @@ void RegisterHornComponents(engine::ComponentRegistry& registry) {
         f.Add("darkTalven", &TalvenAimerInstantiater::darkTalven);
     });
     registry.Register<TalvenSelectorController>("TalvenSelectorController", nullptr);
+    registry.Register<LookAt>("LookAt", [](FieldList<LookAt>& f) {
+        f.Add("sheet", &LookAt::sheet);
+        f.Add("frames", &LookAt::frames);
+    });
 }
 
 }  // namespace morvessa

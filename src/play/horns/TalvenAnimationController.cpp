@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheets.h"
+#include "play/horns/LookAt.h"
 
 namespace morvessa {
 
@@ -145,6 +146,11 @@ engine::GameObject* TalvenAnimationController::CreateHero(engine::Scene& scene, 
         engine::SpriteSheets::Get("talvens_complete", "talvens_complete_light"));
     figure->size = {1.1f, 1.1f};
     figure->sortingOrder = 6;
+    // The eyes follow the finger while the player aims.
+    auto* eyes = body->AddComponent<LookAt>();
+    eyes->sheet = "talvens_complete";
+    eyes->frames = {"talvens_complete_light_look_left", "talvens_complete_light_look_ahead",
+                    "talvens_complete_light_look_right"};
     hero->AddComponent<TalvenAnimationController>();
     return hero;
 }

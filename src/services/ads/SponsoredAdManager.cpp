@@ -101,12 +101,12 @@ void SponsoredAdManager::Awake() {
 
 void SponsoredAdManager::OnEnable() {
     if (!owner_) return;
-    // Until the navigation has its own event, a completed scene load is the navigation.
     previousScene_ = engine().scenes().activeScene().name();
     engine().scenes().onSceneLoaded.Add(
         [this](const std::string& scene) {
             // The old scene's objects are gone with it.
             alertInstance = nullptr;
+            if (navigationForwarded) return;
             const std::string previous = previousScene_;
             previousScene_ = scene;
             OnNavigate(previous, scene);

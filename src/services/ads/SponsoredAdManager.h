@@ -41,6 +41,11 @@ public:
     AlertFactory alertPreAd;
     AlertFactory alertPostAd;
 
+    // Set when the game's navigation hands every settled scene change to
+    // OnNavigate (the app forwards it). Unset, a scene load stands for the
+    // navigation, as in tools and tests that load scenes without it.
+    bool navigationForwarded = false;
+
     static constexpr float kPreAdSeconds = 2.f;
     static constexpr float kPostAdSeconds = 0.2f;
 

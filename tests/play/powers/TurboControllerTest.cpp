@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UIText.h"
@@ -169,6 +171,24 @@ TEST_F(TurboControllerTest, TwoQuickCombosShowTheirTextsApart) {
     RunSeconds(0.4);
     EXPECT_EQ(bar->queuedAnimations, 0);
     EXPECT_NE(bar->text->text.find("+5"), std::string::npos);
+}
+
+TEST_F(TurboControllerTest, TheComboTextStaysOnScreenWhileItPopsInAndAfter) {
+    Own({HabilityType::LASER, HabilityType::LIGHTNING, HabilityType::DEBACLE});
+    TurboController* bar = Bar();
+    engine::Canvas* canvas = scene().FindObjectOfType<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    HornController::OnDidCombo.Raise(8);
+    // Just shown (at its largest), half way, settled.
+    for (double step : {0.21, 0.2, 0.5}) {
+        RunSeconds(step);
+        ASSERT_FALSE(bar->text->text.empty());
+        canvas->UpdateLayout(engine::Rect{0.f, 0.f, 540.f, 960.f});
+        const engine::Rect at = bar->text->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+        SCOPED_TRACE(bar->text->transform().localScale.x);
+        EXPECT_GE(at.x, 0.f);
+        EXPECT_LE(at.x + at.w, 540.f);
+    }
 }
 
 TEST(TurboProviderTest, LightningAndLaserGiveTheirOwnTurboAnyOtherTheDebacle) {
