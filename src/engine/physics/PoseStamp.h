@@ -3,7 +3,8 @@
 #include "engine/Math.h"
 #include "engine/Transform.h"
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 namespace engine {
 
@@ -16,22 +17,29 @@ public:
     bool Matches(const Transform& t) const {
         std::size_t i = 0;
         for (const Transform* at = &t; at; at = at->parent(), ++i) {
-            if (i == links_.size()) return false;
+            if (i == count_) return false;
             const Link& l = links_[i];
             if (l.transform != at || l.position != at->localPosition || l.rotation != at->localRotation ||
                 l.scale != at->localScale)
                 return false;
         }
-        return i == links_.size();
+        return i == count_;
     }
 
+    // A chain deeper than we keep is never matched: it is recomputed each
+    // time, as everything was before stamps.
     void Take(const Transform& t) {
-        links_.clear();
-        for (const Transform* at = &t; at; at = at->parent())
-            links_.push_back({at, at->localPosition, at->localRotation, at->localScale});
+        count_ = 0;
+        for (const Transform* at = &t; at; at = at->parent()) {
+            if (count_ == kKept) {
+                count_ = 0;
+                return;
+            }
+            links_[count_++] = {at, at->localPosition, at->localRotation, at->localScale};
+        }
     }
 
-    void Clear() { links_.clear(); }
+    void Clear() { count_ = 0; }
 
 private:
     struct Link {
@@ -40,7 +48,11 @@ private:
         float rotation;
         Vec2 scale;
     };
-    std::vector<Link> links_;
+    // Kept in place, no allocation: the board's objects sit a level or two
+    // below the scene's root.
+    static constexpr std::size_t kKept = 4;
+    std::array<Link, kKept> links_{};
+    std::size_t count_ = 0;
 };
 
 }  // namespace engine
