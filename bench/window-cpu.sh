@@ -11,7 +11,7 @@ set -euo pipefail
 
 GAME=${1:-build/morvessa}
 SECONDS_EACH=${2:-20}
-WARMUP=4  # loading is not what we measure
+WARMUP=8  # loading and the opening animations (a level's goal panel) are not what we measure
 FB=/usr/games/frozen-bubble
 
 if [[ ! -x $FB ]]; then

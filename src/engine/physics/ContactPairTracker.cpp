@@ -1,5 +1,7 @@
 #include "engine/physics/ContactPairTracker.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -103,6 +105,7 @@ std::vector<std::uint64_t> ContactPairTracker::TouchingOf(std::uint64_t id) cons
         if (key.first == id) out.push_back(key.second);
         else if (key.second == id) out.push_back(key.first);
     }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

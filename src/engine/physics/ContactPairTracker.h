@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,7 +39,7 @@ public:
 
     bool IsTouching(std::uint64_t a, std::uint64_t b) const;
     std::size_t touchingPairs() const { return pairs_.size(); }
-    // Every collider currently touching `id`.
+    // Every collider currently touching `id`, smallest id first.
     std::vector<std::uint64_t> TouchingOf(std::uint64_t id) const;
 
     static Key MakeKey(std::uint64_t a, std::uint64_t b) {
@@ -67,7 +66,8 @@ private:
     };
     Work& WorkFor(const Key& key);
 
-    std::map<Key, PairState> pairs_;
+    // Looked up once or twice per event: hashed, not ordered.
+    std::unordered_map<Key, PairState, KeyHash> pairs_;
     // Scratch of Consume, kept so removals allocate nothing: pairs in the
     // order they first appear, an index over them once there are many, and
     // the events left for later.

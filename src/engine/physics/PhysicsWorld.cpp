@@ -198,11 +198,13 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb, bool reattach) {
         if (c->world_ == this && c->isActiveAndEnabled()) AttachFixture(*c);
 }
 
-void PhysicsWorld::ApplyMass(Rigidbody2D& rb, bool force) {
+void PhysicsWorld::ApplyMass(Rigidbody2D& rb, bool force, bool boxReset) {
     b2Body* body = rb.body_;
     if (!body || body->GetType() != b2_dynamicBody) return;
     if (!force && rb.mass == rb.appliedMass_) return;
-    body->ResetMassData();
+    // Box2D resets the mass itself when a fixture comes or goes (a second
+    // reset would give exactly the same numbers).
+    if (!boxReset) body->ResetMassData();
     b2MassData md;
     body->GetMassData(&md);
     if (md.mass > 0.f && rb.mass > 0.f) {
@@ -276,7 +278,7 @@ void PhysicsWorld::AttachFixture(Collider2D& c) {
     c.ownsBody_ = rb == nullptr;
     c.appliedLayer_ = layer;
     if (rb) {
-        ApplyMass(*rb, true);
+        ApplyMass(*rb, true, fd.density > 0.f);
         body->SetAwake(true);
     }
 }
@@ -289,7 +291,7 @@ void PhysicsWorld::DetachFixture(Collider2D& c) {
     if (c.ownsBody_) {
         DestroyBody(body);
     } else if (Rigidbody2D* rb = c.attachedRigidbody_; rb && rb->body_ == body) {
-        ApplyMass(*rb, true);
+        ApplyMass(*rb, true, true);
         body->SetAwake(true);
     }
     c.attachedRigidbody_ = nullptr;
@@ -587,9 +589,20 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
 
     for (GameObject* go : receivers) {
         if (!go) continue;
-        std::vector<Component*> components;
-        for (const auto& c : go->components()) components.push_back(c.get());
-        for (Component* c : components) {
+        // A copy: callbacks may add or remove components. Kept on the stack
+        // for the usual handful.
+        constexpr std::size_t kInline = 16;
+        std::array<Component*, kInline> inlineCopy{};
+        std::vector<Component*> heapCopy;
+        const std::size_t n = go->components().size();
+        Component** components = inlineCopy.data();
+        if (n > kInline) {
+            heapCopy.resize(n);
+            components = heapCopy.data();
+        }
+        for (std::size_t i = 0; i < n; ++i) components[i] = go->components()[i].get();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components[i];
             // Re-checked for each: an earlier callback may have destroyed or
             // deactivated the object.
             if (go->IsDestroyed() || !go->activeInHierarchy()) break;

@@ -131,7 +131,7 @@ private:
     void ForgetFresh();
     void ApplyFilter(Collider2D& collider);
     void ApplySettings(Rigidbody2D& rb, float dt);
-    void ApplyMass(Rigidbody2D& rb, bool force);
+    void ApplyMass(Rigidbody2D& rb, bool force, bool boxReset = false);
     void FinishMoves();
     void WriteBack();
     void SyncBodyPose(BodyEntry& entry);
