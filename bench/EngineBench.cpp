@@ -33,10 +33,14 @@ struct Playfield {
         if (draw) eng->AddSystem(std::make_unique<engine::Renderer>(engine::RendererConfig{}));
         engine::Scene& scene = eng->scenes().activeScene();
         scene.CreateObject("Camera")->AddComponent<engine::Camera>();
+        // Every collider is sized while its object is inactive, so it joins
+        // the world at its real size, as template objects do.
         auto wall = [&](engine::Vec2 at, engine::Vec2 size) {
             engine::GameObject* obj = scene.CreateObject("Wall");
+            obj->SetActive(false);
             obj->transform().SetPosition(at);
             obj->AddComponent<engine::BoxCollider2D>()->size = size;
+            obj->SetActive(true);
         };
         wall({0.f, -6.f}, {6.75f, 0.3f});
         wall({-3.4f, 0.f}, {0.3f, 12.f});
@@ -44,6 +48,7 @@ struct Playfield {
         engine::Random random(1);
         for (int i = 0; i < balls; ++i) {
             engine::GameObject* ball = scene.CreateObject("Ball");
+            ball->SetActive(false);
             ball->transform().SetPosition({random.Range(-3.f, 3.f), -5.f + (i / 10) * 0.6f});
             ball->AddComponent<engine::Rigidbody2D>();
             ball->AddComponent<engine::CircleCollider2D>()->radius = 0.28f;
@@ -52,8 +57,18 @@ struct Playfield {
                 sprite->SetSprite("player_sprites", "ball_red");
                 sprite->size = {0.56f, 0.56f};
             }
+            ball->SetActive(true);
         }
-        for (int i = 0; i < 240; ++i) eng->RunFrame();  // let the pile settle
+        // "Settled" means asleep: run until Box2D has put every ball to sleep.
+        for (int i = 0; i < 240 || (AwakeBalls() > 0 && i < 3000); ++i) eng->RunFrame();
+    }
+
+    int AwakeBalls() const {
+        int n = 0;
+        b2World& world = eng->GetSystem<engine::PhysicsWorld>()->world();
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            n += b->GetType() == b2_dynamicBody && b->IsAwake();
+        return n;
     }
 };
 
@@ -61,6 +76,8 @@ void BM_FrameWithSettledBalls(benchmark::State& state) {
     Playfield field(static_cast<int>(state.range(0)), false);
     for (auto _ : state) field.eng->RunFrame();
     state.SetLabel("balls=" + std::to_string(state.range(0)));
+    state.counters["awake"] = field.AwakeBalls();
+    state.counters["contacts"] = field.eng->GetSystem<engine::PhysicsWorld>()->world().GetContactCount();
 }
 BENCHMARK(BM_FrameWithSettledBalls)->Arg(50)->Arg(150);
 

@@ -183,7 +183,10 @@ void GameApp::SetUpEngine() {
     templates_ = engine_->AddSystem(std::make_unique<engine::Templates>(options_.assetDir));
     SetUpTemplates(*templates_);
     RegisterGameSounds();
-    engine_->AddSystem(std::make_unique<engine::Audio>(true));
+    // Nobody listens to a headless run, and closing even SDL's dummy device
+    // costs a noticeable wait at every exit; the sources keep their state
+    // all the same, so the game plays identically.
+    engine_->AddSystem(std::make_unique<engine::Audio>(!options_.headless));
 
     engine::RendererConfig rc;
     rc.headless = options_.headless;

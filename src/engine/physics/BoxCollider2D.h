@@ -17,6 +17,7 @@ public:
 protected:
     b2Shape* MakeShape() const override;
     bool UpdateShape(b2Shape& shape, Vec2 centre, float angleRad, Vec2 scale) const override;
+    ShapeInputs shapeInputs() const override { return {size.x, size.y, edgeRadius}; }
 };
 
 }  // namespace engine

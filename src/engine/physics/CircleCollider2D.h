@@ -17,6 +17,7 @@ public:
 protected:
     b2Shape* MakeShape() const override;
     bool UpdateShape(b2Shape& shape, Vec2 centre, float angleRad, Vec2 scale) const override;
+    ShapeInputs shapeInputs() const override { return {radius, 0.f, 0.f}; }
 };
 
 }  // namespace engine

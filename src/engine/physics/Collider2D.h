@@ -2,7 +2,9 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/physics/PoseStamp.h"
 
+#include <array>
 #include <cstdint>
 
 class b2Fixture;
@@ -58,6 +60,11 @@ protected:
     // scale. Returns whether anything changed. Called before every step and
     // query, so it must be cheap when nothing changed.
     virtual bool UpdateShape(b2Shape& shape, Vec2 centre, float angleRad, Vec2 scale) const = 0;
+    // The collider's own numbers that UpdateShape reads (radius, size...):
+    // when they, the pose and the body are as at the last update, the shape
+    // is known to be unchanged without recomputing it.
+    using ShapeInputs = std::array<float, 3>;
+    virtual ShapeInputs shapeInputs() const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -69,6 +76,21 @@ private:
     // Static colliders get a body of their own (owned by the world).
     bool ownsBody_ = false;
     int appliedLayer_ = -1;
+    // What the shape was last computed from (see PhysicsWorld::SyncShape).
+    struct ShapeStamp {
+        bool valid = false;
+        PoseStamp pose;
+        float bodyPose[5] = {};  // body origin, rotation (sin, cos), angle
+        Vec2 offset;
+        ShapeInputs inputs{};
+    };
+    ShapeStamp shapeStamp_;
+    // Made since the world last looked for new contacts: a size set now can
+    // still be the size the fixture is made with.
+    bool fresh_ = false;
+    // The size numbers and offset its fixture was made with.
+    ShapeInputs builtInputs_{};
+    Vec2 builtOffset_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/physics/ContactPairTracker.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace engine {
 
@@ -16,59 +16,67 @@ ContactEvent Oriented(const ContactEvent& e) {
     return o;
 }
 
-struct KeyHash {
-    std::size_t operator()(const ContactPairTracker::Key& k) const {
-        return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
-    }
-};
-
 }  // namespace
+
+ContactPairTracker::Work& ContactPairTracker::WorkFor(const Key& key) {
+    // A removal hands over a handful of events: a short scan beats hashing.
+    // Only a step's whole batch grows past it.
+    constexpr std::size_t kScanned = 16;
+    if (work_.size() <= kScanned) {
+        for (auto& [k, w] : work_)
+            if (k == key) return w;
+        if (work_.size() == kScanned)
+            for (std::size_t i = 0; i < work_.size(); ++i) index_.emplace(work_[i].first, i);
+    } else if (auto it = index_.find(key); it != index_.end()) {
+        return work_[it->second].second;
+    }
+    if (work_.size() >= kScanned) index_.emplace(key, work_.size());
+    work_.emplace_back(key, Work{});
+    Work& w = work_.back().second;
+    w.fresh = true;
+    return w;
+}
 
 std::vector<PairTransition> ContactPairTracker::Consume(
     std::vector<ContactEvent>& batch, const std::function<bool(const ContactEvent&)>& take) {
-    struct Work {
-        bool wasTouching = false;
-        bool wasTrigger = false;
-        bool sawBegin = false;
-        ContactEvent lastBegin;
-    };
-    std::vector<Key> order;
-    std::unordered_map<Key, Work, KeyHash> work;
-    std::vector<ContactEvent> kept;
+    work_.clear();
+    if (!index_.empty()) index_.clear();
+    kept_.clear();
 
     for (const ContactEvent& raw : batch) {
         if (take && !take(raw)) {
-            kept.push_back(raw);
+            kept_.push_back(raw);
             continue;
         }
         ContactEvent e = Oriented(raw);
         Key key{e.colliderA, e.colliderB};
-        auto [wit, fresh] = work.try_emplace(key);
+        Work& w = WorkFor(key);
         auto pit = pairs_.find(key);
-        if (fresh) {
-            order.push_back(key);
+        if (w.fresh) {
+            w.fresh = false;
             if (pit != pairs_.end()) {
-                wit->second.wasTouching = pit->second.count > 0;
-                wit->second.wasTrigger = pit->second.trigger;
+                w.wasTouching = pit->second.count > 0;
+                w.wasTrigger = pit->second.trigger;
             }
         }
         if (e.begin) {
             if (pit == pairs_.end()) pit = pairs_.emplace(key, PairState{}).first;
             ++pit->second.count;
             pit->second.trigger = e.sensor;
-            wit->second.sawBegin = true;
-            wit->second.lastBegin = e;
+            w.sawBegin = true;
+            w.lastBegin = e;
         } else if (pit != pairs_.end()) {
             // An end without a begin we counted (contact made before we were
             // listening) is ignored rather than driving the count negative.
             if (--pit->second.count <= 0) pairs_.erase(pit);
         }
     }
-    batch.swap(kept);
+    // The events not taken stay, in order; the batch keeps no copy to make
+    // when everything was taken.
+    batch.swap(kept_);
 
     std::vector<PairTransition> out;
-    for (const Key& key : order) {
-        const Work& w = work[key];
+    for (const auto& [key, w] : work_) {
         auto pit = pairs_.find(key);
         bool now = pit != pairs_.end();
         bool nowTrigger = now && pit->second.trigger;
@@ -97,6 +105,7 @@ std::vector<std::uint64_t> ContactPairTracker::TouchingOf(std::uint64_t id) cons
         if (key.first == id) out.push_back(key.second);
         else if (key.second == id) out.push_back(key.first);
     }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

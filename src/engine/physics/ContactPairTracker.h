@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +39,7 @@ public:
 
     bool IsTouching(std::uint64_t a, std::uint64_t b) const;
     std::size_t touchingPairs() const { return pairs_.size(); }
-    // Every collider currently touching `id`.
+    // Every collider currently touching `id`, smallest id first.
     std::vector<std::uint64_t> TouchingOf(std::uint64_t id) const;
 
     static Key MakeKey(std::uint64_t a, std::uint64_t b) {
@@ -51,7 +51,29 @@ private:
         int count = 0;
         bool trigger = false;
     };
-    std::map<Key, PairState> pairs_;
+    // What one Consume learns about one pair.
+    struct Work {
+        bool fresh = false;
+        bool wasTouching = false;
+        bool wasTrigger = false;
+        bool sawBegin = false;
+        ContactEvent lastBegin;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
+    Work& WorkFor(const Key& key);
+
+    // Looked up once or twice per event: hashed, not ordered.
+    std::unordered_map<Key, PairState, KeyHash> pairs_;
+    // Scratch of Consume, kept so removals allocate nothing: pairs in the
+    // order they first appear, an index over them once there are many, and
+    // the events left for later.
+    std::vector<std::pair<Key, Work>> work_;
+    std::unordered_map<Key, std::size_t, KeyHash> index_;
+    std::vector<ContactEvent> kept_;
 };
 
 }  // namespace engine

@@ -198,11 +198,13 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb, bool reattach) {
         if (c->world_ == this && c->isActiveAndEnabled()) AttachFixture(*c);
 }
 
-void PhysicsWorld::ApplyMass(Rigidbody2D& rb, bool force) {
+void PhysicsWorld::ApplyMass(Rigidbody2D& rb, bool force, bool boxReset) {
     b2Body* body = rb.body_;
     if (!body || body->GetType() != b2_dynamicBody) return;
     if (!force && rb.mass == rb.appliedMass_) return;
-    body->ResetMassData();
+    // Box2D resets the mass itself when a fixture comes or goes (a second
+    // reset would give exactly the same numbers).
+    if (!boxReset) body->ResetMassData();
     b2MassData md;
     body->GetMassData(&md);
     if (md.mass > 0.f && rb.mass > 0.f) {
@@ -230,7 +232,10 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool deliverExits) {
     if (c.world_ != this) return;
     DetachFixture(c);
     auto it = colliders_.find(c.id_);
-    if (it != colliders_.end()) it->second.removed = true;
+    if (it != colliders_.end() && !it->second.removed) {
+        it->second.removed = true;
+        removedColliders_.push_back(c.id_);
+    }
     c.world_ = nullptr;
     const std::uint64_t id = c.id_;
     if (deliverExits) {
@@ -262,11 +267,18 @@ void PhysicsWorld::AttachFixture(Collider2D& c) {
     fd.isSensor = c.isTrigger;
     fd.userData.pointer = fixture_tag::Make(c.id_, layer);
     c.fixture_ = body->CreateFixture(&fd);  // copies the shape
+    c.shapeStamp_.valid = false;
+    c.builtInputs_ = c.shapeInputs();
+    c.builtOffset_ = c.offset;
+    if (!c.fresh_) {
+        c.fresh_ = true;
+        freshColliders_.push_back(c.id_);
+    }
     c.attachedRigidbody_ = rb;
     c.ownsBody_ = rb == nullptr;
     c.appliedLayer_ = layer;
     if (rb) {
-        ApplyMass(*rb, true);
+        ApplyMass(*rb, true, fd.density > 0.f);
         body->SetAwake(true);
     }
 }
@@ -279,12 +291,13 @@ void PhysicsWorld::DetachFixture(Collider2D& c) {
     if (c.ownsBody_) {
         DestroyBody(body);
     } else if (Rigidbody2D* rb = c.attachedRigidbody_; rb && rb->body_ == body) {
-        ApplyMass(*rb, true);
+        ApplyMass(*rb, true, true);
         body->SetAwake(true);
     }
     c.attachedRigidbody_ = nullptr;
     c.ownsBody_ = false;
     c.appliedLayer_ = -1;
+    c.fresh_ = false;
 }
 
 void PhysicsWorld::ReattachColliders(GameObject& root) {
@@ -296,13 +309,42 @@ void PhysicsWorld::ReattachColliders(GameObject& root) {
     }
 }
 
+bool PhysicsWorld::UpdateShapeIfMoved(Collider2D& c) {
+    b2Fixture* f = c.fixture_;
+    b2Body* body = f->GetBody();
+    const Transform& t = c.transform();
+    const b2Transform& xf = body->GetTransform();
+    const float bodyPose[5] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c, body->GetAngle()};
+    Collider2D::ShapeStamp& stamp = c.shapeStamp_;
+    const Collider2D::ShapeInputs inputs = c.shapeInputs();
+    // Same inputs as last time give the same shape: skip the trigonometry.
+    if (stamp.valid && std::equal(bodyPose, bodyPose + 5, stamp.bodyPose) && stamp.offset == c.offset &&
+        stamp.inputs == inputs && stamp.pose.Matches(t))
+        return false;
+    Vec2 centre = V(b2MulT(xf, B2(t.TransformPoint(c.offset))));
+    const bool changed = c.UpdateShape(*f->GetShape(), centre, t.rotation() * kDegToRad - body->GetAngle(), AbsScale(t));
+    stamp.valid = true;
+    std::copy(bodyPose, bodyPose + 5, stamp.bodyPose);
+    stamp.offset = c.offset;
+    stamp.inputs = inputs;
+    stamp.pose.Take(t);
+    return changed;
+}
+
 void PhysicsWorld::SyncShape(Collider2D& c) {
     b2Fixture* f = c.fixture_;
     if (!f) return;
+    bool changed = UpdateShapeIfMoved(c);
+    if (changed && c.fresh_ && (c.shapeInputs() != c.builtInputs_ || c.offset != c.builtOffset_)) {
+        // Sized after it was added, before the world looked for its
+        // contacts: make the fixture again at its real size. Otherwise its
+        // broad-phase box keeps the first size's margin and the pairs of
+        // that bigger box, which Box2D only drops once the body moves.
+        DetachFixture(c);
+        AttachFixture(c);
+        return;
+    }
     b2Body* body = f->GetBody();
-    const Transform& t = c.transform();
-    Vec2 centre = V(b2MulT(body->GetTransform(), B2(t.TransformPoint(c.offset))));
-    bool changed = c.UpdateShape(*f->GetShape(), centre, t.rotation() * kDegToRad - body->GetAngle(), AbsScale(t));
     if (f->IsSensor() != c.isTrigger) f->SetSensor(c.isTrigger);
     if (f->GetFriction() != c.friction) f->SetFriction(c.friction);
     if (f->GetRestitution() != c.bounciness) f->SetRestitution(c.bounciness);
@@ -339,6 +381,9 @@ void PhysicsWorld::RefreshLayerMatrix(bool refilterAll) {
 // --- stepping ---------------------------------------------------------------------
 void PhysicsWorld::SyncBodyPose(BodyEntry& entry) {
     const Transform& t = entry.object->transform();
+    // The stamp holds the local poses the synced pose was read from.
+    if (entry.stamp.Matches(t)) return;
+    entry.stamp.Take(t);
     Vec2 p = t.position();
     float r = t.rotation();
     if (p == entry.syncedPosition && r == entry.syncedRotation) return;
@@ -436,14 +481,18 @@ void PhysicsWorld::WriteBack() {
         BodyEntry& entry = it->second;
         Transform& t = entry.object->transform();
         Vec2 p = V(body->GetPosition());
+        bool wrote = false;
         if (p != entry.syncedPosition) {
             t.SetPosition(p);
             entry.syncedPosition = t.position();
+            wrote = true;
         }
         if (body->GetAngle() != entry.syncedRotation * kDegToRad) {
             t.SetRotation(body->GetAngle() * kRadToDeg);
             entry.syncedRotation = t.rotation();
+            wrote = true;
         }
+        if (wrote) entry.stamp.Take(t);
     }
 }
 
@@ -458,6 +507,7 @@ void PhysicsWorld::Simulate(float dt) {
     // pairs now lets this step's Collide restore them. The manager is only
     // reachable as const, but FindNewContacts is what Step runs itself when
     // the world is unlocked.
+    ForgetFresh();
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     FinishMoves();
@@ -539,9 +589,20 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
 
     for (GameObject* go : receivers) {
         if (!go) continue;
-        std::vector<Component*> components;
-        for (const auto& c : go->components()) components.push_back(c.get());
-        for (Component* c : components) {
+        // A copy: callbacks may add or remove components. Kept on the stack
+        // for the usual handful.
+        constexpr std::size_t kInline = 16;
+        std::array<Component*, kInline> inlineCopy{};
+        std::vector<Component*> heapCopy;
+        const std::size_t n = go->components().size();
+        Component** components = inlineCopy.data();
+        if (n > kInline) {
+            heapCopy.resize(n);
+            components = heapCopy.data();
+        }
+        for (std::size_t i = 0; i < n; ++i) components[i] = go->components()[i].get();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components[i];
             // Re-checked for each: an earlier callback may have destroyed or
             // deactivated the object.
             if (go->IsDestroyed() || !go->activeInHierarchy()) break;
@@ -562,7 +623,19 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
 }
 
 void PhysicsWorld::PurgeRemoved() {
-    std::erase_if(colliders_, [](const auto& kv) { return kv.second.removed; });
+    for (std::uint64_t id : removedColliders_) {
+        auto it = colliders_.find(id);
+        // Re-added since (enabled again within the same delivery): keep it.
+        if (it != colliders_.end() && it->second.removed) colliders_.erase(it);
+    }
+    removedColliders_.clear();
+}
+
+void PhysicsWorld::ForgetFresh() {
+    for (std::uint64_t id : freshColliders_)
+        if (auto it = colliders_.find(id); it != colliders_.end() && !it->second.removed)
+            it->second.collider->fresh_ = false;
+    freshColliders_.clear();
 }
 
 // --- queries --------------------------------------------------------------------------

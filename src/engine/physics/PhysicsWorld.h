@@ -6,6 +6,7 @@
 #include "engine/physics/ContactPairTracker.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PoseStamp.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -118,15 +119,19 @@ private:
         // Transform, so an untouched Transform compares equal exactly).
         Vec2 syncedPosition;
         float syncedRotation = 0.f;
+        PoseStamp stamp;
     };
 
     void AttachFixture(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
     void ReattachColliders(GameObject& root);
     void SyncShape(Collider2D& collider);
+    // Recomputes the shape only when what it is made from changed.
+    bool UpdateShapeIfMoved(Collider2D& collider);
+    void ForgetFresh();
     void ApplyFilter(Collider2D& collider);
     void ApplySettings(Rigidbody2D& rb, float dt);
-    void ApplyMass(Rigidbody2D& rb, bool force);
+    void ApplyMass(Rigidbody2D& rb, bool force, bool boxReset = false);
     void FinishMoves();
     void WriteBack();
     void SyncBodyPose(BodyEntry& entry);
@@ -155,6 +160,8 @@ private:
     LayerFilter filter_;
     ContactPairTracker tracker_;
     std::unordered_map<std::uint64_t, ColliderEntry> colliders_;
+    std::vector<std::uint64_t> removedColliders_;  // to purge after delivery
+    std::vector<std::uint64_t> freshColliders_;    // fixtures made since the last step
     std::unordered_map<b2Body*, BodyEntry> bodies_;
     std::vector<Rigidbody2D*> rigidbodies_;
     PhysicsLayers layers_;

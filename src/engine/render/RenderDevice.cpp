@@ -16,6 +16,15 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f,
 
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+std::uint64_t TextKey(const std::string& text, int pixelSize, bool bold, SDL_Color c) {
+    std::uint64_t h = std::hash<std::string>()(text);
+    const std::uint64_t style = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pixelSize)) << 25) |
+                                (bold ? 1ull << 24 : 0ull) | (std::uint64_t{c.r} << 16) | (std::uint64_t{c.g} << 8) | c.b;
+    return h ^ (style * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+}
+
 }  // namespace
 
 RenderDevice::RenderDevice(RenderDeviceConfig config) {
@@ -51,9 +60,25 @@ RenderDevice::RenderDevice(RenderDeviceConfig config) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
+    if (window_) SDL_AddEventWatch(&RenderDevice::OnWindowEvent, this);
+}
+
+int RenderDevice::OnWindowEvent(void* self, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: static_cast<RenderDevice*>(self)->Invalidate(); break;
+        default: break;
+    }
+    return 0;
 }
 
 RenderDevice::~RenderDevice() {
+    if (window_) SDL_DelEventWatch(&RenderDevice::OnWindowEvent, this);
     DropTextures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -67,6 +92,8 @@ void RenderDevice::DropTextures() {
     for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
     textCache_.clear();
     textLru_.clear();
+    drawn_.clear();
+    stale_ = true;
 }
 
 void RenderDevice::RefreshSize() {
@@ -87,22 +114,120 @@ Vec2 RenderDevice::WindowToPixels(Vec2 p) const {
 
 void RenderDevice::Clear(Color color) {
     if (!renderer_) return;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    Command cmd;
+    cmd.kind = Command::Kind::Clear;
+    cmd.color = ToSdl(color);
+    Submit(cmd);
 }
 
 void RenderDevice::Present() {
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+bool RenderDevice::Command::operator==(const Command& o) const {
+    return kind == o.kind && texture == o.texture && SameColor(color, o.color) && hasSource == o.hasSource &&
+           source.x == o.source.x && source.y == o.source.y && source.w == o.source.w && source.h == o.source.h &&
+           dest.x == o.dest.x && dest.y == o.dest.y && dest.w == o.dest.w && dest.h == o.dest.h &&
+           angle == o.angle && flip == o.flip && firstVertex == o.firstVertex && vertexCount == o.vertexCount;
+}
+
+bool RenderDevice::SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const SDL_Vertex& u = a[i];
+        const SDL_Vertex& v = b[i];
+        if (u.position.x != v.position.x || u.position.y != v.position.y || !SameColor(u.color, v.color) ||
+            u.tex_coord.x != v.tex_coord.x || u.tex_coord.y != v.tex_coord.y)
+            return false;
+    }
+    return true;
+}
+
+void RenderDevice::TrimTextCache(std::size_t keep) {
+    while (textCache_.size() > keep && !textLru_.empty()) {
+        auto old = textCache_.find(textLru_.back());
+        if (old != textCache_.end()) {
+            SDL_DestroyTexture(old->second.texture);
+            textCache_.erase(old);
+        }
+        textLru_.pop_back();
+        stale_ = true;
+    }
+}
+
+void RenderDevice::BeginFrame() {
+    TrimTextCache(kMaxCachedTexts);
+    recording_ = true;
+    commands_.clear();
+    vertices_.clear();
+}
+
+bool RenderDevice::EndFrame(bool force) {
+    recording_ = false;
+    if (!renderer_) return false;
+    if (!force && !stale_ && commands_ == drawn_ && SameVertices(vertices_, drawnVertices_)) return false;
+    stale_ = false;
+    for (const Command& cmd : commands_) Execute(cmd, vertices_.data() + cmd.firstVertex);
+    commands_.swap(drawn_);
+    vertices_.swap(drawnVertices_);
+    return true;
+}
+
+void RenderDevice::Submit(const Command& cmd, const SDL_Vertex* vertices) {
+    if (!recording_) {
+        // Drawn behind the frames' back: the next frame must draw in full.
+        stale_ = true;
+        Execute(cmd, vertices);
+        return;
+    }
+    Command& kept = commands_.emplace_back(cmd);
+    if (vertices) {
+        kept.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+        vertices_.insert(vertices_.end(), vertices, vertices + cmd.vertexCount);
+    }
+}
+
+void RenderDevice::Execute(const Command& cmd, const SDL_Vertex* vertices) {
+    const SDL_Color& c = cmd.color;
+    switch (cmd.kind) {
+        case Command::Kind::Clear:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(renderer_);
+            break;
+        case Command::Kind::Fill:
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &cmd.dest);
+            break;
+        case Command::Kind::Copy:
+        case Command::Kind::CopyRotated:
+            SDL_SetTextureColorMod(cmd.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(cmd.texture, c.a);
+            if (cmd.kind == Command::Kind::Copy)
+                SDL_RenderCopyF(renderer_, cmd.texture, cmd.hasSource ? &cmd.source : nullptr, &cmd.dest);
+            else
+                SDL_RenderCopyExF(renderer_, cmd.texture, nullptr, &cmd.dest, cmd.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(cmd.flip));
+            break;
+        case Command::Kind::Geometry:
+            if (cmd.texture) {
+                SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(cmd.texture, 255);
+            }
+            SDL_RenderGeometry(renderer_, cmd.texture, vertices, static_cast<int>(cmd.vertexCount), nullptr, 0);
+            break;
+        case Command::Kind::Clip: SDL_RenderSetClipRect(renderer_, &cmd.source); break;
+        case Command::Kind::NoClip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+    }
+}
+
 void RenderDevice::FillRect(const Rect& r, Color color) {
     if (!renderer_ || color.a <= 0.f) return;
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect fr{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(renderer_, &fr);
+    Command cmd;
+    cmd.kind = Command::Kind::Fill;
+    cmd.color = ToSdl(color);
+    cmd.dest = {r.x, r.y, r.w, r.h};
+    Submit(cmd);
 }
 
 SDL_Texture* RenderDevice::SpriteTexture(const SpriteImage& image) {
@@ -118,6 +243,8 @@ SDL_Texture* RenderDevice::SpriteTexture(const SpriteImage& image) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     spriteTextures_[image.id] = tex;
+    // A new texture may sit where a freed one was: never trust the old frame.
+    stale_ = true;
     return tex;
 }
 
@@ -126,57 +253,66 @@ void RenderDevice::DrawSprite(const SpriteRef& sprite, const Rect& dest, float a
     if (!renderer_ || !sprite || tint.a <= 0.f || dest.w == 0.f || dest.h == 0.f) return;
     SDL_Texture* tex = SpriteTexture(*sprite.image());
     if (!tex) return;
-    SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
     int flip = SDL_FLIP_NONE;
     Rect d = dest;
     if (d.w < 0.f) { d.x += d.w; d.w = -d.w; flipX = !flipX; }
     if (d.h < 0.f) { d.y += d.h; d.h = -d.h; flipY = !flipY; }
     if (flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (flipY) flip |= SDL_FLIP_VERTICAL;
-    SDL_FRect fr{d.x, d.y, d.w, d.h};
-    // SDL turns clockwise on screen; our angles are counter-clockwise.
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &fr, -angleDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    Command cmd;
+    cmd.texture = tex;
+    cmd.color = ToSdl(tint);
+    cmd.dest = {d.x, d.y, d.w, d.h};
+    // SDL turns clockwise on screen; our angles are counter-clockwise. An
+    // upright, unflipped sprite takes the plain copy, which rasterizes as
+    // two axis-aligned triangles instead of a turned quad.
+    const float turn = std::fmod(angleDegrees, 360.f);
+    cmd.kind = turn == 0.f && flip == SDL_FLIP_NONE ? Command::Kind::Copy : Command::Kind::CopyRotated;
+    cmd.angle = -angleDegrees;
+    cmd.flip = flip;
+    Submit(cmd);
 }
 
 void RenderDevice::DrawSpriteRegion(const SpriteRef& sprite, const Rect& source, const Rect& dest, Color tint) {
     if (!renderer_ || !sprite || tint.a <= 0.f || dest.w <= 0.f || dest.h <= 0.f) return;
     SDL_Texture* tex = SpriteTexture(*sprite.image());
     if (!tex) return;
-    SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
     float iw = static_cast<float>(sprite.width()), ih = static_cast<float>(sprite.height());
-    SDL_Rect src{static_cast<int>(std::lround(source.x * iw)), static_cast<int>(std::lround(source.y * ih)),
-                 std::max(1, static_cast<int>(std::lround(source.w * iw))),
-                 std::max(1, static_cast<int>(std::lround(source.h * ih)))};
-    SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    Command cmd;
+    cmd.kind = Command::Kind::Copy;
+    cmd.texture = tex;
+    cmd.color = ToSdl(tint);
+    cmd.hasSource = true;
+    cmd.source = {static_cast<int>(std::lround(source.x * iw)), static_cast<int>(std::lround(source.y * ih)),
+                  std::max(1, static_cast<int>(std::lround(source.w * iw))),
+                  std::max(1, static_cast<int>(std::lround(source.h * ih)))};
+    cmd.dest = {dest.x, dest.y, dest.w, dest.h};
+    Submit(cmd);
 }
 
 void RenderDevice::DrawTriangles(const std::vector<SDL_Vertex>& vertices, const SpriteRef* sprite) {
     if (!renderer_ || vertices.size() < 3) return;
-    SDL_Texture* tex = nullptr;
-    if (sprite && *sprite) {
-        tex = SpriteTexture(*sprite->image());
-        if (tex) {
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-        }
-    }
-    SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    Command cmd;
+    cmd.kind = Command::Kind::Geometry;
+    if (sprite && *sprite) cmd.texture = SpriteTexture(*sprite->image());
+    cmd.vertexCount = static_cast<std::uint32_t>(vertices.size());
+    Submit(cmd, vertices.data());
 }
 
 SDL_Texture* RenderDevice::TextTexture(const std::string& text, int pixelSize, bool bold, Color color, int& w, int& h) {
     SDL_Color c = ToSdl(color);
-    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(c.r) + ',' + std::to_string(c.g) +
-                      ',' + std::to_string(c.b) + '|' + text;
-    if (auto it = textCache_.find(key); it != textCache_.end()) {
-        textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
-        w = it->second.w;
-        h = it->second.h;
-        return it->second.texture;
+    const std::uint32_t rgb = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    // Another text with the same hash takes the next key: a texture written
+    // down for this frame is never replaced under it.
+    std::uint64_t key = TextKey(text, pixelSize, bold, c);
+    for (auto it = textCache_.find(key); it != textCache_.end(); it = textCache_.find(++key)) {
+        TextEntry& e = it->second;
+        if (e.pixelSize == pixelSize && e.bold == bold && e.rgb == rgb && e.text == text) {
+            textLru_.splice(textLru_.begin(), textLru_, e.lru);
+            w = e.w;
+            h = e.h;
+            return e.texture;
+        }
     }
     TTF_Font* font = fonts_.Get(pixelSize, bold);
     if (!font) return nullptr;
@@ -188,16 +324,12 @@ SDL_Texture* RenderDevice::TextTexture(const std::string& text, int pixelSize, b
     SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    while (textCache_.size() >= kMaxCachedTexts && !textLru_.empty()) {
-        auto old = textCache_.find(textLru_.back());
-        if (old != textCache_.end()) {
-            SDL_DestroyTexture(old->second.texture);
-            textCache_.erase(old);
-        }
-        textLru_.pop_back();
-    }
+    stale_ = true;
+    // Textures written down for this frame must live until it is drawn; an
+    // overfull cache waits for the next frame to shrink.
+    if (!recording_) TrimTextCache(kMaxCachedTexts - 1);
     textLru_.push_front(key);
-    textCache_[key] = {tex, w, h, textLru_.begin()};
+    textCache_[key] = {tex, w, h, text, pixelSize, bold, rgb, textLru_.begin()};
     return tex;
 }
 
@@ -206,9 +338,12 @@ Vec2 RenderDevice::DrawText(const std::string& text, int pixelSize, bool bold, C
     int w = 0, h = 0;
     SDL_Texture* tex = TextTexture(text, pixelSize, bold, color, w, h);
     if (!tex) return {};
-    SDL_SetTextureAlphaMod(tex, ToByte(color.a));
-    SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    Command cmd;
+    cmd.kind = Command::Kind::Copy;
+    cmd.texture = tex;
+    cmd.color = {255, 255, 255, ToByte(color.a)};
+    cmd.dest = {std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(w), static_cast<float>(h)};
+    Submit(cmd);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -223,13 +358,12 @@ void RenderDevice::DrawTextLayout(const TextLayout& layout, int pixelSize, bool 
 
 void RenderDevice::SetClip(const std::optional<Rect>& r) {
     if (!renderer_) return;
-    if (!r) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    SDL_Rect c{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
-               std::max(0, static_cast<int>(std::ceil(r->w))), std::max(0, static_cast<int>(std::ceil(r->h)))};
-    SDL_RenderSetClipRect(renderer_, &c);
+    Command cmd;
+    cmd.kind = r ? Command::Kind::Clip : Command::Kind::NoClip;
+    if (r)
+        cmd.source = {static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
+                      std::max(0, static_cast<int>(std::ceil(r->w))), std::max(0, static_cast<int>(std::ceil(r->h)))};
+    Submit(cmd);
 }
 
 std::vector<std::uint8_t> RenderDevice::ReadPixels() const {

@@ -27,6 +27,11 @@ struct RenderDeviceConfig {
 // The drawing backend: an SDL_Renderer on a window, or a software renderer on a
 // memory surface when there is no display. Screen coordinates are output pixels,
 // y down. Sprite and text textures are created on first use and cached.
+//
+// Between BeginFrame and EndFrame the drawing calls are only written down;
+// EndFrame hands them to SDL when they differ from the last frame handed
+// over, so a frame that looks like the one on screen costs the rasterizer
+// nothing. Outside a frame every call draws at once.
 class RenderDevice {
 public:
     explicit RenderDevice(RenderDeviceConfig config);
@@ -48,6 +53,15 @@ public:
 
     void Clear(Color color);
     void Present();
+
+    // Starts writing the calls of one frame down.
+    void BeginFrame();
+    // Draws the frame written down when it is not the picture already drawn
+    // (or `force`); returns whether it drew. A window uncovered or resized
+    // forces the next frame by itself.
+    bool EndFrame(bool force = false);
+    // The next EndFrame draws whatever it gets.
+    void Invalidate() { stale_ = true; }
 
     void FillRect(const Rect& screen, Color color);
     // Sprite into `dest` (screen, top-left corner), turned `angleDegrees`
@@ -74,14 +88,41 @@ public:
     Fonts& fonts() { return fonts_; }
 
 private:
+    // One drawing call as SDL gets it.
+    struct Command {
+        enum class Kind : std::uint8_t { Clear, Fill, Copy, CopyRotated, Geometry, Clip, NoClip };
+        Kind kind = Kind::Clear;
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{0, 0, 0, 0};  // draw color, or the texture's color and alpha mod
+        bool hasSource = false;
+        SDL_Rect source{0, 0, 0, 0};  // also the clip rectangle
+        SDL_FRect dest{0.f, 0.f, 0.f, 0.f};
+        double angle = 0.0;
+        int flip = SDL_FLIP_NONE;
+        std::uint32_t firstVertex = 0, vertexCount = 0;
+        bool operator==(const Command& o) const;
+    };
+    // Records in a frame, draws at once otherwise.
+    void Submit(const Command& command, const SDL_Vertex* vertices = nullptr);
+    void Execute(const Command& command, const SDL_Vertex* vertices);
+    static bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b);
+    static int OnWindowEvent(void* self, SDL_Event* event);
+
     SDL_Texture* SpriteTexture(const SpriteImage& image);
     SDL_Texture* TextTexture(const std::string& text, int pixelSize, bool bold, Color color, int& w, int& h);
     void DropTextures();
+    void TrimTextCache(std::size_t keep);
 
+    // Texts are looked up by a hash of what makes them; the entry keeps the
+    // text itself to tell two texts of one hash apart.
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        std::list<std::string>::iterator lru;
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        std::uint32_t rgb = 0;
+        std::list<std::uint64_t>::iterator lru;
     };
 
     SDL_Window* window_ = nullptr;
@@ -92,8 +133,15 @@ private:
     std::string error_;
     Fonts fonts_;
     std::unordered_map<std::uint64_t, SDL_Texture*> spriteTextures_;
-    std::unordered_map<std::string, TextEntry> textCache_;
-    std::list<std::string> textLru_;  // most recently used at the front
+    std::unordered_map<std::uint64_t, TextEntry> textCache_;
+    std::list<std::uint64_t> textLru_;  // most recently used at the front
+
+    bool recording_ = false;
+    // The picture on screen may not be the last frame drawn (window
+    // uncovered, drawn to outside a frame, a texture made or freed).
+    bool stale_ = true;
+    std::vector<Command> commands_, drawn_;
+    std::vector<SDL_Vertex> vertices_, drawnVertices_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/EngineSystem.h"
 #include "engine/render/RenderDevice.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class Engine;
 class Camera;
+class Renderable;
 
 struct RendererConfig {
     bool headless = true;          // software surface, no display needed
@@ -47,11 +49,18 @@ public:
     // Window coordinates (SDL mouse events) to the screen pixels used everywhere else.
     Vec2 WindowToScreen(Vec2 windowPoint) const { return device_.WindowToPixels(windowPoint); }
 
-    // Draws one frame and presents it. With a window, a pending screenshot is taken
-    // before presenting (the back buffer is undefined afterwards).
+    // Draws one frame and presents it, unless it is the picture already on
+    // screen. With a window, a pending screenshot is taken before presenting
+    // (the back buffer is undefined afterwards).
     void Render(Engine& engine) override;
     // Draws the engine's current state without presenting (tests, screenshots).
     void DrawFrame(Engine& engine);
+    // Whether the last DrawFrame drew (false: the same picture as before).
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
+    // Frames the loop has drawn and presented.
+    std::int64_t framesPresented() const { return framesPresented_; }
+    // The next frame is drawn and presented even when it looks the same.
+    void Invalidate() { forceNextFrame_ = true; }
 
     // Saves what is on screen now. Headless: the surface drawn by the last frame.
     bool SavePng(const std::string& path);
@@ -69,10 +78,24 @@ public:
     Vec2 ScreenToWorld(const Engine& engine, Vec2 screen) const;
 
 private:
+    struct DrawItem {
+        Renderable* r;
+        int order;
+        float z;
+        std::size_t index;
+    };
+    void SortDrawList(const std::vector<Renderable*>& renderables);
+
     RendererConfig config_;
     RenderDevice device_;
     std::optional<std::string> pendingScreenshot_;
     bool drawEveryFrame_ = true;
+    bool lastFrameDrawn_ = false;
+    bool forceNextFrame_ = false;
+    std::int64_t framesPresented_ = 0;
+    // Last frame's renderables and their drawing order.
+    std::vector<Renderable*> lastRenderables_;
+    std::vector<DrawItem> drawList_;
 };
 
 }  // namespace engine

@@ -10,9 +10,32 @@
 
 namespace engine {
 
+void LazyPixels::SetPainter(int width, int height, std::function<void(SpritePainter&)> paint) {
+    width_ = width;
+    height_ = height;
+    paint_ = std::move(paint);
+}
+
+void LazyPixels::SetPixels(std::vector<std::uint8_t> pixels) {
+    paint_ = nullptr;
+    pixels_ = std::move(pixels);
+}
+
+const std::vector<std::uint8_t>& LazyPixels::get() const {
+    std::call_once(painted_, [this] {
+        if (!paint_) return;
+        SpritePainter painter(width_, height_);
+        paint_(painter);
+        pixels_ = painter.ToRgba();
+    });
+    return pixels_;
+}
+
 Color SpriteImage::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    const std::vector<std::uint8_t>& px = rgba.get();
+    if (px.size() < static_cast<size_t>(width) * height * 4) return {0, 0, 0, 0};
+    const std::uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3] / 255.f);
 }
 
@@ -70,18 +93,19 @@ std::shared_ptr<const SpriteImage> MakePlaceholder(Store& s, std::string_view sh
     img->pixelsPerUnit = 64.f;
     img->placeholder = true;
     img->id = s.nextId++;
-    img->rgba.resize(64 * 64 * 4);
+    std::vector<std::uint8_t> rgba(64 * 64 * 4);
     // Magenta and black checks: impossible to mistake for real art.
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             bool on = ((x / 16) + (y / 16)) % 2 == 0;
-            std::uint8_t* px = &img->rgba[(y * 64 + x) * 4];
+            std::uint8_t* px = &rgba[(y * 64 + x) * 4];
             px[0] = on ? 255 : 40;
             px[1] = 0;
             px[2] = on ? 255 : 40;
             px[3] = 255;
         }
     }
+    img->rgba.SetPixels(std::move(rgba));
     return img;
 }
 
@@ -108,15 +132,13 @@ std::shared_ptr<const SpriteImage> Lookup(std::string_view sheet, std::string_vi
         s.cache.emplace(key, img);
         return img;
     }
-    SpritePainter painter(recipe->width, recipe->height);
-    recipe->paint(painter);
     auto img = std::make_shared<SpriteImage>();
     img->sheet = std::string(sheet);
     img->name = std::string(name);
     img->width = recipe->width;
     img->height = recipe->height;
     img->pixelsPerUnit = recipe->pixelsPerUnit;
-    img->rgba = painter.ToRgba();
+    img->rgba.SetPainter(recipe->width, recipe->height, recipe->paint);
     img->id = s.nextId++;
     s.cache.emplace(key, img);
     return img;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,37 @@
 
 namespace engine {
 
+class SpritePainter;
+
+// The pixels of a sprite image, painted the first time they are read.
+class LazyPixels {
+public:
+    // `paint` fills a width x height painter; set once, before sharing.
+    void SetPainter(int width, int height, std::function<void(SpritePainter&)> paint);
+    void SetPixels(std::vector<std::uint8_t> pixels);
+
+    const std::vector<std::uint8_t>& get() const;
+    const std::uint8_t* data() const { return get().data(); }
+    std::size_t size() const { return get().size(); }
+    std::uint8_t operator[](std::size_t i) const { return get()[i]; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::function<void(SpritePainter&)> paint_;
+    mutable std::once_flag painted_;
+    mutable std::vector<std::uint8_t> pixels_;
+};
+
 // Pixels of one sprite, drawn by our own code. Rows top to bottom, 4 bytes per
 // pixel in R, G, B, A order (straight alpha) — the layout of SDL_PIXELFORMAT_RGBA32.
+// The pixels are painted the first time someone asks for them: a run that
+// never draws (a simulation, a check) never pays for painting.
 struct SpriteImage {
     std::string sheet;
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    LazyPixels rgba;
     // Pixels per world unit at scale 1 (a 128 px sprite is 1 unit across by default).
     float pixelsPerUnit = 128.f;
     // The magenta stand-in for a sprite that does not exist.
@@ -51,8 +75,6 @@ public:
 private:
     std::shared_ptr<const SpriteImage> image_;
 };
-
-class SpritePainter;
 
 // How to paint one sprite: its size in pixels and a painter filling it.
 struct SpriteRecipe {

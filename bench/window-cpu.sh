@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# CPU of the game in a real window against Frozen Bubble, a 2D game of the
+# same kind, under one virtual X server: the main screen against its menu,
+# a level against one of its levels, each left alone for the same time.
+# Prints each one's share of a core and the ratio; the goal is <= 1.5.
+#
+#   bench/window-cpu.sh [path/to/morvessa] [seconds]   (default build/morvessa, 20)
+#
+# Needs Xvfb; installs Debian's frozen-bubble (measuring only) when missing.
+set -euo pipefail
+
+GAME=${1:-build/morvessa}
+SECONDS_EACH=${2:-20}
+WARMUP=8  # loading and the opening animations (a level's goal panel) are not what we measure
+FB=/usr/games/frozen-bubble
+
+if [[ ! -x $FB ]]; then
+    echo "installing frozen-bubble to compare against" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq frozen-bubble >/dev/null
+fi
+command -v Xvfb >/dev/null || { echo "needs Xvfb" >&2; exit 2; }
+
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() {
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+sleep 1
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Percent of one core that the command used over SECONDS_EACH, after the
+# warm-up; the X server's share over the same time follows it.
+measure() {
+    local pid t0 x0 t1 x1
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$@" >"$work/out.log" 2>&1 &
+    pid=$!
+    sleep "$WARMUP"
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "did not stay up: $*" >&2
+        cat "$work/out.log" >&2
+        exit 1
+    fi
+    t0=$(cpu_ticks "$pid")
+    x0=$(cpu_ticks "$xvfb")
+    sleep "$SECONDS_EACH"
+    t1=$(cpu_ticks "$pid")
+    x1=$(cpu_ticks "$xvfb")
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    awk -v a="$t0" -v b="$t1" -v xa="$x0" -v xb="$x1" -v t="$ticks" -v s="$SECONDS_EACH" \
+        'BEGIN { printf "%.2f %.2f\n", 100 * (b - a) / t / s, 100 * (xb - xa) / t / s }'
+}
+
+report() {
+    local what=$1 ours=$2 theirs=$3
+    read -r o ox <<<"$ours"
+    read -r f fx <<<"$theirs"
+    awk -v w="$what" -v o="$o" -v f="$f" -v ox="$ox" -v fx="$fx" 'BEGIN {
+        r = f > 0 ? o / f : 0
+        printf "%-12s morvessa %6.2f%%  frozen-bubble %6.2f%%  ratio %5.2f (goal <= 1.5)  [X server %.2f%% / %.2f%%]\n",
+               w, o, f, r, ox, fx }'
+}
+
+data=$(mktemp -d -p "$work")
+main=$(measure "$GAME" --scene main --data-dir "$data" --seed 1)
+menu=$(measure "$FB" --no-fullscreen)
+level=$(measure "$GAME" --scene player1 --level 1 --data-dir "$data" --seed 1)
+play=$(measure "$FB" --no-fullscreen --level 1 --no-time-limit)
+
+echo "CPU of one core over ${SECONDS_EACH} s each, left alone, same X server"
+report "main screen" "$main" "$menu"
+report "level" "$level" "$play"
