@@ -8,7 +8,11 @@ BUILD_TYPE ?= Release
 # UNITY=OFF builds file by file (a check that every file includes what it uses).
 UNITY ?= ON
 
-.PHONY: run test build deps configure clean check-sanitize fuzz
+.PHONY: run test build deps configure clean check-sanitize fuzz install
+
+# Installs like any desktop program: bin/, share/morvessa/, the desktop entry
+# and the icon under PREFIX; DESTDIR stages the whole tree elsewhere (packaging).
+PREFIX ?= /usr/local
 
 deps:
 	@bash scripts/install-deps
@@ -24,6 +28,9 @@ test: build
 
 run: build
 	@bash scripts/run-game $(BUILD_DIR)/morvessa
+
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The whole test suite built with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of its own. Slower than

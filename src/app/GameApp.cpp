@@ -23,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WindowControl.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIRaycast.h"
 #include "persistence/LocalStorage.h"
@@ -46,6 +47,7 @@
 #include "services/GameServicesSystem.h"
 #include "services/HttpClient.h"
 #include "ui/AdPanels.h"
+#include "ui/DesktopWindow.h"
 #include "ui/HouseAdsSdk.h"
 #include "ui/Navigation.h"
 #include "ui/RewardedAdsButton.h"
@@ -71,14 +73,24 @@ namespace morvessa {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Window managers scale it down; 64 pixels stays sharp in a title bar and task list.
+constexpr int kWindowIconSize = 64;
+}  // namespace
+
+bool WriteGameIcon(const std::string& path, int size) {
+    return engine::WindowControl::WritePng(PaintGameIcon(size), path);
+}
+
 std::string FindAssetDir() {
     if (const char* env = std::getenv("MORVESSA_ASSETS"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "../share/morvessa/assets",
-                                          exe.parent_path() / "assets"}) {
-            if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+        // An installed game (bin/ beside share/) wherever its prefix is; the
+        // working folder plays no part, so the desktop menu can start it.
+        for (const fs::path& candidate : {exe.parent_path() / "../share/morvessa", exe.parent_path() / "assets"}) {
+            if (fs::is_regular_file(candidate / "products.json", ec)) return fs::weakly_canonical(candidate, ec).string();
         }
     }
 #ifdef MORVESSA_ASSET_DIR
@@ -100,10 +112,13 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     SetUpEngine();
+    engine::Log::Info("assets from {}", options_.assetDir);
     InstallGameHooks(*engine_);
     SetUpServices();
     SetUpAds();
     SetUpReports();
+    // F11, M, the pause veil: after the platform, whose settings they keep.
+    CreateDesktopWindow(*engine_);
     RegisterScenes(*this);
     LogAbsentHooks();
 }
@@ -197,6 +212,7 @@ void GameApp::SetUpEngine() {
     if (!options_.headless && renderer_->headless()) {
         engine::Log::Warn("no window could be opened; drawing off screen");
     }
+    engine::WindowControl::SetIcon(renderer_->device().window(), PaintGameIcon(kWindowIconSize));
     engine_->SetFramePacing(true);
     // Nobody watches a headless run: draw only when a picture is asked for.
     if (options_.headless) renderer_->SetDrawEveryFrame(false);

@@ -86,7 +86,10 @@ void SetUpTemplates(engine::Templates& templates);
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 // Where the assets are: MORVESSA_ASSETS, else next to the executable
-// (../share/morvessa/assets or ./assets), else the source tree's folder.
+// (../share/morvessa when installed, or ./assets), else the source tree's folder.
 std::string FindAssetDir();
+
+// The game's icon as a `size`-pixel PNG (the desktop entry's picture).
+bool WriteGameIcon(const std::string& path, int size = 256);
 
 }  // namespace morvessa

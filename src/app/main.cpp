@@ -10,6 +10,7 @@
 
 #include "content/GameIdentity.h"
 #include "app/Commands.h"
+#include "app/GameApp.h"
 #include "app/CrashReport.h"
 #include "app/SimRunner.h"
 #include "engine/platform/DesktopPlatform.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.headlessFrames, "With --headless: frames to run before exiting")
         ->capture_default_str();
     cli.add_option("--scene", options.firstScene, "Scene to start with")->capture_default_str();
+    std::string writeIcon;
+    cli.add_option("--write-icon", writeIcon, "Write the game's icon (256-pixel PNG) to this file and exit");
 
     std::string shotOut;
     int shotFrames = 60;
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
                   "With --data-dir: play the level even if the record has not unlocked it");
 
     CLI11_PARSE(cli, argc, argv);
+    if (!writeIcon.empty()) return morvessa::WriteGameIcon(writeIcon) ? 0 : 1;
 
     // From here an error nothing handles ends the run with a crash report in
     // the data folder and one line on stderr, and saves nothing on the way out.

@@ -292,6 +292,42 @@ void HabilitySymbol(P& p, const std::string& kind) {
     }
 }
 
+// ---- colour-blind symbols ------------------------------------------------------
+
+// One shape per ball color, so a color can be told without seeing it: pink a
+// heart, red a triangle, yellow a star, green a square, blue a drop; white
+// (the vulnerable ball) a ring.
+float ColorSymbolShape(Vec2 q, const std::string& color, Vec2 c, float r) {
+    if (color == "pink") {
+        const float lobes = std::min(P::Circle(q, c + Vec2{-0.5f, -0.28f} * r, r * 0.55f),
+                                     P::Circle(q, c + Vec2{0.5f, -0.28f} * r, r * 0.55f));
+        const std::vector<Vec2> point = {c + Vec2{-1.02f, -0.12f} * r, c + Vec2{1.02f, -0.12f} * r,
+                                         c + Vec2{0.f, 1.f} * r};
+        return std::min(lobes, P::Polygon(q, point));
+    }
+    if (color == "red") {
+        return P::Polygon(q, {c + Vec2{0.f, -1.f} * r, c + Vec2{0.95f, 0.75f} * r, c + Vec2{-0.95f, 0.75f} * r});
+    }
+    if (color == "yellow") {
+        std::vector<Vec2> pts;
+        for (int i = 0; i < 10; ++i) pts.push_back(c + Vec2{0, (i % 2 == 0) ? -r : -r * 0.45f}.Rotated(36.f * i));
+        return P::Polygon(q, pts);
+    }
+    if (color == "green") return P::Box(q, c, Vec2{0.78f, 0.78f} * r, 0.12f * r);
+    if (color == "blue") {
+        const std::vector<Vec2> tip = {c + Vec2{0.f, -1.05f} * r, c + Vec2{0.6f, 0.05f} * r,
+                                       c + Vec2{-0.6f, 0.05f} * r};
+        return std::min(P::Polygon(q, tip), P::Circle(q, c + Vec2{0.f, 0.32f} * r, r * 0.66f));
+    }
+    return P::Ring(q, c, r * 0.7f, r * 0.22f);
+}
+
+// The shape in white with a dark edge, readable on any ball.
+void ColorSymbol(P& p, const std::string& color, Vec2 c, float r, Color edge) {
+    p.Fill([=](Vec2 q) { return ColorSymbolShape(q, color, c, r) - 0.03f; }, edge);
+    p.Fill([=](Vec2 q) { return ColorSymbolShape(q, color, c, r); }, Color{1, 1, 1, 0.95f});
+}
+
 // ---- the catalogue ----------------------------------------------------------
 
 using Sheet = std::map<std::string, engine::SpriteRecipe, std::less<>>;
@@ -324,6 +360,20 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
             p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.48f); }, Color{1, 1, 1, 1});
             GlossyBall(p, mid, 0.42f, col);
             Star(p, mid, 0.2f, Color{1, 1, 1, 0.95f}, Shaded(col, 0.4f));
+        }};
+    }
+    // Colour-blind mode: each color's ball and score icon carry their own shape.
+    for (const auto& [name, color] : BallColors()) {
+        Color col = color;
+        std::string shape = name;
+        player["colorblind_ball_" + name] = {128, 128, 128.f, [=](P& p) {
+            GlossyBall(p, mid, 0.47f, col);
+            ColorSymbol(p, shape, mid, 0.22f, Shaded(col, 0.35f));
+        }};
+        player["colorblind_score_" + name] = {128, 128, 128.f, [=](P& p) {
+            p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.48f); }, Color{1, 1, 1, 1});
+            GlossyBall(p, mid, 0.42f, col);
+            ColorSymbol(p, shape, mid, 0.22f, Shaded(col, 0.4f));
         }};
     }
     // The special balls: the explosive one carries a bright star-shaped
@@ -547,6 +597,14 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
 }
 
 }  // namespace
+
+engine::RgbaImage PaintGameIcon(int size) {
+    // The light hero's head on the game's badge.
+    P p(size, size);
+    Badge(p, Color::FromBytes(120, 190, 255), Color::FromBytes(40, 70, 170));
+    BuildCatalogue()["talvens_complete"]["talvens_complete_light"].paint(p);
+    return {size, size, p.ToRgba()};
+}
 
 void RegisterGameSprites() {
     for (auto& [sheet, sprites] : BuildCatalogue())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/WindowControl.h"
+
 namespace morvessa {
 
 // The game's art, painted by our own code into the engine's sprite sheets:
@@ -8,5 +10,8 @@ namespace morvessa {
 // sprites "Particles/gold" and "Particles/diamond". Called once at start-up;
 // calling again changes nothing.
 void RegisterGameSprites();
+
+// The game's icon (window, desktop menu): `size` pixels square.
+engine::RgbaImage PaintGameIcon(int size);
 
 }  // namespace morvessa

@@ -119,6 +119,14 @@ engine::SpriteRef SpriteProvider::GetScoreSprite(BallColor color) {
     return Sprite(kPlayerSprites, "score_" + ColorName(color));
 }
 
+engine::SpriteRef SpriteProvider::GetColorblindBallSprite(BallColor color) {
+    return Sprite(kPlayerSprites, "colorblind_ball_" + ColorName(color));
+}
+
+engine::SpriteRef SpriteProvider::GetColorblindScoreSprite(BallColor color) {
+    return Sprite(kPlayerSprites, "colorblind_score_" + ColorName(color));
+}
+
 engine::SpriteRef SpriteProvider::GetPowerSprite(PowerType power) {
     auto it = spritePowerName.find(power);
     if (it == spritePowerName.end()) return {};

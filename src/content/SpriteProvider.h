@@ -32,6 +32,9 @@ public:
     static engine::SpriteRef GetHornSprite(HornType type, BallColor color);
     static engine::SpriteRef GetScoreSprite(GoalType goal);
     static engine::SpriteRef GetScoreSprite(BallColor color);
+    // Colour-blind mode: the ball and the score icon with their color's own shape.
+    static engine::SpriteRef GetColorblindBallSprite(BallColor color);
+    static engine::SpriteRef GetColorblindScoreSprite(BallColor color);
     static engine::SpriteRef GetPowerSprite(PowerType power);
     // The icon of what a gift gives; empty for an unknown kind.
     static engine::SpriteRef GetGiftSprite(GiftType type, BallColor color, PowerType power, CurrencyType currency);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/WindowControl.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -16,7 +17,11 @@ Input::Input() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
-Input::~Input() { SetCapture(false); }
+Input::~Input() {
+    // The window goes with the renderer, before this: only the capture is global.
+    confined_ = false;
+    SetCapture(false);
+}
 
 void Input::AddPointerHandler(IPointerHandler* handler) {
     if (!handler) return;
@@ -32,8 +37,19 @@ bool Input::KeyDown(SDL_Keycode key) const { return keysDown_.count(key) != 0; }
 void Input::InjectPointerDown(Vec2 screen) { queue_.push_back({Kind::PointerDown, screen}); }
 void Input::InjectPointerMove(Vec2 screen) { queue_.push_back({Kind::PointerMove, screen}); }
 void Input::InjectPointerUp(Vec2 screen) { queue_.push_back({Kind::PointerUp, screen}); }
-void Input::InjectKey(SDL_Keycode key) { queue_.push_back({Kind::Key, {}, key}); }
+void Input::InjectKey(SDL_Keycode key, Uint16 modifiers) { queue_.push_back({Kind::Key, {}, key, modifiers}); }
 void Input::InjectBack() { InjectKey(SDLK_AC_BACK); }
+void Input::InjectCancel() { queue_.push_back({Kind::Cancel, {}}); }
+
+void Input::SetPauseOnFocusLoss(bool on) {
+    pauseOnFocusLoss_ = on;
+    UpdatePaused(engine_);
+}
+
+void Input::SetConfineWhileHeld(bool on) {
+    confineWhileHeld_ = on;
+    if (!on) SetConfined(false);
+}
 
 void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
     switch (e.type) {
@@ -42,7 +58,13 @@ void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
         // device from its own stream only, or one drag would count twice.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
+            // The right button calls off the aim the left one holds.
+            if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) {
+                InjectCancel();
+                return;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT) return;
             queue_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
                               MouseToScreen(e.button.x, e.button.y)});
             return;
@@ -66,7 +88,8 @@ void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return;
             queue_.push_back({Kind::Key, {},
-                              e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ? SDLK_AC_BACK : e.key.keysym.sym});
+                              e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ? SDLK_AC_BACK : e.key.keysym.sym,
+                              e.key.keysym.mod});
             return;
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -108,6 +131,10 @@ void Input::HandleWindowEvent(const SDL_WindowEvent& e, Engine* engine) {
         case SDL_WINDOWEVENT_CLOSE:
             if (engine) engine->Quit();
             return;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            DrawWhilePaused(engine);
+            return;
         default:
             return;
     }
@@ -115,10 +142,18 @@ void Input::HandleWindowEvent(const SDL_WindowEvent& e, Engine* engine) {
 }
 
 void Input::UpdatePaused(Engine* engine) {
-    const bool shouldPause = unfocused_ || minimized_ || background_;
+    const bool shouldPause = (unfocused_ && pauseOnFocusLoss_) || minimized_ || background_;
     if (shouldPause == pausedByUs_ || !engine) return;
     pausedByUs_ = shouldPause;
     engine->SetPaused(shouldPause);
+    DrawWhilePaused(engine);
+}
+
+void Input::DrawWhilePaused(Engine* engine) {
+    // A paused loop draws nothing: a window still in sight (focus elsewhere)
+    // gets one picture of the pause, and a new one whenever it is uncovered.
+    if (!engine || !pausedByUs_ || minimized_ || background_) return;
+    if (Renderer* r = engine->renderer(); r && !r->headless()) r->Render(*engine);
 }
 
 void Input::ProcessEvents(Engine* engine) {
@@ -131,6 +166,7 @@ void Input::ProcessEvents(Engine* engine) {
     pointerDown_ = false;
     pointerUp_ = false;
     backPressed_ = false;
+    fullscreenPressed_ = false;
     keysDown_.clear();
 
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -173,8 +209,11 @@ void Input::Dispatch(const InputEvent& event) {
             if (!pressed_ || !IsPressingPointer(event)) return;
             OnUp(event.position);
             break;
+        case Kind::Cancel:
+            OnCancel();
+            break;
         case Kind::Key:
-            OnKey(event.key);
+            OnKey(event.key, event.modifiers);
             break;
     }
 }
@@ -258,6 +297,8 @@ void Input::OnDown(Vec2 screen) {
     }
     pressTarget_ = nullptr;
     pressTargetObject_ = nullptr;
+    // An aim drags toward the window's edge: the pointer must not slip out.
+    if (!pressFromTouch_ && confineWhileHeld_) SetConfined(true);
     const PointerEventData data = MakePlayfieldEvent(screen);
     ForEachHandler("OnPointerDown", [&](IPointerHandler& h) { h.OnPointerDown(data); });
 }
@@ -286,6 +327,7 @@ void Input::OnUp(Vec2 screen) {
     pointerUp_ = true;
     pointerPosition_ = screen;
     SetCapture(false);
+    SetConfined(false);
 
     const UIRaycastHit hit = HitTest(screen);
     if (pressOnUI_) {
@@ -308,10 +350,43 @@ void Input::OnUp(Vec2 screen) {
     lastPosition_ = screen;
 }
 
-void Input::OnKey(SDL_Keycode key) {
+void Input::OnCancel() {
+    // Only the playfield's presses can be called off; a button press ends
+    // on its lift as usual.
+    if (!HoldingPlayfieldPress()) return;
+    pressed_ = false;
+    SetCapture(false);
+    SetConfined(false);
+    const PointerEventData data = MakePlayfieldEvent(pointerPosition_);
+    ForEachHandler("OnPointerCancel", [&](IPointerHandler& h) { h.OnPointerCancel(data); });
+    pressOnUI_ = false;
+}
+
+void Input::OnKey(SDL_Keycode key, Uint16 modifiers) {
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_F11 || (enter && (modifiers & KMOD_ALT) != 0)) {
+        fullscreenPressed_ = true;
+        return;
+    }
+    // Escape during an aim calls the aim off; otherwise it is the desktop's back key.
+    if (key == SDLK_ESCAPE && HoldingPlayfieldPress()) {
+        OnCancel();
+        return;
+    }
     keysDown_.insert(key);
-    // Escape is the desktop's back key.
     if (key == SDLK_AC_BACK || key == SDLK_ESCAPE) backPressed_ = true;
+}
+
+SDL_Window* Input::Window() const {
+    if (!engine_) return nullptr;
+    Renderer* r = engine_->renderer();
+    return r ? r->device().window() : nullptr;
+}
+
+void Input::SetConfined(bool on) {
+    if (on == confined_) return;
+    confined_ = on;
+    WindowControl::ConfineMouse(Window(), on);
 }
 
 void Input::SetCapture(bool on) {

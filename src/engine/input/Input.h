@@ -70,9 +70,22 @@ public:
     Vec2 pointerWorldPosition() const { return ToWorld(pointerPosition_); }
     // True while the current press started on a UI element.
     bool pointerOverUI() const { return pressed_ && pressOnUI_; }
+    // Esc is back, except while it calls off a playfield press.
     bool backPressed() const { return backPressed_; }
+    // F11 or Alt+Enter this frame (the Enter then confirms nothing).
+    bool fullscreenPressed() const { return fullscreenPressed_; }
     // Key pressed this frame (auto-repeat ignored).
     bool KeyDown(SDL_Keycode key) const;
+
+    // --- desktop conventions ---------------------------------------------------
+    // Losing the focus pauses the engine (on by default). Minimized or in the
+    // background it pauses whatever this says.
+    void SetPauseOnFocusLoss(bool on);
+    bool pauseOnFocusLoss() const { return pauseOnFocusLoss_; }
+    // While a playfield press of the mouse is held the pointer stays inside
+    // the window (on by default).
+    void SetConfineWhileHeld(bool on);
+    bool mouseConfined() const { return confined_; }
 
     // --- injection (tests, bot) ---------------------------------------------
     // Queued like SDL events and handled at the start of the next frame (or
@@ -80,8 +93,10 @@ public:
     void InjectPointerDown(Vec2 screen);
     void InjectPointerMove(Vec2 screen);
     void InjectPointerUp(Vec2 screen);
-    void InjectKey(SDL_Keycode key);
+    void InjectKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
     void InjectBack();
+    // What the right mouse button does: calls off a playfield press.
+    void InjectCancel();
 
     // Hand a raw SDL event to the input (what BeginFrame does for each
     // polled event). Window/app events need the engine and are dropped here
@@ -97,11 +112,12 @@ public:
     void OnObjectDestroyed(GameObject& object) override;
 
 private:
-    enum class Kind { PointerDown, PointerMove, PointerUp, Key };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Cancel, Key };
     struct InputEvent {
         Kind kind;
         Vec2 position;
         SDL_Keycode key = SDLK_UNKNOWN;
+        Uint16 modifiers = KMOD_NONE;
         bool fromTouch = false;  // injected presses count as the mouse
         SDL_FingerID finger = 0;
     };
@@ -112,9 +128,12 @@ private:
     void OnDown(Vec2 screen);
     void OnMove(Vec2 screen);
     void OnUp(Vec2 screen);
-    void OnKey(SDL_Keycode key);
+    void OnCancel();
+    void OnKey(SDL_Keycode key, Uint16 modifiers);
+    bool HoldingPlayfieldPress() const { return pressed_ && !pressOnUI_; }
     void HandleWindowEvent(const SDL_WindowEvent& event, Engine* engine);
     void UpdatePaused(Engine* engine);
+    void DrawWhilePaused(Engine* engine);
     UIRaycastHit HitTest(Vec2 screen) const;
     Vec2 ToWorld(Vec2 screen) const;
     Vec2 MouseToScreen(int x, int y) const;
@@ -123,6 +142,8 @@ private:
     template <class F>
     void ForEachHandler(const char* moment, F&& call);
     void SetCapture(bool on);
+    void SetConfined(bool on);
+    SDL_Window* Window() const;
 
     UIHitTest uiHitTest_;
     ScreenToWorld screenToWorld_;
@@ -148,6 +169,7 @@ private:
     bool pointerDown_ = false;
     bool pointerUp_ = false;
     bool backPressed_ = false;
+    bool fullscreenPressed_ = false;
     std::unordered_set<SDL_Keycode> keysDown_;
 
     // App lifecycle: the engine is paused while any of these holds.
@@ -156,6 +178,9 @@ private:
     bool background_ = false;
     bool pausedByUs_ = false;
     bool captured_ = false;
+    bool pauseOnFocusLoss_ = true;
+    bool confineWhileHeld_ = true;
+    bool confined_ = false;
 };
 
 }  // namespace engine

@@ -20,7 +20,9 @@ struct PointerEventData {
 //   OnPointerDrag  it moved while held,
 //   OnPointerUp    it lifted (always, wherever it is),
 //   OnPointerClick after OnPointerUp, when the lift was on the playfield too
-//                  (a completed tap; a drag that ends over a UI element is none).
+//                  (a completed tap; a drag that ends over a UI element is none),
+//   OnPointerCancel the press was called off (right button, Esc) instead of
+//                  lifted: neither OnPointerUp nor OnPointerClick follows.
 class IPointerHandler {
 public:
     virtual ~IPointerHandler() = default;
@@ -28,6 +30,7 @@ public:
     virtual void OnPointerDrag(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnPointerCancel(const PointerEventData&) {}
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/data/Templates.h"
 #include "engine/render/SpriteRenderer.h"
 #include "content/SpriteProvider.h"
+#include "persistence/LocalStorage.h"
 
 namespace morvessa {
 
@@ -34,7 +35,12 @@ void BallController::SetUp(const BallSettings& settings, float newScale) {
 
 void BallController::Refresh() {
     ColoredBallController::Refresh();
-    if (image) image->sprite = SpriteProvider::GetBallSprite(color, vulnerable);
+    if (image) {
+        // Colour-blind players tell the colors apart by the shape each one carries.
+        image->sprite = !vulnerable && LocalStorage::GetSetting(SettingType::COLOR_BLINDNESS)
+                            ? SpriteProvider::GetColorblindBallSprite(color)
+                            : SpriteProvider::GetBallSprite(color, vulnerable);
+    }
     if (!giftController) return;
     if (hasGift && gift) {
         giftController->gameObject()->SetActive(true);

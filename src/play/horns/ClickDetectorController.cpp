@@ -39,6 +39,19 @@ void ClickDetectorController::OnPointerDown(const engine::PointerEventData& even
 
 void ClickDetectorController::OnPointerDrag(const engine::PointerEventData& event) {
     pointerWorld_ = event.worldPosition;
+    // Only an aim that started above the launcher can be dragged back below it.
+    if (cancelBelowLauncher && isTouching && !selectedConsumable && !paused && BelowLauncher(event.worldPosition) &&
+        !BelowLauncher(event.pressWorldPosition))
+        CancelAim();
+}
+
+void ClickDetectorController::OnPointerCancel(const engine::PointerEventData& event) {
+    pointerWorld_ = event.worldPosition;
+    CancelAim();
+}
+
+bool ClickDetectorController::BelowLauncher(engine::Vec2 world) const {
+    return aimer && world.y < aimer->transform().position().y;
 }
 
 void ClickDetectorController::OnPointerUp(const engine::PointerEventData& event) {
@@ -102,6 +115,17 @@ void ClickDetectorController::Release(engine::Vec2 world) {
         if (hornSpawner) hornSpawner->Spawn(target);
     }
     isTouching = false;
+}
+
+void ClickDetectorController::CancelAim() {
+    if (!isTouching || paused) return;
+    isTouching = false;
+    if (selectedConsumable) {
+        if (consumableSpawner) consumableSpawner->HidePreview();
+        if (illumination) illumination->SetActive(true);
+    } else if (aimer) {
+        aimer->Hide();
+    }
 }
 
 // ---- level ------------------------------------------------------------------

@@ -53,6 +53,9 @@ public:
     bool clickBoundActive = false;
     std::optional<engine::Vec2> fakeClick;
     bool paused = false;
+    // Dragging an aim back below the launcher calls it off (the desktop's
+    // way out of a shot the player no longer wants).
+    bool cancelBelowLauncher = true;
 
     // ---- moments ----
     void OnEnable() override;
@@ -64,10 +67,13 @@ public:
     void OnPointerDrag(const engine::PointerEventData& event) override;
     void OnPointerUp(const engine::PointerEventData& event) override;
     void OnPointerClick(const engine::PointerEventData& event) override;
+    void OnPointerCancel(const engine::PointerEventData& event) override;
     // The same three moments by world position (what the events end in).
     void Press(engine::Vec2 world);
     void Lift();
     void Release(engine::Vec2 world);
+    // The press ends without a shot or a placement.
+    void CancelAim();
 
     // ---- ILevelInput ----
     void Pause() override;
@@ -92,6 +98,7 @@ public:
 
 private:
     bool IsSpecial(GenericHornController* horn) const;
+    bool BelowLauncher(engine::Vec2 world) const;
     engine::Vec2 pointerWorld_{};
     bool listening_ = false;
 };

@@ -52,7 +52,7 @@ void ColorblindPreviewController::Show(bool show) {
 }
 
 void ColorblindPreviewController::SetColor(BallColor color) {
-    if (gift) gift->sprite = SpriteProvider::GetScoreSprite(color);
+    if (gift) gift->sprite = SpriteProvider::GetColorblindScoreSprite(color);
 }
 
 void ColorblindPreviewController::PlayShow() {

@@ -65,7 +65,7 @@ TEST_F(ColorblindPreviewTest, ShowsTheColorSymbolOfColoredHornsAndHidesForOthers
     ASSERT_TRUE(bubble->activeSelf());
 
     HornSpawnerController::OnChangedHorn.Raise(Queue(HornSettings::GetHorn(HornType::BOMB, BallColor::GREEN)));
-    EXPECT_EQ(hint->gift->sprite, SpriteProvider::GetScoreSprite(BallColor::GREEN));
+    EXPECT_EQ(hint->gift->sprite, SpriteProvider::GetColorblindScoreSprite(BallColor::GREEN));
     EXPECT_TRUE(hint->isShown);
 
     HornSpawnerController::OnReplacedHorn.Raise(Queue(HornSettings::GetMulticolor()));
@@ -77,7 +77,7 @@ TEST_F(ColorblindPreviewTest, ShowsTheColorSymbolOfColoredHornsAndHidesForOthers
     HornSpawnerController::OnChangedHorn.Raise(Queue(HornSettings::GetHorn(HornType::NORMAL, BallColor::YELLOW)));
     EXPECT_TRUE(hint->gift->enabled());
     EXPECT_TRUE(hint->dialog->enabled());
-    EXPECT_EQ(hint->gift->sprite, SpriteProvider::GetScoreSprite(BallColor::YELLOW));
+    EXPECT_EQ(hint->gift->sprite, SpriteProvider::GetColorblindScoreSprite(BallColor::YELLOW));
     RunFrames(30);
     EXPECT_EQ(bubble->transform().localScale, (engine::Vec2{1.f, 1.f}));
     EXPECT_EQ(hint->count, 3);
