@@ -22,7 +22,7 @@ namespace morvessa {
 std::string RouletteController::PrizeName(Prize prize) { return morvessa::ToString(prize); }
 
 void RouletteController::QuerySoftTime(const ServerTimeCallback& callback) {
-    if (getSoftTime) getSoftTime(callback);
+    if (const auto& query = getSoftTime()) query(callback);
     else ServerTimer::GetSoftTime(callback);
 }
 
@@ -78,7 +78,7 @@ void RouletteController::Awake() {
     if (adButton != nullptr) {
         adButton->onClick.Add(
             [] {
-                if (showRewardedAd) showRewardedAd();
+                if (const auto& show = showRewardedAd()) show();
             },
             this);
     }
@@ -94,11 +94,11 @@ void RouletteController::OnEnable() {
     SetShown(adButton, false);
     if (goldX1 != nullptr) goldX1->text = std::to_string(CalcGold(1.f));
     if (goldX2 != nullptr) goldX2->text = std::to_string(CalcGold(2.f));
-    if (adRewardedEvent != nullptr) adRewardedEvent->Add([this] { OnAdRewarded(); }, this);
+    if (engine::Event<>* rewarded = adRewardedEvent()) rewarded->Add([this] { OnAdRewarded(); }, this);
 }
 
 void RouletteController::OnDisable() {
-    if (adRewardedEvent != nullptr) adRewardedEvent->RemoveAll(this);
+    if (engine::Event<>* rewarded = adRewardedEvent()) rewarded->RemoveAll(this);
     // The view can go away mid-spin (navigation, a scene change) while the
     // day already counts as spun: settle the spin now so its prize is paid
     // and saved, instead of dying with the wheel's routine.
@@ -108,7 +108,7 @@ void RouletteController::OnDisable() {
         spinning = false;
         SetInteractable(closeButton, true);
         PayPrize(*prizeWon);
-        if (reportSpin) reportSpin(PrizeName(*prizeWon));
+        if (const auto& report = reportSpin()) report(PrizeName(*prizeWon));
     }
     spinning = false;
 }
@@ -164,8 +164,8 @@ void RouletteController::EndSpin(Prize prize) {
     spinning = false;
     SetInteractable(closeButton, true);
     PayPrize(prize);
-    if (showPrize) showPrize(*this, prize);
-    if (reportSpin) reportSpin(PrizeName(prize));
+    if (const auto& show = showPrize()) show(*this, prize);
+    if (const auto& report = reportSpin()) report(PrizeName(prize));
     if (!BehaviourExtensions::Delay(*this, kPrizeShowSeconds, [this] { AfterPrizeShown(); })) AfterPrizeShown();
 }
 
