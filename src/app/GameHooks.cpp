@@ -55,7 +55,7 @@ constexpr const char* kTestSeam = "absent on purpose: test seam, the default pat
 // The name is the hook's own expression, so an entry cannot name one hook and
 // probe another.
 #define MORVESSA_HOOK(hook, status) \
-    HookEntry { #hook, status, [] { return static_cast<bool>(hook); }, [] { hook = nullptr; } }
+    HookEntry { #hook, status, [] { return static_cast<bool>(hook); } }
 
 const std::vector<HookEntry>& HookManifest() {
     static const std::vector<HookEntry> manifest{
@@ -77,11 +77,11 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(LifeManager::services().scheduleLivesRefilledNotification, kSetByApp),
         MORVESSA_HOOK(InventoryModel::deviceNow(), kTestSeam),
         MORVESSA_HOOK(MissionManager::deviceNow(), kTestSeam),
-        MORVESSA_HOOK(TalvenHability::localize, kTestSeam),
-        MORVESSA_HOOK(TalvenHability::reportLevelUp, kSetByApp),
-        MORVESSA_HOOK(PurchaseManager::setInfiniteLives, kTestSeam),
-        MORVESSA_HOOK(PurchaseManager::showToast, kSetByApp),
-        MORVESSA_HOOK(EggContent::setInfiniteLives, kTestSeam),
+        MORVESSA_HOOK(TalvenHability::localize(), kTestSeam),
+        MORVESSA_HOOK(TalvenHability::reportLevelUp(), kSetByApp),
+        MORVESSA_HOOK(PurchaseManager::setInfiniteLives(), kTestSeam),
+        MORVESSA_HOOK(PurchaseManager::showToast(), kSetByApp),
+        MORVESSA_HOOK(EggContent::setInfiniteLives(), kTestSeam),
 
         // ---- play ----
         MORVESSA_HOOK(GameController::hooks().levelStart, kSetByApp),
@@ -93,7 +93,7 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(GameController::hooks().countSponsoredAdPlay, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().back, kSetByApp),
         MORVESSA_HOOK(GameController::hooks().showOpinionPanel, kSetByApp),
-        MORVESSA_HOOK(LevelHornEvents::reportOf, kSetByApp),
+        MORVESSA_HOOK(LevelHornEvents::reportOf(), kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().turboAllowed, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().isCoreVulnerable, kSetByApp),
         MORVESSA_HOOK(GenericHornController::hooks().hitBar, kSetByApp),
@@ -104,26 +104,26 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(HornSpawnerController::hooks().setUpHorn, kSetByApp),
         MORVESSA_HOOK(HornSpawnerController::hooks().subscribeHornUnlocked, kSetByApp),
         MORVESSA_HOOK(HornSpawnerController::hooks().unsubscribeHornUnlocked, kSetByApp),
-        MORVESSA_HOOK(HornSwitcherController::isGameRunning, kTestSeam),
-        MORVESSA_HOOK(PowerHooks::isGameRunning, kTestSeam),
-        MORVESSA_HOOK(PowerHooks::consumableItemUsed, kSetByApp),
+        MORVESSA_HOOK(HornSwitcherController::isGameRunning(), kTestSeam),
+        MORVESSA_HOOK(PowerHooks::isGameRunning(), kTestSeam),
+        MORVESSA_HOOK(PowerHooks::consumableItemUsed(), kSetByApp),
 
         // ---- ui ----
         MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kSetByApp),
         MORVESSA_HOOK(GameOverPanelController::hooks().exit,
                       "absent on purpose: GameController::OnExit leaves the level through the navigation"),
-        MORVESSA_HOOK(DailyRewardManager::deviceNow, kTestSeam),
-        MORVESSA_HOOK(RefillLivesPanelController::openShop, kSetByApp),
-        MORVESSA_HOOK(RouletteController::getSoftTime, kTestSeam),
-        MORVESSA_HOOK(RouletteController::adRewardedEvent, kSetByApp),
-        MORVESSA_HOOK(RouletteController::showRewardedAd, kSetByApp),
-        MORVESSA_HOOK(RouletteController::reportSpin, kSetByApp),
-        MORVESSA_HOOK(RouletteController::showPrize, kSetByApp),
-        MORVESSA_HOOK(PrizePanel::rewardedAdLoaded, kSetByApp),
-        MORVESSA_HOOK(PrizePanel::adRewardedEvent, kSetByApp),
-        MORVESSA_HOOK(PrizePanel::showRewardedAd, kSetByApp),
-        MORVESSA_HOOK(RewardedAdsButton::reportAdViewed, kSetByApp),
-        MORVESSA_HOOK(PostAdPanelController::reportPurchase,
+        MORVESSA_HOOK(DailyRewardManager::deviceNow(), kTestSeam),
+        MORVESSA_HOOK(RefillLivesPanelController::openShop(), kSetByApp),
+        MORVESSA_HOOK(RouletteController::getSoftTime(), kTestSeam),
+        MORVESSA_HOOK(RouletteController::adRewardedEvent(), kSetByApp),
+        MORVESSA_HOOK(RouletteController::showRewardedAd(), kSetByApp),
+        MORVESSA_HOOK(RouletteController::reportSpin(), kSetByApp),
+        MORVESSA_HOOK(RouletteController::showPrize(), kSetByApp),
+        MORVESSA_HOOK(PrizePanel::rewardedAdLoaded(), kSetByApp),
+        MORVESSA_HOOK(PrizePanel::adRewardedEvent(), kSetByApp),
+        MORVESSA_HOOK(PrizePanel::showRewardedAd(), kSetByApp),
+        MORVESSA_HOOK(RewardedAdsButton::reportAdViewed(), kSetByApp),
+        MORVESSA_HOOK(PostAdPanelController::reportPurchase(),
                       "absent on purpose: every purchase is reported once, by the store's success event"),
     };
     return manifest;
@@ -138,11 +138,11 @@ namespace {
 // whichever app is installed, so they outlive none of them.
 void InstallAdHooks() {
     GameController::hooks().countSponsoredAdPlay = [] { SponsoredAdManager::CountPlay(); };
-    PrizePanel::rewardedAdLoaded = [] { return AdsController::IsRewardedAdLoaded(); };
-    PrizePanel::showRewardedAd = [] { RewardedAdsButton::PlayRewardedAd(); };
-    PrizePanel::adRewardedEvent = &RewardedAdsButton::OnAdRewarded;
-    RouletteController::showRewardedAd = [] { RewardedAdsButton::PlayRewardedAd(); };
-    RouletteController::adRewardedEvent = &RewardedAdsButton::OnAdRewarded;
+    PrizePanel::rewardedAdLoaded() = [] { return AdsController::IsRewardedAdLoaded(); };
+    PrizePanel::showRewardedAd() = [] { RewardedAdsButton::PlayRewardedAd(); };
+    PrizePanel::adRewardedEvent() = &RewardedAdsButton::OnAdRewarded;
+    RouletteController::showRewardedAd() = [] { RewardedAdsButton::PlayRewardedAd(); };
+    RouletteController::adRewardedEvent() = &RewardedAdsButton::OnAdRewarded;
 }
 
 }  // namespace
@@ -175,14 +175,14 @@ void InstallGameHooks(engine::Engine& engine) {
     GameController::hooks().showOpinionPanel = [&engine](std::function<void()> onClose) {
         OpinionPanel::Show(engine, std::move(onClose));
     };
-    // These two outlive the app in their class: they reach the engine through
-    // the navigation, which lives exactly as long as the engine's run.
-    PurchaseManager::showToast = [](const std::string& text, float seconds) {
+    // These two reach the engine through the navigation, which lives exactly
+    // as long as the engine's run.
+    PurchaseManager::showToast() = [](const std::string& text, float seconds) {
         if (NavigationController* nav = NavigationController::instance) Toast::Show(nav->engine(), text, seconds);
     };
     // Gold short for a refill: the main screen's shop (from another screen,
     // the main screen opens at its shop).
-    RefillLivesPanelController::openShop = [] {
+    RefillLivesPanelController::openShop() = [] {
         NavigationController* nav = NavigationController::instance;
         if (!nav) return;
         if (auto* main = nav->engine().scenes().FindObjectOfType<MainScreenController>(true)) {
@@ -193,7 +193,7 @@ void InstallGameHooks(engine::Engine& engine) {
         nav->NavigateToScene("main", false, true);
     };
     // The roulette's prize shows on a card over the wheel.
-    RouletteController::showPrize = [](RouletteController& roulette, RouletteController::Prize prize) {
+    RouletteController::showPrize() = [](RouletteController& roulette, RouletteController::Prize prize) {
         return RoulettePrizeCard::Show(roulette, prize)->gameObject();
     };
     // Leaving a level walks back through the screens the player came by.
@@ -211,7 +211,7 @@ void InstallReportHooks() {
         AnalyticsService::LifeLost(hasLives, infinite);
     };
     LifeManager::services().reportLivesRefilled = [] { AnalyticsService::LivesRefill(); };
-    TalvenHability::reportLevelUp = [](const TalvenHability& hability) { AnalyticsService::HabilityLevelUp(hability); };
+    TalvenHability::reportLevelUp() = [](const TalvenHability& hability) { AnalyticsService::HabilityLevelUp(hability); };
     GameController::Hooks& level = GameController::hooks();
     level.levelStart = [] { AnalyticsService::LevelStart(); };
     level.levelComplete = [](int seconds, float playedTime) {
@@ -222,12 +222,12 @@ void InstallReportHooks() {
         AnalyticsService::LevelFinishedMeta(won, deposit);
     };
     level.levelScore = [](std::int32_t levelID, std::int32_t stars) { AnalyticsService::LevelScore(levelID, stars); };
-    PowerHooks::consumableItemUsed = [](const char* consumable) { AnalyticsService::ConsumableItemUsed(consumable); };
+    PowerHooks::consumableItemUsed() = [](const char* consumable) { AnalyticsService::ConsumableItemUsed(consumable); };
     GameOverPanelController::hooks().gameContinued = [](std::int32_t times) { AnalyticsService::GameContinued(times); };
-    RouletteController::reportSpin = [](const std::string& prize) {
+    RouletteController::reportSpin() = [](const std::string& prize) {
         AnalyticsService::RouletteSpin(prize, SaveManager::GetPlayedTime());
     };
-    RewardedAdsButton::reportAdViewed = [](const std::string& location, std::int32_t levelID) {
+    RewardedAdsButton::reportAdViewed() = [](const std::string& location, std::int32_t levelID) {
         AnalyticsService::AdViewed(location, levelID);
     };
     // The lives notice follows each lost life.

@@ -14,8 +14,17 @@
 #include "meta/LifeManager.h"
 #include "play/horns/HornController.h"
 #include "play/horns/HornSpawnerController.h"
+#include "play/horns/HornSwitcherController.h"
 #include "play/level/GameController.h"
+#include "play/level/LevelHornEvents.h"
+#include "play/powers/PowerHooks.h"
+#include "ui/AdPanels.h"
+#include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
+#include "ui/PrizePanel.h"
+#include "ui/RefillLivesPanelController.h"
+#include "ui/RewardedAdsButton.h"
+#include "ui/RouletteController.h"
 
 namespace morvessa {
 
@@ -28,17 +37,24 @@ struct GameHookStates {
     engine::InstalledState<HornSpawnerController::Hooks> launcher;
     engine::InstalledState<GameOverPanelController::Hooks> gameOver;
     engine::InstalledState<LifeManager::Services> lives;
+    engine::InstalledState<LevelHornEvents::State> hornReports;
+    engine::InstalledState<HornSwitcherController::State> hornSwitch;
+    engine::InstalledState<PowerHooks::State> powers;
+    engine::InstalledState<DailyRewardManager::State> dailyGift;
+    engine::InstalledState<RefillLivesPanelController::State> refill;
+    engine::InstalledState<RouletteController::State> roulette;
+    engine::InstalledState<PrizePanel::State> prize;
+    engine::InstalledState<RewardedAdsButton::State> rewardedAds;
+    engine::InstalledState<PostAdPanelController::State> postAd;
 };
 
 struct HookEntry {
     // As the code reaches it: "GameController::hooks().back",
-    // "PrizePanel::rewardedAdLoaded".
+    // "PrizePanel::rewardedAdLoaded()".
     std::string name;
     // kSetByApp, or "absent: <why>" / "absent on purpose: <why>".
     std::string status;
     std::function<bool()> isSet;
-    // Empties the hook again (tests start from a blank state with it).
-    std::function<void()> clear;
 
     bool setByApp() const;
 };

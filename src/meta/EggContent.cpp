@@ -17,7 +17,7 @@ void EggContent::GiveContent() const {
         case EggContentType::CONSUMABLE_CLOCK: InventoryModel::AddConsumable(ConsumableType::STOP_TIME, amount); break;
         case EggContentType::CONSUMABLE_AIM: InventoryModel::AddConsumable(ConsumableType::AIM, amount); break;
         case EggContentType::INFINITE_LIVES:
-            if (setInfiniteLives) setInfiniteLives(std::chrono::minutes(amount));
+            if (const auto& grant = setInfiniteLives()) grant(std::chrono::minutes(amount));
             else LifeManager::SetInfiniteLives(std::chrono::minutes(amount));
             break;
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Installed.h"
 #include "engine/render/SpriteSheets.h"
 #include "core/Enumerations.h"
 
@@ -18,9 +19,14 @@ struct EggContent {
     EggContent() = default;
     EggContent(EggContentType type, std::int32_t amount) : type(type), amount(amount) {}
 
+    // Kept by the game's services.
+    struct State {
+        std::function<void(std::chrono::minutes)> setInfiniteLives;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Where infinite lives go; unset means LifeManager::SetInfiniteLives.
     // Tests put their own here.
-    static inline std::function<void(std::chrono::minutes)> setInfiniteLives;
+    static std::function<void(std::chrono::minutes)>& setInfiniteLives() { return state().setInfiniteLives; }
 
     // Grants the item to the inventory (no save).
     void GiveContent() const;

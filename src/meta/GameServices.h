@@ -3,7 +3,8 @@
 // Everything the game keeps between scenes for one run: the saved record and
 // the save flow's sources and hooks, the player's inventory, level progress,
 // missions and eggs, the device settings, the texts, the server time, the
-// store, and the events of those classes.
+// store, and the events of those classes; the models' own hooks, the lives
+// timers' choice of clock and the opener of links.
 //
 // The classes keep their static names (SaveManager::Save(),
 // InventoryModel::GetGold() ...) and reach the state of the services that are
@@ -14,15 +15,20 @@
 
 #include "content/LocalizationManager.h"
 #include "engine/Installed.h"
+#include "meta/EggContent.h"
 #include "meta/EggModel.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
+#include "meta/LifeRepository.h"
 #include "meta/LoadManager.h"
 #include "meta/MissionManager.h"
+#include "meta/PurchaseManager.h"
 #include "meta/ServerTimer.h"
 #include "meta/StoreService.h"
+#include "meta/TalvenHability.h"
 #include "persistence/LocalStorage.h"
 #include "persistence/SaveManager.h"
+#include "util/MyUtils.h"
 
 namespace morvessa {
 
@@ -58,6 +64,12 @@ private:
     engine::InstalledState<ServerTimer::State> serverTime_;
     engine::InstalledState<LoadManager::State> startup_;
     engine::InstalledState<StoreService::State> store_;
+    // The models' own hooks and the lives timers' time source.
+    engine::InstalledState<LifeRepository::State> lifeTimes_;
+    engine::InstalledState<TalvenHability::State> habilityHooks_;
+    engine::InstalledState<EggContent::State> eggHooks_;
+    engine::InstalledState<PurchaseManager::State> purchaseHooks_;
+    engine::InstalledState<MyUtils::State> links_;
 };
 
 }  // namespace morvessa

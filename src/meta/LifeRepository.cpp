@@ -11,7 +11,7 @@
 namespace morvessa {
 
 bool LifeRepository::InfiniteOnServerTime() {
-    return usingServerTime && !InventoryModel::GetInfiniteLivesCountdownStart().IsUnset();
+    return usingServerTime() && !InventoryModel::GetInfiniteLivesCountdownStart().IsUnset();
 }
 
 bool LifeRepository::HasInfiniteLives() {
@@ -20,11 +20,11 @@ bool LifeRepository::HasInfiniteLives() {
 }
 
 DateTime LifeRepository::GetTimeNow() {
-    return usingServerTime ? ServerTimer::GetServerTime() : InventoryModel::DeviceNow();
+    return usingServerTime() ? ServerTimer::GetServerTime() : InventoryModel::DeviceNow();
 }
 
 DateTime LifeRepository::GetLifeCountdownStart() {
-    return usingServerTime ? InventoryModel::GetLifeCountdownStart() : InventoryModel::GetLifeCountdownStartLocal();
+    return usingServerTime() ? InventoryModel::GetLifeCountdownStart() : InventoryModel::GetLifeCountdownStartLocal();
 }
 
 DateTime LifeRepository::GetInfiniteLivesCountdownStart() {
@@ -63,7 +63,7 @@ int LifeRepository::GetLivesWon(float seconds) {
 }
 
 void LifeRepository::LoadCountdown(std::function<void(bool infinite, float seconds)> callback) {
-    usingServerTime = ServerTimer::IsTimeAvailable();
+    usingServerTime() = ServerTimer::IsTimeAvailable();
     if (const auto passed = GetInfiniteLivesTimePassed()) {
         if (callback) callback(true, static_cast<float>(static_cast<double>(passed->count()) * 1e-6));
         return;
@@ -80,21 +80,21 @@ void LifeRepository::UpdateCountdownTime(float seconds) {
     double offset = 0.0;
     if (!InventoryModel::AreLivesFilled()) offset = std::floor(std::fmod(seconds, GlobalState::lifeInterval));
     if (offset < 0.0) offset = 0.0;
-    const DateTime serverStart = usingServerTime ? now.AddSeconds(-offset) : DateTime();
+    const DateTime serverStart = usingServerTime() ? now.AddSeconds(-offset) : DateTime();
     const DateTime deviceStart = InventoryModel::DeviceNow().AddSeconds(-offset);
     InventoryModel::SetLifeCountdownStart(serverStart, deviceStart);
 }
 
 void LifeRepository::RefreshServerTime(std::function<void()> callback) {
     ServerTimer::GetSoftTime([callback = std::move(callback)](DateTime, bool success) {
-        usingServerTime = success;
+        usingServerTime() = success;
         if (callback) callback();
     });
 }
 
 void LifeRepository::SetInfiniteLives(TimeSpan duration, std::function<void()> callback) {
     ServerTimer::GetSoftTime([duration, callback = std::move(callback)](DateTime serverNow, bool success) {
-        usingServerTime = success;
+        usingServerTime() = success;
         TimeSpan length = duration;
         if (const auto passed = GetInfiniteLivesTimePassed()) {
             const TimeSpan left = InventoryModel::GetInfiniteLivesInterval() - *passed;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/Installed.h"
 #include "util/DateTime.h"
 
 namespace morvessa {
@@ -19,8 +20,13 @@ public:
 
     using TimeSpan = std::chrono::microseconds;
 
+    // Kept by the game's services.
+    struct State {
+        bool usingServerTime = false;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Whether the timers are read and written in server time.
-    static inline bool usingServerTime = false;
+    static bool& usingServerTime() { return state().usingServerTime; }
 
     // callback(infinite lives running, seconds since the running countdown
     // started). Answers at once.

@@ -19,7 +19,7 @@ const std::map<std::string, std::string> PurchaseManager::productSprites{
 
 bool PurchaseManager::AddToInventory(const PurchasePayout& payout) {
     const PurchasePayout::InfiniteLivesSink lives =
-        setInfiniteLives ? setInfiniteLives
+        setInfiniteLives() ? setInfiniteLives()
                          : PurchasePayout::InfiniteLivesSink([](std::chrono::minutes m) { LifeManager::SetInfiniteLives(m); });
     const bool known = payout.Apply(lives);
     if (!known) LogUtil::Log("PurchaseManager: ignored payout " + payout.ToString());
@@ -50,7 +50,7 @@ std::string PurchaseManager::StorePurchaseFailure(const StoreProduct& product, P
     const std::string key = FailureMessageKey(reason);
     if (key.empty()) return key;
     const std::string text = LocalizationManager::GetLocalizedValue(key);
-    if (showToast) showToast(text, kToastSeconds);
+    if (const auto& show = showToast()) show(text, kToastSeconds);
     return key;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/Installed.h"
 #include "engine/render/SpriteSheets.h"
 #include "meta/ProductCatalog.h"
 #include "meta/PurchasePayout.h"
@@ -21,10 +22,16 @@ public:
     static const std::map<std::string, std::string> productSprites;
     static constexpr const char* kShopIconsSheet = "UI/shop_icons";
 
+    // Kept by the game's services.
+    struct State {
+        PurchasePayout::InfiniteLivesSink setInfiniteLives;
+        std::function<void(const std::string& text, float seconds)> showToast;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Where infinite lives go; unset means LifeManager::SetInfiniteLives.
-    static inline PurchasePayout::InfiniteLivesSink setInfiniteLives;
+    static PurchasePayout::InfiniteLivesSink& setInfiniteLives() { return state().setInfiniteLives; }
     // Shows a short message (the toast); unset: logged only.
-    static inline std::function<void(const std::string& text, float seconds)> showToast;
+    static std::function<void(const std::string& text, float seconds)>& showToast() { return state().showToast; }
     static constexpr float kToastSeconds = 2.f;
 
     // Pays every payout line in catalog order (quantities truncated), marks

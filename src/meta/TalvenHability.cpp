@@ -36,7 +36,7 @@ std::string TalvenHability::GetNameKey() const {
 
 std::string TalvenHability::GetName() const {
     const std::string key = GetNameKey();
-    if (localize) return localize(key);
+    if (const auto& text = localize()) return text(key);
     // The player's texts; a key without a text reads as the key itself.
     return LocalizationManager::GetLocalizedValue(key);
 }
@@ -64,7 +64,7 @@ void TalvenHability::LevelUp() {
     } else {
         ++level;
     }
-    if (reportLevelUp) reportLevelUp(*this);
+    if (const auto& report = reportLevelUp()) report(*this);
 }
 
 void TalvenHability::ObtainIt() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Installed.h"
 #include "core/Enumerations.h"
 #include "core/CurrencyAmount.h"
 
@@ -64,10 +65,16 @@ public:
     // "TalvenHability[id: AIM, type: AIM, maxLevel: 3, level: 0]"
     std::string ToString() const;
 
+    // Kept by the game's services.
+    struct State {
+        std::function<std::string(const std::string& key)> localize;
+        std::function<void(const TalvenHability&)> reportLevelUp;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Replaces the player's texts as the source of names when set.
-    static inline std::function<std::string(const std::string& key)> localize;
+    static std::function<std::string(const std::string& key)>& localize() { return state().localize; }
     // Installed at start-up by the analytics service, which lives above this layer.
-    static inline std::function<void(const TalvenHability&)> reportLevelUp;
+    static std::function<void(const TalvenHability&)>& reportLevelUp() { return state().reportLevelUp; }
 };
 
 }  // namespace morvessa

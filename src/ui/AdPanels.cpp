@@ -141,7 +141,7 @@ void PostAdPanelController::VisitShop() {
 
 void PostAdPanelController::OnStorePurchaseSucceed(const StoreProduct& product) {
     purchasing_ = false;
-    if (reportPurchase) reportPurchase(product.id, SaveManager::GetPlayedTime());
+    if (const auto& report = reportPurchase()) report(product.id, SaveManager::GetPlayedTime());
     PurchaseManager::StorePurchaseSucceed(product);
     ShowThanks(product);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Installed.h"
 #include "meta/StoreService.h"
 
 namespace engine {
@@ -55,8 +56,15 @@ public:
     // Starts the purchase of `productId`; the outcome comes back to the two above.
     void Buy();
 
+    // Kept by the app's hook states (a test's own in tests).
+    struct State {
+        std::function<void(const std::string& productId, float playedTime)> reportPurchase;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Analytics of a purchase made from here: the product and the total played time.
-    static inline std::function<void(const std::string& productId, float playedTime)> reportPurchase;
+    static std::function<void(const std::string& productId, float playedTime)>& reportPurchase() {
+        return state().reportPurchase;
+    }
 
     void Start() override;
     void OnDestroy() override;

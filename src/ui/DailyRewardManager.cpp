@@ -19,7 +19,7 @@ const std::map<std::int32_t, EggContent> DailyRewardManager::gifts{
 };
 
 DateTime DailyRewardManager::DeviceNow() {
-    if (deviceNow) return deviceNow();
+    if (const auto& now = deviceNow()) return now();
     return InventoryModel::DeviceNow();
 }
 

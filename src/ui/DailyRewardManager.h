@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/Installed.h"
 #include "meta/EggContent.h"
 #include "util/DateTime.h"
 
@@ -24,9 +25,14 @@ public:
 
     static constexpr float kShowDelay = 0.5f;  // real seconds
 
-    // The device's local date-time: deviceNow when set (the app sets its
-    // engine's wall clock, tests their own), else the system's.
-    static inline std::function<DateTime()> deviceNow;
+    // Kept by the app's hook states (a test's own in tests).
+    struct State {
+        std::function<DateTime()> deviceNow;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
+    // The device's local date-time: deviceNow when set (tests), else the
+    // inventory's "now".
+    static std::function<DateTime()>& deviceNow() { return state().deviceNow; }
     static DateTime DeviceNow();
 
     // Counts today as a visit day when it is later than the last visit, and

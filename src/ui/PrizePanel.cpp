@@ -116,18 +116,18 @@ void PrizePanel::Awake() {
     if (adBtn != nullptr) {
         adBtn->onClick.Add(
             [] {
-                if (showRewardedAd) showRewardedAd();
+                if (const auto& show = showRewardedAd()) show();
             },
             this);
     }
 }
 
 void PrizePanel::OnEnable() {
-    if (adRewardedEvent != nullptr) adRewardedEvent->Add([this] { OnAdRewarded(); }, this);
+    if (engine::Event<>* rewarded = adRewardedEvent()) rewarded->Add([this] { OnAdRewarded(); }, this);
 }
 
 void PrizePanel::OnDisable() {
-    if (adRewardedEvent != nullptr) adRewardedEvent->RemoveAll(this);
+    if (engine::Event<>* rewarded = adRewardedEvent()) rewarded->RemoveAll(this);
 }
 
 void PrizePanel::ResetState() {
@@ -158,7 +158,8 @@ void PrizePanel::Show(const CurrencyPouch& collected, const CurrencyPouch& rewar
     collectAction = std::move(collect);
     viewAdAction = std::move(viewAd);
     SetButtonsInteractable(true);
-    const bool adLoaded = rewardedAdLoaded && rewardedAdLoaded();
+    const auto& loaded = rewardedAdLoaded();
+    const bool adLoaded = loaded && loaded();
     if (adBtn != nullptr) adBtn->gameObject()->SetActive(adLoaded);
 
     const std::int32_t multiplier = GlobalState::adMultiplier;

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Installed.h"
 #include "core/CurrencyPouch.h"
 
 namespace engine {
@@ -49,13 +50,20 @@ public:
     static constexpr float kHeaderDelay = 0.2f;
     static constexpr float kHeaderSlideSeconds = 0.2f;
 
+    // Kept by the app's hook states (a test's own in tests).
+    struct State {
+        std::function<bool()> rewardedAdLoaded;
+        engine::Event<>* adRewardedEvent = nullptr;
+        std::function<void()> showRewardedAd;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Whether a rewarded ad is loaded (the ads layer sets it; unset = none).
-    static inline std::function<bool()> rewardedAdLoaded;
+    static std::function<bool()>& rewardedAdLoaded() { return state().rewardedAdLoaded; }
     // The rewarded ad's reward event (the ads layer points it at its own);
     // the panel listens while enabled.
-    static inline engine::Event<>* adRewardedEvent = nullptr;
+    static engine::Event<>*& adRewardedEvent() { return state().adRewardedEvent; }
     // Starts the rewarded ad when the ad button is pressed (the ads layer).
-    static inline std::function<void()> showRewardedAd;
+    static std::function<void()>& showRewardedAd() { return state().showRewardedAd; }
 
     // Creates the panel under the object tagged "Canvas" of the engine's scene
     // (at sibling position `index` unless it is -1) and shows it. Null without a canvas.

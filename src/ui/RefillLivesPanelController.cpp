@@ -131,7 +131,7 @@ void RefillLivesPanelController::TryToBuyLives() {
     }
     if (!InventoryModel::CanPay(price)) {
         GlobalState::shopContext = kShopContext;
-        if (openShop) openShop();
+        if (const auto& open = openShop()) open();
         else if (shopPanel != nullptr) shopPanel->SetActive(true);
         else LogUtil::Error("RefillLivesPanelController: no shop to open");
         return;

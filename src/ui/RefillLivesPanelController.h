@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Installed.h"
 #include "core/CurrencyAmount.h"
 
 namespace engine {
@@ -44,8 +45,13 @@ public:
     static constexpr const char* kShopContext = "life_refill";
 
     static inline RefillLivesPanelController* instance = nullptr;
+    // Kept by the app's hook states (a test's own in tests).
+    struct State {
+        std::function<void()> openShop;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Opens the shop when gold is short. Empty: show shopPanel.
-    static inline std::function<void()> openShop;
+    static std::function<void()>& openShop() { return state().openShop; }
 
     static void DeclareFields(engine::FieldList<RefillLivesPanelController>& fields);
 

@@ -14,7 +14,7 @@
 namespace morvessa {
 
 void RewardedAdsButton::PlayRewardedAd() {
-    if (reportAdViewed) reportAdViewed(kLocation, GlobalState::levelID);
+    if (const auto& report = reportAdViewed()) report(kLocation, GlobalState::levelID);
     AdsController::ShowRewardedAd();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Installed.h"
 
 namespace engine {
 class Scene;
@@ -25,8 +26,15 @@ public:
     engine::UIButton* myButton = nullptr;
 
     static inline engine::Event<> OnAdRewarded;
+    // Kept by the app's hook states (a test's own in tests).
+    struct State {
+        std::function<void(const std::string& location, std::int32_t levelID)> reportAdViewed;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Analytics of a started ad: where it was offered and the current level.
-    static inline std::function<void(const std::string& location, std::int32_t levelID)> reportAdViewed;
+    static std::function<void(const std::string& location, std::int32_t levelID)>& reportAdViewed() {
+        return state().reportAdViewed;
+    }
 
     static constexpr const char* kLocation = "duplicate_reward";
     static constexpr const char* kNotRewardedKey = "ad_not_rewarded";

@@ -23,7 +23,7 @@ namespace morvessa {
 std::string RouletteController::PrizeName(Prize prize) { return morvessa::ToString(prize); }
 
 void RouletteController::QuerySoftTime(const ServerTimeCallback& callback) {
-    if (getSoftTime) getSoftTime(callback);
+    if (const auto& query = getSoftTime()) query(callback);
     else ServerTimer::GetSoftTime(callback);
 }
 
@@ -88,7 +88,7 @@ void RouletteController::Awake() {
     if (adButton != nullptr) {
         adButton->onClick.Add(
             [] {
-                if (showRewardedAd) showRewardedAd();
+                if (const auto& show = showRewardedAd()) show();
             },
             this);
     }
@@ -104,11 +104,11 @@ void RouletteController::OnEnable() {
     SetShown(adButton, false);
     if (goldX1 != nullptr) goldX1->text = std::to_string(CalcGold(1.f));
     if (goldX2 != nullptr) goldX2->text = std::to_string(CalcGold(2.f));
-    if (adRewardedEvent != nullptr) adRewardedEvent->Add([this] { OnAdRewarded(); }, this);
+    if (engine::Event<>* rewarded = adRewardedEvent()) rewarded->Add([this] { OnAdRewarded(); }, this);
 }
 
 void RouletteController::OnDisable() {
-    if (adRewardedEvent != nullptr) adRewardedEvent->RemoveAll(this);
+    if (engine::Event<>* rewarded = adRewardedEvent()) rewarded->RemoveAll(this);
     RemovePrizeDisplay();
     // The view can go away mid-spin (navigation, a scene change) while the
     // day already counts as spun: settle the spin now so its prize is paid
@@ -119,7 +119,7 @@ void RouletteController::OnDisable() {
         spinning = false;
         SetInteractable(closeButton, true);
         PayPrize(*prizeWon);
-        if (reportSpin) reportSpin(PrizeName(*prizeWon));
+        if (const auto& report = reportSpin()) report(PrizeName(*prizeWon));
     }
     spinning = false;
 }
@@ -176,11 +176,11 @@ void RouletteController::EndSpin(Prize prize) {
     SetInteractable(closeButton, true);
     PayPrize(prize);
     // Only a wheel in view shows what it paid.
-    if (showPrize && isActiveAndEnabled()) {
+    if (const auto& show = showPrize(); show && isActiveAndEnabled()) {
         RemovePrizeDisplay();
-        prizeDisplay = showPrize(*this, prize);
+        prizeDisplay = show(*this, prize);
     }
-    if (reportSpin) reportSpin(PrizeName(prize));
+    if (const auto& report = reportSpin()) report(PrizeName(prize));
     if (!BehaviourExtensions::Delay(*this, kPrizeShowSeconds, [this] { AfterPrizeShown(); })) AfterPrizeShown();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Installed.h"
 #include "core/Enumerations.h"
 #include "util/DateTime.h"
 
@@ -72,22 +73,31 @@ public:
     static inline engine::Event<bool> OnRouletteClosed;
 
     // ---- platform hooks ----
+    using ServerTimeCallback = std::function<void(DateTime serverNow, bool success)>;
+    // Kept by the app's hook states (a test's own in tests).
+    struct State {
+        std::function<void(ServerTimeCallback)> getSoftTime;
+        engine::Event<>* adRewardedEvent = nullptr;
+        std::function<void()> showRewardedAd;
+        std::function<void(const std::string& prizeName)> reportSpin;
+        std::function<engine::GameObject*(RouletteController&, Prize)> showPrize;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // The soft server-time query: calls back with the server's UTC now and
     // whether it answered. Unset means ServerTimer::GetSoftTime.
-    using ServerTimeCallback = std::function<void(DateTime serverNow, bool success)>;
-    static inline std::function<void(ServerTimeCallback)> getSoftTime;
+    static std::function<void(ServerTimeCallback)>& getSoftTime() { return state().getSoftTime; }
     static void QuerySoftTime(const ServerTimeCallback& callback);
     // The rewarded ad's reward event; listened to while the roulette is shown.
-    static inline engine::Event<>* adRewardedEvent = nullptr;
+    static engine::Event<>*& adRewardedEvent() { return state().adRewardedEvent; }
     // Starts a rewarded ad when the ad button is pressed (the ads layer).
-    static inline std::function<void()> showRewardedAd;
+    static std::function<void()>& showRewardedAd() { return state().showRewardedAd; }
     // Analytics of a spin: the prize's name.
-    static inline std::function<void(const std::string& prizeName)> reportSpin;
+    static std::function<void(const std::string& prizeName)>& reportSpin() { return state().reportSpin; }
     // Shows the won prize over the roulette: returns the display, made a
     // child of the roulette's object. The roulette sends it away after
     // kPrizeShowSeconds (a slide of its AnimateAction, when it has one) and
     // removes it at the next prize or when it is put away.
-    static inline std::function<engine::GameObject*(RouletteController&, Prize)> showPrize;
+    static std::function<engine::GameObject*(RouletteController&, Prize)>& showPrize() { return state().showPrize; }
 
     // ---- rules ----
     // The consumable a prize pays; none for the gold prizes.

@@ -322,7 +322,7 @@ RouletteViewController* AddRoulette(engine::GameObject* canvas, MainScreenContro
                     "ball_yellow")
         ->raycastTarget = false;
     roulette->wheel = &wheel->transform();
-    roulette->adsActive = static_cast<bool>(RouletteController::showRewardedAd);
+    roulette->adsActive = static_cast<bool>(RouletteController::showRewardedAd());
     roulette->spinButton = ui::CreateButton(card, "SpinButton", Text("spin"), ui::kBottom, {-200.f, 60.f},
                                             {360.f, 150.f}, nullptr, kGreen);
     roulette->adButton = ui::CreateButton(card, "AdButton", Text("watch_video"), ui::kBottom, {-200.f, 60.f},

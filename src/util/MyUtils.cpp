@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -13,17 +14,13 @@ namespace morvessa {
 
 namespace {
 
-MyUtils::UrlOpenFn& OpenerSlot() {
-    static MyUtils::UrlOpenFn opener;
-    return opener;
-}
+MyUtils::UrlOpenFn& OpenerSlot() { return MyUtils::state().opener; }
 
-std::string& AppIdentifier() {
-    static std::string identifier = "com.morvessa.game";
-    return identifier;
-}
+std::string& AppIdentifier() { return MyUtils::state().applicationIdentifier; }
 
 }  // namespace
+
+MyUtils::State& MyUtils::state() { return engine::Installed<State>::Get(); }
 
 bool MyUtils::ProbablyTrue(engine::Random& random, float percent) { return percent >= random.Value(); }
 

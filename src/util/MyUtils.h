@@ -100,6 +100,12 @@ public:
     // Store identifier used for the store page link.
     static void SetApplicationIdentifier(std::string identifier);
     static const std::string& ApplicationIdentifier();
+    // The opener and the identifier, kept by the game's services (a test's own in tests).
+    struct State {
+        UrlOpenFn opener;
+        std::string applicationIdentifier = "com.morvessa.game";
+    };
+    static State& state();
 
     static bool OpenUrl(const std::string& url);
     static bool OpenPlayStore();

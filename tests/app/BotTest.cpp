@@ -20,6 +20,7 @@
 #include "play/horns/HornSpawnerController.h"
 #include "play/level/GameController.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "meta/MissionDataDeposit.h"
 #include "ui/LevelScreen.h"
 
@@ -61,7 +62,6 @@ protected:
 
     void TearDown() override {
         app.reset();
-        SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); });
         std::error_code ec;
         fs::remove_all(assets, ec);
     }
@@ -82,6 +82,7 @@ protected:
     HornSpawnerController* Spawner() { return dynamic_cast<HornSpawnerController*>(controller->hornSpawner); }
 
     fs::path assets;
+    testsupport::GlobalStateScope globals;
     std::unique_ptr<GameApp> app;
     GameController* controller = nullptr;
     GreedyBot* bot = nullptr;

@@ -189,9 +189,9 @@ std::set<std::string> ScanHooks(const fs::path& sourceDir) {
     static const std::regex usingFunction(R"(^using (\w+) = std::function\b)");
     static const std::regex accessor(R"(^static (\w+) ?& ?(\w+) ?\( ?\)$)");
     static const std::regex staticVariable(R"(^static (?:inline )?(.*)$)");
-    // A callable kept per game-services object and handed out by reference:
-    // `static std::function<T()>& name() { ... }`.
-    static const std::regex hookAccessor(R"(^static std::function\b.*& ?(\w+) ?\( ?\).*$)");
+    // A callable (or an event pointer) kept in an installed state and handed
+    // out by reference: `static std::function<T()>& name() { ... }`.
+    static const std::regex hookAccessor(R"(^static (.*\S) ?& ?(\w+) ?\( ?\).*$)");
     std::set<std::string> aliases;
     std::map<std::string, std::string> structPrefix;  // "Class::Hooks" -> "Class::hooks()."
     for (const Declaration& d : declarations) {
@@ -209,8 +209,9 @@ std::set<std::string> ScanHooks(const fs::path& sourceDir) {
     for (const Declaration& d : declarations) {
         std::smatch m;
         if (!d.member) continue;
-        if (std::regex_match(d.text, m, hookAccessor)) {
-            hooks.insert(Join(d.classes) + "::" + m[1].str() + "()");
+        // The accessor's type is a hook's when a member of that type would be one.
+        if (std::regex_match(d.text, m, hookAccessor) && !HookNames(m[1].str() + " member", aliases).empty()) {
+            hooks.insert(Join(d.classes) + "::" + m[2].str() + "()");
         } else if (auto prefix = structPrefix.find(Join(d.classes)); prefix != structPrefix.end()) {
             for (const auto& name : HookNames(d.text, aliases)) hooks.insert(prefix->second + name);
         } else if (std::regex_match(d.text, m, staticVariable)) {
@@ -245,12 +246,6 @@ AppOptions HeadlessOptions(const fs::path& dataDir, const std::string& logLevel)
     return options;
 }
 
-// Every hook empty, as in a process where nothing was set up yet (earlier
-// tests in this program may have built apps and models).
-void ClearEveryHook() {
-    for (const HookEntry& hook : HookManifest()) hook.clear();
-}
-
 bool IsAbsentStatus(const std::string& status) {
     for (const std::string prefix : {"absent: ", "absent on purpose: "}) {
         if (status.rfind(prefix, 0) == 0 && status.size() > prefix.size()) return true;
@@ -271,7 +266,6 @@ TEST(HooksTest, TheManifestNamesEachHookOnceWithAStatus) {
 
 TEST(HooksTest, TheAppSetsEveryHookNotDeclaredAbsentAndNoneThatIs) {
     ScratchDir dir;
-    ClearEveryHook();
     {
         GameApp app(HeadlessOptions(dir.path, "off"));
         for (const HookEntry& hook : HookManifest()) {
@@ -323,6 +317,9 @@ TEST(HooksTest, TheReaderFindsHooksInEveryShapeTheGameWrites) {
             struct State { std::function<double()> source; };
             static State& state();
             static std::function<int()>& clock() { return state().clock; }
+            static engine::Event<>*& relay() { return state().relay; }
+            static Sink& drain() { return state().drain; }
+            static bool& flag() { return state().flag; }
             struct Settings { std::function<void()> perInstance; };
             Settings settings;
             std::function<void()> member;
@@ -338,7 +335,7 @@ TEST(HooksTest, TheReaderFindsHooksInEveryShapeTheGameWrites) {
     fs::remove_all(dir);
     const std::set<std::string> expected{"Panel::open", "Panel::rewarded", "Panel::sink",
                                          "Panel::hooks().a", "Panel::hooks().b", "Panel::hooks().c",
-                                         "Panel::clock()"};
+                                         "Panel::clock()", "Panel::relay()", "Panel::drain()"};
     EXPECT_EQ(found, expected);
 }
 
@@ -346,7 +343,6 @@ TEST(HooksTest, StartUpLogsTheAbsentHooksOnceAtDebugLevel) {
     if (std::getenv("MORVESSA_LOG")) GTEST_SKIP() << "level forced by the environment";
     ScratchDir dir;
     auto startUpLog = [&](const std::string& level) {
-        ClearEveryHook();
         testing::internal::CaptureStderr();
         { GameApp app(HeadlessOptions(dir.path, level)); }
         return testing::internal::GetCapturedStderr();

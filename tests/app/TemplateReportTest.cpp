@@ -17,6 +17,7 @@
 #include "app/RunProgram.h"
 #include "engine/Engine.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
 #include "persistence/SaveData.h"
@@ -82,6 +83,7 @@ TEST(TemplateReportTest, EachCommandTellsTheMistakeOnce) {
 }
 
 TEST(TemplateReportTest, ALevelChosenInTheGameTellsTheMistakeOnce) {
+    testsupport::GlobalStateScope globals;
     BrokenAssets assets;
     std::ostringstream log;
     {

@@ -35,7 +35,6 @@ protected:
         sound->source1 = MakeSource(scene, obj, "music_main", kVolume1);
         sound->source2 = MakeSource(scene, obj, "music_battle", kVolume2);
     }
-    ~SoundControllerTest() override { SoundController::instance = nullptr; }
 
     static AudioSource* MakeSource(engine::Scene& scene, engine::GameObject* parent, const char* clip, float v) {
         auto* s = scene.CreateObject(clip, parent)->AddComponent<AudioSource>();
@@ -288,7 +287,6 @@ TEST(SoundControllerDefaults, CreatesItsTwoLoopingTracksWhenNoneAreSet) {
     EXPECT_EQ(sound->source2->clip, "music_battle");
     EXPECT_TRUE(sound->source1->loop);
     EXPECT_TRUE(sound->source1->isPlaying());
-    SoundController::instance = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 
 using namespace morvessa;
 
@@ -13,6 +14,7 @@ TEST(GlobalStateTest, DurationsAreInSecondsAndThePriceIsInDiamonds) {
 }
 
 TEST(GlobalStateTest, ResetRestoresFreshCarriedValues) {
+    testsupport::GlobalStateScope globals;
     GlobalState::levelID = 37;
     GlobalState::mainScreenContext = ScreenContext::SHOP;
     GlobalState::lastPlayState = LastPlayState::FAIL;

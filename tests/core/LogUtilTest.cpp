@@ -5,40 +5,24 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
 #include "core/Enumerations.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "core/LogUtil.h"
+#include "engine/LogCapture.h"
 
 using namespace morvessa;
 
 class LogUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous = spdlog::default_logger();
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-        sink->set_pattern("%l|%v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("logutil-test", sink));
-        savedDebugging = GlobalState::debugging;
-        savedTester = GlobalState::isTesterVersion;
-    }
-    void TearDown() override {
-        spdlog::set_default_logger(previous);
-        GlobalState::debugging = savedDebugging;
-        GlobalState::isTesterVersion = savedTester;
-    }
     std::vector<std::string> Lines() {
         std::vector<std::string> lines;
-        std::istringstream in(out.str());
+        std::istringstream in(log.text());
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    std::ostringstream out;
-    std::shared_ptr<spdlog::logger> previous;
-    bool savedDebugging = false;
-    bool savedTester = false;
+    enginetest::LogCapture log;
+    testsupport::GlobalStateScope globals;
 };
 
 TEST_F(LogUtilTest, SilentInAStoreBuild) {

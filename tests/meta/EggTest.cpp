@@ -20,9 +20,8 @@ using T = EggContentType;
 class EggTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EggContent::setInfiniteLives = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
+        EggContent::setInfiniteLives() = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
     }
-    void TearDown() override { EggContent::setInfiniteLives = nullptr; }
     std::int32_t Consumable(ConsumableType t) { return InventoryModel::GetConsumables().at(t); }
 
     ScratchRecord scratch{"eggs"};

@@ -276,6 +276,7 @@ TEST(InventoryBuild, UnknownHabilityIdsAreDroppedAndMissingOnesOffered) {
 }
 
 TEST(InventoryBuild, WritingBackAndRebuildingKeepsEverything) {
+    GameServices services;
     SaveData record;
     record.gold = 77;
     record.lives = 1;
@@ -313,7 +314,6 @@ TEST(InventoryBuild, WritingBackAndRebuildingKeepsEverything) {
     for (const auto& h : again.habilities)
         if (h.type == HabilityType::VELOCITY) velocityFound = (h.level == 4);
     EXPECT_TRUE(velocityFound);
-    Inv::LoadFrom(SaveData());
 }
 
 TEST(InventoryBuild, SingletonComesFromTheSaveManagersRecord) {
@@ -350,7 +350,7 @@ TEST(InventoryBuild, UseBeforeTheRecordIsLoadedNeverOverwritesIt) {
 
 class InventoryHabilities : public ::testing::Test {
 protected:
-    void TearDown() override { Inv::LoadFrom(SaveData()); }
+    GameServices services;  // a new player
 };
 
 TEST_F(InventoryHabilities, TurbosFollowShopOrder) {

@@ -58,7 +58,7 @@ void LivesTest::ClosedGameCase(bool serverAnswers) {
 
     EXPECT_EQ(Inv::GetLives(), 5);
     EXPECT_EQ(livesGiven, 1);
-    EXPECT_EQ(LifeRepository::usingServerTime, serverAnswers);
+    EXPECT_EQ(LifeRepository::usingServerTime(), serverAnswers);
     // Full: the stored start is the moment they became full.
     EXPECT_EQ(Saved().lifeCountdownStart, serverAnswers ? Text(At(10, 40)) : Text(DateTime()));
     EXPECT_EQ(Saved().lifeCountdownStartLocal, Text(At(10, 40).AddDays(skew)));
@@ -145,7 +145,7 @@ TEST_F(LivesTest, LosingAtFullWithoutTheServerStoresDeviceTimeOnly) {
     ASSERT_EQ(requests->sent.size(), 1u);
     requests->Fail("Couldn't resolve host name");
     Wait(1);
-    EXPECT_FALSE(LifeRepository::usingServerTime);
+    EXPECT_FALSE(LifeRepository::usingServerTime());
     EXPECT_EQ(Saved().lifeCountdownStart, Text(DateTime()));
     EXPECT_EQ(Saved().lifeCountdownStartLocal, Text(At(9, 0, 1)));
 }
@@ -310,7 +310,7 @@ TEST_F(LivesTest, PeriodBoughtOfflineSurvivesWhenTheServerIsBack) {
     auto* lives = Spawn();
     AnswerServer(At(12, 0));
     Initiate();
-    EXPECT_TRUE(LifeRepository::usingServerTime);
+    EXPECT_TRUE(LifeRepository::usingServerTime());
     EXPECT_TRUE(infiniteReports.back());
     EXPECT_NEAR(lives->timeLeft, 20 * 60.f, 0.1f);
     LifeManager::LoseLife();

@@ -123,7 +123,6 @@ protected:
         const auto realtime = [this] { return engine->time().realtimeSinceStartup(); };
         ServerTimer::SetRealtimeSource(realtime);
         SaveManager::SetRealtimeSource(realtime);
-        LifeRepository::usingServerTime = false;
         InventoryModel::deviceNow() = [this] { return DateTime::FromUnixMicros(clock->WallUtcMicros()); };
         LifeManager::services().reportLifeLost = [this](bool has, bool inf) { lossReports.push_back({has, inf}); };
         LifeManager::services().scheduleLivesRefilledNotification = [this](DateTime when) {

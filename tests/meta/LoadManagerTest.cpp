@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "meta/GameServices.h"
 
 namespace morvessa {
@@ -52,8 +53,8 @@ struct Startup {
 
 class LoadManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { GlobalState::levelID = 0; }
     GameServices services;  // no listeners yet
+    testsupport::GlobalStateScope globals;  // level 0, as a fresh run
     // Frames of 0.25 s of real time until `seconds` have passed.
     static void Run(LoadManager& m, float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.25f) m.Update(0.25f);

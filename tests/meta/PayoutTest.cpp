@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "meta/PurchasePayout.h"
 #include "persistence/SaveData.h"
@@ -13,8 +14,7 @@ namespace {
 
 class PayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { InventoryModel::LoadFrom(SaveData()); }
-    void TearDown() override { InventoryModel::LoadFrom(SaveData()); }
+    GameServices services;  // a new player
 
     bool Apply(const char* type, int amount) {
         return PurchasePayout(type, amount).Apply([this](std::chrono::minutes m) { granted = m; });

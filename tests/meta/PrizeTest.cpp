@@ -49,12 +49,11 @@ protected:
     }
     void TearDown() override {
         coretest::CoreTest::TearDown();
-        PrizePanel::rewardedAdLoaded = nullptr;
-        PrizePanel::adRewardedEvent = nullptr;
         SaveManager::Flush();  // nothing may land in the folder once it is gone
         fs::remove_all(dir);
     }
     GameServices services;  // no texts loaded: the panels show their keys
+    engine::InstalledState<PrizePanel::State> prizeHooks;
     fs::path dir;
     engine::GameObject* canvas = nullptr;
     // Outlives the panels: they stop listening when the engine shuts down.
@@ -153,7 +152,7 @@ TEST_F(PrizeTest, PrizeLineWithoutDoublingHidesTheAdPartsUntilReset) {
 // ---- the prize panel --------------------------------------------------------
 
 TEST_F(PrizeTest, EmptyRewardOffersNoAdAndReadsOk) {
-    PrizePanel::rewardedAdLoaded = [] { return true; };
+    PrizePanel::rewardedAdLoaded() = [] { return true; };
     PrizePanel* panel = PrizePanel::SetUp(*engine, {10, 0}, {0, 0}, nullptr, nullptr, true, -1);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->adBtn->gameObject()->activeSelf());
@@ -165,7 +164,7 @@ TEST_F(PrizeTest, AdButtonNeedsALoadedAdAndALevelThatAllowsDoubling) {
         bool loaded, canDuplicate, shown;
     };
     for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
-        PrizePanel::rewardedAdLoaded = [&] { return c.loaded; };
+        PrizePanel::rewardedAdLoaded() = [&] { return c.loaded; };
         PrizePanel* panel = PrizePanel::SetUp(*engine, {0, 0}, {40, 1}, nullptr, nullptr, c.canDuplicate, -1);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->adBtn->gameObject()->activeSelf(), c.shown) << c.loaded << c.canDuplicate;
@@ -176,7 +175,7 @@ TEST_F(PrizeTest, AdButtonNeedsALoadedAdAndALevelThatAllowsDoubling) {
 }
 
 TEST_F(PrizeTest, CollectRunsOnceAndALateAdRewardPaysNothingMore) {
-    PrizePanel::adRewardedEvent = &adRewarded;
+    PrizePanel::adRewardedEvent() = &adRewarded;
     int collects = 0, ads = 0;
     PrizePanel* panel =
         PrizePanel::SetUp(*engine, {5, 0}, {20, 0}, [&] { ++collects; }, [&] { ++ads; }, true, -1);
@@ -190,7 +189,7 @@ TEST_F(PrizeTest, CollectRunsOnceAndALateAdRewardPaysNothingMore) {
 }
 
 TEST_F(PrizeTest, AdRewardRunsTheAdActionWhileShown) {
-    PrizePanel::adRewardedEvent = &adRewarded;
+    PrizePanel::adRewardedEvent() = &adRewarded;
     int ads = 0;
     PrizePanel* panel = PrizePanel::SetUp(*engine, {5, 0}, {20, 0}, nullptr, [&] { ++ads; }, true, -1);
     adRewarded.Raise();

@@ -18,15 +18,11 @@ namespace {
 class PurchaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PurchaseManager::setInfiniteLives = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
-        PurchaseManager::showToast = [this](const std::string& text, float seconds) {
+        PurchaseManager::setInfiniteLives() = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
+        PurchaseManager::showToast() = [this](const std::string& text, float seconds) {
             toasts.push_back(text);
             EXPECT_FLOAT_EQ(seconds, 2.f);
         };
-    }
-    void TearDown() override {
-        PurchaseManager::setInfiniteLives = nullptr;
-        PurchaseManager::showToast = nullptr;
     }
     ScratchRecord scratch{"purchase"};
     std::vector<long> grantedMinutes;

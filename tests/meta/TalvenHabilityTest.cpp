@@ -73,9 +73,9 @@ class TalvenHabilityLevels : public ::testing::Test {
 protected:
     void SetUp() override {
         reports.clear();
-        TalvenHability::reportLevelUp = [this](const TalvenHability& h) { reports.push_back(h.level); };
+        TalvenHability::reportLevelUp() = [this](const TalvenHability& h) { reports.push_back(h.level); };
     }
-    void TearDown() override { TalvenHability::reportLevelUp = nullptr; }
+    engine::InstalledState<TalvenHability::State> hooks;
     std::vector<int> reports;
 };
 
@@ -114,9 +114,9 @@ TEST(TalvenHabilityName, KeyComesFromTheIdInLowerCase) {
     EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::AIM_EXTRA).GetNameKey(), "hability_aim_extra");
 
     EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::AIM).GetName(), "hability_aim");
-    TalvenHability::localize = [](const std::string& key) { return "<" + key + ">"; };
+    engine::InstalledState<TalvenHability::State> hooks;
+    TalvenHability::localize() = [](const std::string& key) { return "<" + key + ">"; };
     EXPECT_EQ(HabilityProvider::CreateHability(HabilityType::LASER).GetName(), "<hability_laser>");
-    TalvenHability::localize = nullptr;
 }
 
 // Without any hook the name comes from the player's texts, through the key

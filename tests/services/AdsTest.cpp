@@ -11,6 +11,7 @@
 
 #include "core/AdsSdk.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "engine/CoreTestSupport.h"
 #include "engine/Installed.h"
 #include "engine/LogCapture.h"
@@ -143,7 +144,6 @@ public:
 class AdsTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        GlobalState::ResetCarriedValues();
         AdsController::OnAdClosed.Add([this](bool rewarded) { closes.push_back(rewarded); }, this);
         InterstitialAdContainer::OnClosed.Add([this] { ++interstitialCloses; }, this);
     }
@@ -151,7 +151,6 @@ protected:
         AdsController::OnAdClosed.RemoveAll(this);
         InterstitialAdContainer::OnClosed.RemoveAll(this);
         coretest::CoreTest::TearDown();
-        GlobalState::ResetCarriedValues();
     }
 
     // The controller and the policy on one object, as the app makes them.
@@ -178,6 +177,7 @@ protected:
     std::shared_ptr<ScriptedRewarded> Rewarded() { return sdk->rewardeds.back(); }
 
     ScratchRecord scratch{"ads"};
+    testsupport::GlobalStateScope globals;
     engine::InstalledState<AdsController::State> adsState;
     engine::InstalledState<SponsoredAdManager::State> sponsoredState;
     std::shared_ptr<ScriptedAdsSdk> sdk = std::make_shared<ScriptedAdsSdk>();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "engine/LogCapture.h"
 #include "engine/platform/SettingsStore.h"
 #include "meta/HabilityProvider.h"
@@ -29,6 +30,7 @@ using analyticstest::DebuggingOn;
 class AnalyticsEventsTest : public ::testing::Test {
 protected:
     ScratchRecord record{"analytics-events"};
+    testsupport::GlobalStateScope globals;
     analyticstest::RecordedAnalytics analytics;
 
     void SetUp() override {
@@ -44,7 +46,6 @@ protected:
         GlobalState::shopContext = "life_refill";
         InventoryModel::AddGold(40 - InventoryModel::GetGold());
     }
-    void TearDown() override { GlobalState::ResetCarriedValues(); }
 
     static MissionDataDeposit Deposit() {
         MissionDataDeposit d;

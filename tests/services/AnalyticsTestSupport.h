@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GlobalState.h"
+#include "engine/ScopedOverride.h"
 #include "engine/Installed.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/EngineAnalytics.h"
@@ -71,9 +72,7 @@ struct RecordedAnalytics {
 
 // Sets GlobalState::debugging for a scope and puts it back.
 struct DebuggingOn {
-    bool previous = GlobalState::debugging;
-    DebuggingOn() { GlobalState::debugging = true; }
-    ~DebuggingOn() { GlobalState::debugging = previous; }
+    testsupport::ScopedOverride<bool> debugging{GlobalState::debugging, true};
 };
 
 }  // namespace analyticstest

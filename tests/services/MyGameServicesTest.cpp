@@ -246,7 +246,6 @@ TEST_F(SaveThroughServicesTest, TheRecordGoesToTheCloudWithItsWholeSeconds) {
     ASSERT_EQ(platform->saved.size(), 1u);
     EXPECT_EQ(SaveData::Decode(platform->saved[0]).gold, 321);
     EXPECT_EQ(platform->times[0], 812);
-    SaveManager::SetCloudSave(nullptr);
 }
 
 }  // namespace

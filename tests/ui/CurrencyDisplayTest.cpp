@@ -5,6 +5,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "ui/CurrencyDisplayController.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 
@@ -23,7 +24,7 @@ protected:
         record.lives = 3;
         InventoryModel::LoadFrom(record);
     }
-    void TearDown() override { InventoryModel::LoadFrom(SaveData()); }
+    GameServices services;
 
     // A balance display object with its children, built inactive so the
     // settings are in place before it wakes up (as templates do).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CoreTestSupport.h"
+#include "engine/ScopedOverride.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIText.h"
 #include "ui/DailyGiftPanelController.h"
@@ -73,18 +74,14 @@ TEST(DailyGiftCountTest, MinutesHoursOrCount) {
 class DailyRewardTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        DailyGiftPanelController::showing = false;
-        DailyRewardManager::deviceNow = [this] { return today; };
-        EggContent::setInfiniteLives = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
+        DailyRewardManager::deviceNow() = [this] { return today; };
+        EggContent::setInfiniteLives() = [this](std::chrono::minutes m) { grantedMinutes.push_back(m.count()); };
         engine::GameObject* canvas = Create("Canvas");
         canvas->tag = "Canvas";
         canvas->AddComponent<engine::Canvas>();
     }
     void TearDown() override {
         coretest::CoreTest::TearDown();
-        DailyRewardManager::deviceNow = nullptr;
-        EggContent::setInfiniteLives = nullptr;
-        DailyGiftPanelController::showing = false;
     }
     DailyRewardManager* StartManager() {
         auto* m = Create("DailyReward")->AddComponent<DailyRewardManager>();
@@ -94,6 +91,8 @@ protected:
     DailyGiftPanelController* Panel() { return scene().FindObjectOfType<DailyGiftPanelController>(); }
 
     ScratchRecord scratch{"daily"};
+    engine::InstalledState<DailyRewardManager::State> dailyHooks;
+    testsupport::ScopedOverride<bool> giftShowing{DailyGiftPanelController::showing, false};
     DateTime today = Day(2);
     std::vector<long> grantedMinutes;
 };

@@ -5,6 +5,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "meta/LivesTestSupport.h"
 #include "ui/RefillLivesPanelController.h"
 
@@ -15,13 +16,9 @@ class LivesRefillPanelTest : public livestest::LivesFixture {
 protected:
     void SetUp() override {
         LivesFixture::SetUp();
-        GlobalState::ResetCarriedValues();
         LifeManager::services().reportLivesRefilled = [this] { ++refillReports; };
     }
-    void TearDown() override {
-        GlobalState::ResetCarriedValues();
-        LivesFixture::TearDown();
-    }
+    testsupport::GlobalStateScope globals;
 
     void Build(int lives, int gold) {
         SaveData record;

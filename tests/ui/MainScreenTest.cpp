@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "engine/CoreTestSupport.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +19,6 @@ using Ctx = ScreenContext;
 class MainScreenTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        GlobalState::mainScreenContext.reset();
         main = Create("Main")->AddComponent<MainScreenController>();
         main->gameSelectorPanel = Slider("GameSelector", {-1080.f, 0.f}, true);
         main->improvementPanel = Slider("Improvements", {1080.f, 0.f}, false);
@@ -47,6 +47,7 @@ protected:
         return view->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition;
     }
 
+    testsupport::GlobalStateScope globals;  // no view asked for yet
     MainScreenController* main = nullptr;
 };
 

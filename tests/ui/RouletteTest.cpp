@@ -95,18 +95,15 @@ TEST(RoulettePrizeCardTest, EachPrizeShowsItsPictureAndWhatTellsItFromItsTwin) {
 class RouletteTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        RouletteController::getSoftTime = [this](const RouletteController::ServerTimeCallback& cb) {
+        RouletteController::getSoftTime() = [this](const RouletteController::ServerTimeCallback& cb) {
             ++queries;
             cb(serverNow, hasServerTime);
         };
-        RouletteController::adRewardedEvent = &adRewarded;
+        RouletteController::adRewardedEvent() = &adRewarded;
     }
     void TearDown() override {
         coretest::CoreTest::TearDown();
-        RouletteController::getSoftTime = nullptr;
-        RouletteController::adRewardedEvent = nullptr;
-        RouletteController::showPrize = nullptr;
-        RouletteController::OnRouletteClosed.Clear();
+        RouletteController::OnRouletteClosed.RemoveAll(this);
     }
     engine::UIButton* Button(const char* name, engine::GameObject* parent) {
         engine::GameObject* obj = Create(name, parent);
@@ -131,6 +128,7 @@ protected:
     void Seconds(float s) { RunFrames(static_cast<int>(s * 60.f + 0.5f)); }
 
     ScratchRecord scratch{"roulette"};
+    engine::InstalledState<RouletteController::State> hooks;
     engine::GameObject* root = nullptr;
     engine::Event<> adRewarded;
     DateTime serverNow = DateTime::FromParts(2024, 5, 11, 9, 15, 0);
@@ -232,7 +230,7 @@ TEST_F(RouletteTest, WithAdsTheSecondSpinCostsOneAdAndThenItCloses) {
 }
 
 TEST_F(RouletteTest, TheWonPrizeShowsOverTheWheelForTwoSecondsAndGoesWithTheWheel) {
-    RouletteController::showPrize = [](RouletteController& wheel, Prize prize) {
+    RouletteController::showPrize() = [](RouletteController& wheel, Prize prize) {
         return RoulettePrizeCard::Show(wheel, prize)->gameObject();
     };
     auto* r = Build(true);
@@ -269,7 +267,7 @@ TEST_F(RouletteTest, TheWonPrizeShowsOverTheWheelForTwoSecondsAndGoesWithTheWhee
 TEST_F(RouletteTest, AViewClosedMidSpinStillPaysItsPrizeOnce) {
     auto* r = Build(false);
     std::vector<std::string> reported;
-    RouletteController::reportSpin = [&](const std::string& name) { reported.push_back(name); };
+    RouletteController::reportSpin() = [&](const std::string& name) { reported.push_back(name); };
     r->SpinTo(6, 0.5f);
     Seconds(1.f);
     ASSERT_TRUE(r->IsSpinning());
@@ -285,7 +283,6 @@ TEST_F(RouletteTest, AViewClosedMidSpinStillPaysItsPrizeOnce) {
     Seconds(4.f);
     EXPECT_EQ(InventoryModel::GetGold(), 50) << "paid once";
     EXPECT_EQ(reported, (std::vector<std::string>{"GOLD_X2"}));
-    RouletteController::reportSpin = nullptr;
 }
 
 TEST_F(RouletteTest, ClosingUnspunReportsUnused) {

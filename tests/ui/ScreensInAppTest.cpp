@@ -34,6 +34,7 @@
 #include "ui/MainScreen.h"
 #include "ui/Navigation.h"
 #include "ui/PrizePanel.h"
+#include "engine/ScopedOverride.h"
 
 namespace morvessa {
 namespace {
@@ -55,8 +56,6 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        DailyRewardManager::deviceNow = nullptr;
-        DailyGiftPanelController::showing = false;
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -117,6 +116,8 @@ protected:
 
     std::filesystem::path dataDir;
     AppOptions options;
+    // The gift panel's "one at a time" outlives the app in its class.
+    testsupport::ScopedOverride<bool> giftShowing{DailyGiftPanelController::showing, false};
     std::unique_ptr<GameApp> app;
 };
 
@@ -247,7 +248,7 @@ TEST_F(ScreensInAppTest, TheSecondVisitDaysGiftShowsOnTheRealMainScreen) {
     record.visitDays = 1;
     record.visitGivenGifts.clear();
     record.SetLastVisit(DateTime::FromParts(2024, 6, 1, 10, 0, 0));
-    DailyRewardManager::deviceNow = [] { return DateTime::FromParts(2024, 6, 2, 9, 0, 0); };
+    DailyRewardManager::deviceNow() = [] { return DateTime::FromParts(2024, 6, 2, 9, 0, 0); };
     Nav()->Back(2);
     DailyGiftPanelController* panel = nullptr;
     ASSERT_TRUE(RunUntil([&] {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Installed.h"
 #include "util/MyUtils.h"
 
 using namespace morvessa;
@@ -15,7 +16,7 @@ protected:
             return true;
         });
     }
-    void TearDown() override { MyUtils::SetUrlOpener(MyUtils::UrlOpenFn{}); }
+    engine::InstalledState<MyUtils::State> links;
     std::vector<std::string> opened;
 };
 
@@ -35,15 +36,13 @@ TEST_F(LinksTest, EscapingKeepsOnlyTheSafeCharacters) {
 }
 
 TEST_F(LinksTest, StorePageUsesTheConfiguredIdentifier) {
-    std::string saved = MyUtils::ApplicationIdentifier();
     MyUtils::SetApplicationIdentifier("org.example.talven");
     MyUtils::OpenPlayStore();
-    MyUtils::SetApplicationIdentifier(saved);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "market://details?id=org.example.talven");
 }
 
 TEST(LinksNoOpenerTest, WithoutAnOpenerNothingIsClaimedOpened) {
-    MyUtils::SetUrlOpener(MyUtils::UrlOpenFn{});
+    engine::InstalledState<MyUtils::State> links;  // nobody set an opener here
     EXPECT_FALSE(MyUtils::OpenUrl("https://example.com"));
 }

@@ -103,7 +103,7 @@ void InstallHornHooks() {
         GenericHornController::OnHornUnlocked.Add([onUnlocked](GenericHornController*) { onUnlocked(); }, owner);
     };
     hooks.unsubscribeHornUnlocked = [](const void* owner) { GenericHornController::OnHornUnlocked.RemoveAll(owner); };
-    LevelHornEvents::reportOf = [](engine::GameObject& object) {
+    LevelHornEvents::reportOf() = [](engine::GameObject& object) {
         auto* horn = object.GetComponent<GenericHornController>();
         return horn ? horn->Report() : HornReport{};
     };

@@ -28,7 +28,8 @@ void HornSwitcherController::Switch() {
     // live on the HUD, outside the hidden object, and still take taps.
     if (!isActiveAndEnabled()) return;
     if (!active || HornSpawnerController::AvailableHorns() <= 1) return;
-    const bool running = isGameRunning ? isGameRunning() : GameController::IsGameRunning(engine());
+    const auto& askRunning = isGameRunning();
+    const bool running = askRunning ? askRunning() : GameController::IsGameRunning(engine());
     if (!running) return;
 
     OnHornSwitchClick.Raise();

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Installed.h"
 #include "engine/Math.h"
 #include "engine/Routines.h"
 
@@ -25,9 +26,14 @@ public:
     // False while a swap animates (and a little after).
     bool active = true;
 
+    // Kept by whoever runs the level (the app's hook states, a test's own).
+    struct State {
+        std::function<bool()> isGameRunning;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
     // Whether the level is being played now; unset, the level controller is
     // asked (GameController::IsGameRunning). Test scenes without a level set it.
-    static inline std::function<bool()> isGameRunning;
+    static std::function<bool()>& isGameRunning() { return state().isGameRunning; }
 
     void Start() override;
 

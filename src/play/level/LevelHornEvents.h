@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/Event.h"
+#include "engine/Installed.h"
 #include "core/Enumerations.h"
 
 namespace engine {
@@ -29,8 +30,16 @@ public:
 
     // How to read a horn object still in flight (the horns set it); unset,
     // a plain horn that broke nothing.
-    static inline std::function<HornReport(engine::GameObject&)> reportOf;
-    static HornReport ReportOf(engine::GameObject& horn) { return reportOf ? reportOf(horn) : HornReport{}; }
+    // Kept by the app's hook states (a test's own in tests).
+    struct State {
+        std::function<HornReport(engine::GameObject&)> reportOf;
+    };
+    static State& state() { return engine::Installed<State>::Get(); }
+    static std::function<HornReport(engine::GameObject&)>& reportOf() { return state().reportOf; }
+    static HornReport ReportOf(engine::GameObject& horn) {
+        const auto& read = reportOf();
+        return read ? read(horn) : HornReport{};
+    }
 };
 
 }  // namespace morvessa

@@ -218,7 +218,7 @@ void ConsumablePanelController::ConsumeConsumable(ConsumableType consumable) {
     consumables[consumable] = CountOf(consumable) - 1;
     ++used;
     const std::string name = ToString(consumable);
-    if (PowerHooks::consumableItemUsed) PowerHooks::consumableItemUsed(name.c_str());
+    if (const auto& report = PowerHooks::consumableItemUsed()) report(name.c_str());
     InventoryModel::ConsumeConsumable(consumable);
     SaveManager::WriteInventory();
     SaveManager::Save();

@@ -40,7 +40,8 @@ HornType HornOf(TurboType turbo) {
 }  // namespace
 
 bool PowerHooks::GameRunning(engine::Engine& engine) {
-    return isGameRunning ? isGameRunning() : GameController::IsGameRunning(engine);
+    const auto& running = isGameRunning();
+    return running ? running() : GameController::IsGameRunning(engine);
 }
 
 void TurboController::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include "BallTestSupport.h"
 #include "play/balls/SpecialBalls.h"
+#include "engine/ScopedOverride.h"
 #include "engine/Transform.h"
 #include "play/level/ILevelHornQueue.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 class BallManagerTest : public BallTest {
 protected:
+    // The launcher's place outlives a level in its class; each test starts without one.
+    testsupport::ScopedOverride<engine::Vec2> hornOrigin{BallManager::hornOrigin, engine::Vec2{}};
     template <class T>
     T* Spawn(const char* path, BallType type, BallColor color, engine::Vec2 at) {
         auto made = templates->Instantiate(path, at, nullptr, scene());
@@ -115,7 +118,6 @@ TEST_F(BallManagerTest, ALevelSceneStartsAndEndsWithAnEmptyRegistry) {
 TEST_F(BallManagerTest, ALauncherBuiltAfterTheRegistryGivesTheOriginAtTheFirstFrame) {
     // The level scene makes the registry first and the launcher (untagged,
     // carrying the horn queue) later.
-    BallManager::hornOrigin = {};
     engine::GameObject* launcher = scene().CreateObject("Launcher");
     launcher->transform().SetPosition({0.f, -5.2f});
     launcher->AddComponent<StandingHornQueue>();

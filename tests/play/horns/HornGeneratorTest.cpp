@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "play/horns/HornGenerator.h"
 #include "core/HornTypeExtensions.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "meta/TalvenHability.h"
@@ -18,13 +19,12 @@ namespace {
 class HornGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InventoryModel::LoadFrom(SaveData());
         generator.random = &random;
         generator.field.scenaryColors = [this] { return scenary; };
         generator.field.nearbyColors = [this] { return near; };
         generator.field.scenaryHas = [this](BallColor c) { return scenary.contains(c); };
     }
-    void TearDown() override { InventoryModel::LoadFrom(SaveData()); }
+    GameServices services;  // a new player
 
     static void Own(HabilityType type, int level = 1) { InventoryModel::GetHability(type)->LevelUp(level); }
 
@@ -359,7 +359,7 @@ TEST_F(HornGeneratorTest, InfiltrateRebuildsTheMemoryFromTheQueueTail) {
 }
 
 TEST(LevelHornConfigAmountTest, AmountBounds) {
-    InventoryModel::LoadFrom(SaveData());
+    GameServices services;  // a new player
     engine::Random random(99);
     EXPECT_EQ(LevelHornConfig::GetAmount(random, HabilityType::BOMB_HORN, 2.f, 4.f), 0) << "ability not obtained";
     InventoryModel::GetHability(HabilityType::BOMB_HORN)->LevelUp(1);
@@ -367,7 +367,6 @@ TEST(LevelHornConfigAmountTest, AmountBounds) {
     std::set<int> seen;
     for (int i = 0; i < 500; ++i) seen.insert(LevelHornConfig::GetAmount(random, HabilityType::BOMB_HORN, 1.f, 3.f));
     EXPECT_EQ(seen, (std::set<int>{1, 2}));
-    InventoryModel::LoadFrom(SaveData());
 }
 
 }  // namespace

@@ -14,8 +14,9 @@
 #include "play/horns/HornSpawnerController.h"
 #include "play/horns/HornSwitcherController.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
-#include "persistence/SaveData.h"
 
 
 #include "engine/Transform.h"
@@ -31,23 +32,17 @@ class LauncherTest : public coretest::CoreTest {
 protected:
     // Hooks of this test alone: installed while it lives.
     engine::InstalledState<HornSpawnerController::Hooks> launcherHooks;
+    engine::InstalledState<HornSwitcherController::State> switchHooks;
+    GameServices services;  // a new player
+    testsupport::GlobalStateScope globals;
     void SetUp() override {
-        InventoryModel::LoadFrom(SaveData());
         engine->random().Seed(11);
-        savedLevel = GlobalState::levelID;
         GlobalState::levelID = 5;
         HornSpawnerController::hooks().createHorn = [](HornSpawnerController& q, const HornLaunch&) {
             return q.gameObject()->scene().CreateObject("Horn");
         };
-        HornSwitcherController::isGameRunning = [this] { return running; };
+        HornSwitcherController::isGameRunning() = [this] { return running; };
     }
-    void TearDown() override {
-        CoreTest::TearDown();
-        HornSwitcherController::isGameRunning = nullptr;
-        GlobalState::levelID = savedLevel;
-        InventoryModel::LoadFrom(SaveData());
-    }
-
     void Build(int maxHorns, engine::Vec2 at = {0.f, -4.f}) {
         queue = HornSpawnerController::BuildLauncher(scene(), at);
         queue->hornGenerator.field.scenaryColors = [this] { return scenary; };
@@ -74,7 +69,6 @@ protected:
     HornSwitcherController* switcher = nullptr;
     BallColorSet scenary{BallColor::RED, BallColor::BLUE, BallColor::GREEN};
     bool running = true;
-    std::int32_t savedLevel = 0;
 };
 
 

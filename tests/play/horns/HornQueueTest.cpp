@@ -12,6 +12,7 @@
 #include "play/horns/HornSpawnerController.h"
 #include "play/horns/HornSwitcherController.h"
 #include "play/level/IGameOverPanel.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "play/powers/RechargerController.h"
@@ -27,8 +28,8 @@ class HornQueueTest : public coretest::CoreTest {
 protected:
     // Hooks of this test alone: installed while it lives.
     engine::InstalledState<HornSpawnerController::Hooks> launcherHooks;
+    GameServices services;  // a new player
     void SetUp() override {
-        InventoryModel::LoadFrom(SaveData());
         engine->random().Seed(7);
         HornSpawnerController::hooks().createHorn = [this](HornSpawnerController& q, const HornLaunch& launch) {
             launches.push_back(launch);
@@ -52,7 +53,6 @@ protected:
         HornSpawnerController::OnSpawnedHorn.RemoveAll(this);
         HornSpawnerController::OnHornCountChanged.RemoveAll(this);
         CoreTest::TearDown();
-        InventoryModel::LoadFrom(SaveData());
     }
 
     // The level controller's set-up: SetUp, FillHorns, initiated; then play.

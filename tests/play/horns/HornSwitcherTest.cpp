@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "play/horns/HornSwitcherController.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 
@@ -15,16 +17,8 @@ namespace {
 
 class HornSwitcherTest : public coretest::CoreTest {
 protected:
-    void SetUp() override {
-        InventoryModel::LoadFrom(SaveData());
-        savedLevel = GlobalState::levelID;
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        GlobalState::levelID = savedLevel;
-        InventoryModel::LoadFrom(SaveData());
-    }
-    std::int32_t savedLevel = 0;
+    GameServices services;  // a new player
+    testsupport::GlobalStateScope globals;
 };
 
 struct GrantCase {

@@ -10,6 +10,7 @@
 #include "engine/Installed.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "meta/GameServices.h"
 #include "play/balls/ColoredBallController.h"
 #include "play/horns/HornComponents.h"
@@ -27,6 +28,7 @@ namespace {
 class TurboHornFlightTest : public balltest::BallTest {
 protected:
     GameServices services;  // a new player: story-level turbo values
+    testsupport::GlobalStateScope globals;
     int unlocked = 0;
     int destroyed = 0;
     // Game time at which each ball started to die.
@@ -47,7 +49,6 @@ protected:
     void TearDown() override {
         GenericHornController::OnHornUnlocked.RemoveAll(this);
         GenericHornController::OnHornDestroyed.RemoveAll(this);
-        GlobalState::levelID = 0;
         BallTest::TearDown();
     }
     BallController* Ball(BallColor color, Vec2 at, bool fixed = true) {

@@ -20,6 +20,7 @@
 #include "play/level/GameController.h"
 #include "ui/GameOverPanelController.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "play/level/Level.h"
 #include "play/level/ScoreManager.h"
 #include "ui/ShopController.h"
@@ -97,7 +98,6 @@ protected:
         GameOverPanelController::hooks().exit = [this] { ++exits; };
         GameController::hooks().back = [this](int screens) { backs.push_back(screens); };
         GameOverPanelController::OnContinueGame.Add([this](ContinueData d) { grants.push_back(d); }, this);
-        GlobalState::shopContext.clear();
 
         engine->scenes().Register("player1", [this](engine::Scene& scene) { BuildLevelScene(scene); });
         engine->scenes().LoadScene("player1");
@@ -110,7 +110,6 @@ protected:
     void TearDown() override {
         GameOverPanelController::OnContinueGame.RemoveAll(this);
         engine.reset();
-        GlobalState::shopContext.clear();
         SaveManager::Flush();  // nothing may land in the folder once it is gone
         fs::remove_all(dir);
     }
@@ -160,6 +159,7 @@ protected:
     }
 
     GameServices services;  // record, inventory and server time of this test alone
+    testsupport::GlobalStateScope globals;
     fs::path dir;
     std::shared_ptr<livestest::FakeWebRequest> requests;
     engine::GameObject* canvas = nullptr;

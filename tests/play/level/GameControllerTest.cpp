@@ -299,7 +299,6 @@ TEST(GameControllerTest, DeveloperKeysWorkOnlyWhileDebugging) {
         GlobalState::debugging = debugging;
         h.engine->GetSystem<engine::Input>()->InjectKey(SDLK_w);
         h.RunFrames(1);
-        GlobalState::debugging = false;
         EXPECT_EQ(h.controller->gameState, debugging ? GameState::FINISHED : GameState::PLAYING);
     }
 }

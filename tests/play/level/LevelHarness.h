@@ -32,6 +32,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "play/level/GameController.h"
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "play/level/IGameOverPanel.h"
 #include "play/level/ILevelHornQueue.h"
 #include "play/level/ILevelInput.h"
@@ -99,6 +100,7 @@ struct LevelHarness {
     // A fresh run of the game's services: a new record, no texts loaded (every
     // message reads as its key). First, so the engine below goes before it.
     GameServices services;
+    testsupport::GlobalStateScope globals;  // the level played, from a fresh run's values
     fs::path dataDir;
     fs::path assetRoot;
     std::shared_ptr<engine::VirtualClock> clock = std::make_shared<engine::VirtualClock>();
@@ -128,7 +130,6 @@ struct LevelHarness {
         SaveManager::saveData() = std::make_shared<SaveData>();
         SaveManager::isLoaded() = true;
         InventoryModel::Instance();  // built on this record, its save hooks in place
-        GlobalState::ResetCarriedValues();
         GlobalState::levelID = levelID;
         GameController::hooks().back = [this](int screens) { backScreens.push_back(screens); };
 
@@ -166,7 +167,6 @@ struct LevelHarness {
 
     ~LevelHarness() {
         engine.reset();
-        GlobalState::ResetCarriedValues();
         SaveManager::Flush();  // nothing may land in the folder once it is gone
         std::error_code ec;
         fs::remove_all(dataDir, ec);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
 #include "play/level/Level.h"
 
 using namespace morvessa;
@@ -96,14 +97,13 @@ TEST(LevelSettings, ToStringAndCurrentMode) {
     level.finishType = BattleFinishType::EMPTY_TRIAL;
     EXPECT_EQ(level.ToString(), "Level(id: 7, hasTime: True, levelType: GENERIC, finishType: EMPTY_TRIAL)");
 
-    const int saved = GlobalState::levelID;
+    testsupport::GlobalStateScope globals;
     GlobalState::levelID = -3;
     EXPECT_EQ(Level::GetCurrentLevelMode(), BattleMode::INFINITE);
     GlobalState::levelID = 0;
     EXPECT_EQ(Level::GetCurrentLevelMode(), BattleMode::INFINITE);
     GlobalState::levelID = 1;
     EXPECT_EQ(Level::GetCurrentLevelMode(), BattleMode::STORY);
-    GlobalState::levelID = saved;
 }
 
 TEST(LevelValidation, CrossFieldRules) {

@@ -31,6 +31,7 @@ namespace {
 class ConsumablePanelTest : public balltest::BallTest {
 protected:
     ScratchRecord record{"consumable-panel"};
+    engine::InstalledState<PowerHooks::State> powerHooks;
     HornSpawnerController* queue = nullptr;
     DrawAimerController* aimer = nullptr;
     ClickDetectorController* input = nullptr;
@@ -40,8 +41,8 @@ protected:
 
     void SetUp() override {
         BallTest::SetUp();
-        PowerHooks::isGameRunning = [] { return true; };
-        PowerHooks::consumableItemUsed = [this](const char* name) { reported.emplace_back(name); };
+        PowerHooks::isGameRunning() = [] { return true; };
+        PowerHooks::consumableItemUsed() = [this](const char* name) { reported.emplace_back(name); };
         queue = scene().CreateObject("Launcher")->AddComponent<HornSpawnerController>();
         aimer = scene().CreateObject("Aimer")->AddComponent<DrawAimerController>();
         input = scene().CreateObject("ClickDetector")->AddComponent<ClickDetectorController>();
@@ -53,8 +54,6 @@ protected:
     }
     void TearDown() override {
         ConsumablePanelController::OnDeselect.RemoveAll(this);
-        PowerHooks::isGameRunning = nullptr;
-        PowerHooks::consumableItemUsed = nullptr;
         BallTest::TearDown();
     }
     void Give(ConsumableType type, int count, bool hability = true) {
@@ -231,7 +230,7 @@ TEST_F(ConsumablePanelTest, OnlyTheFirstRecommendedButtonInPanelOrderIsHighlight
 TEST_F(ConsumablePanelTest, ButtonsDoNothingOutsidePlay) {
     Give(ConsumableType::AIM, 1);
     Build();
-    PowerHooks::isGameRunning = [] { return false; };
+    PowerHooks::isGameRunning() = [] { return false; };
     Press(ConsumableType::AIM);
     EXPECT_EQ(aimer->extraLines, 0);
     EXPECT_EQ(Stock(ConsumableType::AIM), 1);

@@ -2,6 +2,7 @@
 
 #include "engine/CoreTestSupport.h"
 #include "core/EventManager.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "play/powers/HabilityObtainer.h"
@@ -13,9 +14,8 @@ class HabilityObtainerTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         Create("Events")->AddComponent<EventManager>();
-        InventoryModel::LoadFrom(SaveData());
     }
-    void TearDown() override { InventoryModel::LoadFrom(SaveData()); }
+    GameServices services;  // a new player
 
     HabilityObtainer* Place(HabilityType type, HabilityObtainer::WHEN when) {
         auto* object = Create("Obtainer");

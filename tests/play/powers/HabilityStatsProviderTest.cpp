@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/GlobalState.h"
+#include "core/GlobalStateScope.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "meta/HabilityProvider.h"
@@ -89,16 +91,12 @@ TEST(HabilityStats, ConsumableValuesAreConstant) {
 class HabilityStatsFromInventory : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedLevelID = GlobalState::levelID;
         SaveData record;
         record.habilities = {{"AIM", 2}, {"BOUNCE", 3}, {"LASER", 3}, {"BLACK_HORN", 5}};
         InventoryModel::LoadFrom(record);
     }
-    void TearDown() override {
-        GlobalState::levelID = savedLevelID;
-        InventoryModel::LoadFrom(SaveData());
-    }
-    int savedLevelID = 0;
+    GameServices services;
+    testsupport::GlobalStateScope globals;
 };
 
 TEST_F(HabilityStatsFromInventory, ReadsThePlayersLevels) {
@@ -145,7 +143,7 @@ TEST(HabilityStatsValue, InfoPanelTexts) {
         {HabilityType::STOP_TIME, 1, "15"},    {HabilityType::AIM_EXTRA, 1, "2"},
         {HabilityType::RAINBOW_EXTRA, 1, "1"},
     };
-    const int savedLevelID = GlobalState::levelID;
+    testsupport::GlobalStateScope globals;
     GlobalState::levelID = 5;  // a story level: the panel still shows trial values
     for (const auto& row : rows) {
         const TalvenHability h = HabilityProvider::CreateHability(row.type);
@@ -154,7 +152,6 @@ TEST(HabilityStatsValue, InfoPanelTexts) {
             if (c == '.') c = S::DeviceDecimalPoint();
         EXPECT_EQ(S::GetValue(h, row.level), expected) << h.id << " level " << row.level;
     }
-    GlobalState::levelID = savedLevelID;
 }
 
 TEST(HabilityStatsValue, DecimalsDropTrailingZeros) {

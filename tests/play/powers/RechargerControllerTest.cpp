@@ -5,6 +5,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISlider.h"
 #include "play/horns/HornSpawnerController.h"
+#include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "play/powers/RechargerController.h"
@@ -16,7 +17,6 @@ namespace {
 class RechargerTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        InventoryModel::LoadFrom(SaveData());
         auto* obj = Create("Bar");
         obj->SetActive(false);
         slider = obj->AddComponent<engine::UISlider>();
@@ -27,10 +27,7 @@ protected:
         obj->SetActive(true);
         RunFrames(1);
     }
-    void TearDown() override {
-        CoreTest::TearDown();
-        InventoryModel::LoadFrom(SaveData());
-    }
+    GameServices services;  // a new player
     void Shot() { HornSpawnerController::OnSpawnedHorn.Raise(HornSettings::GetLaser()); }
 
     engine::UISlider* slider = nullptr;

@@ -29,13 +29,14 @@ namespace {
 class TurboControllerTest : public balltest::BallTest {
 protected:
     GameServices services;  // a new player
+    engine::InstalledState<PowerHooks::State> powerHooks;
     HornSpawnerController* queue = nullptr;
     int filled = 0;
     int selected = 0;
 
     void SetUp() override {
         BallTest::SetUp();
-        PowerHooks::isGameRunning = [] { return true; };
+        PowerHooks::isGameRunning() = [] { return true; };
         TurboController::OnTurboFilled.Add([this] { ++filled; }, this);
         TurboController::OnTurboSelected.Add([this] { ++selected; }, this);
         queue = scene().CreateObject("Launcher")->AddComponent<HornSpawnerController>();
@@ -43,7 +44,6 @@ protected:
     void TearDown() override {
         TurboController::OnTurboFilled.RemoveAll(this);
         TurboController::OnTurboSelected.RemoveAll(this);
-        PowerHooks::isGameRunning = nullptr;
         BallTest::TearDown();
     }
     void Own(std::vector<HabilityType> turbos) {
@@ -152,7 +152,7 @@ TEST_F(TurboControllerTest, ButtonsDoNothingOutsidePlay) {
     Own({HabilityType::DEBACLE});
     TurboController* bar = Bar();
     HornController::OnDidCombo.Raise(8);
-    PowerHooks::isGameRunning = [] { return false; };
+    PowerHooks::isGameRunning() = [] { return false; };
     bar->ExecTurbo(0);
     EXPECT_EQ(bar->turboLevel, 10);
     EXPECT_EQ(bar->count, 0);
