@@ -16,7 +16,10 @@ Input::Input() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
-Input::~Input() { SetCapture(false); }
+Input::~Input() {
+    SetCapture(false);
+    StopTextInput();
+}
 
 void Input::AddPointerHandler(IPointerHandler* handler) {
     if (!handler) return;
@@ -34,6 +37,24 @@ void Input::InjectPointerMove(Vec2 screen) { queue_.push_back({Kind::PointerMove
 void Input::InjectPointerUp(Vec2 screen) { queue_.push_back({Kind::PointerUp, screen}); }
 void Input::InjectKey(SDL_Keycode key) { queue_.push_back({Kind::Key, {}, key}); }
 void Input::InjectBack() { InjectKey(SDLK_AC_BACK); }
+
+void Input::InjectText(std::string utf8) {
+    InputEvent event{Kind::Text, {}};
+    event.text = std::move(utf8);
+    queue_.push_back(std::move(event));
+}
+
+void Input::StartTextInput() {
+    if (textInput_) return;
+    textInput_ = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void Input::StopTextInput() {
+    if (!textInput_) return;
+    textInput_ = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
 
 void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
     switch (e.type) {
@@ -64,9 +85,12 @@ void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
             return;
         }
         case SDL_KEYDOWN:
-            if (e.key.repeat) return;
+            if (e.key.repeat && !(textInput_ && e.key.keysym.sym == SDLK_BACKSPACE)) return;
             queue_.push_back({Kind::Key, {},
                               e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ? SDLK_AC_BACK : e.key.keysym.sym});
+            return;
+        case SDL_TEXTINPUT:
+            InjectText(e.text.text);
             return;
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -132,6 +156,7 @@ void Input::ProcessEvents(Engine* engine) {
     pointerUp_ = false;
     backPressed_ = false;
     keysDown_.clear();
+    typed_.clear();
 
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event e;
@@ -175,6 +200,10 @@ void Input::Dispatch(const InputEvent& event) {
             break;
         case Kind::Key:
             OnKey(event.key);
+            break;
+        case Kind::Text:
+            // Typed before the field asked for it (or after it let go): not its text.
+            if (textInput_) typed_ += event.text;
             break;
     }
 }

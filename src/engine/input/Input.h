@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -71,8 +72,20 @@ public:
     // True while the current press started on a UI element.
     bool pointerOverUI() const { return pressed_ && pressOnUI_; }
     bool backPressed() const { return backPressed_; }
-    // Key pressed this frame (auto-repeat ignored).
+    // Key pressed this frame (auto-repeat ignored, except Backspace while
+    // text input is on, so a held Backspace keeps erasing).
     bool KeyDown(SDL_Keycode key) const;
+
+    // --- typed text ---------------------------------------------------------
+    // While on, the text the keyboard types is collected (SDL's text input:
+    // layout, Shift and IME applied, so Shift+a arrives as "A"); while off,
+    // typed text is dropped. Starting it also brings up the on-screen
+    // keyboard where the device has one. One text field at a time owns it.
+    void StartTextInput();
+    void StopTextInput();
+    bool textInputActive() const { return textInput_; }
+    // The UTF-8 text typed this frame; empty while text input is off.
+    const std::string& typedText() const { return typed_; }
 
     // --- injection (tests, bot) ---------------------------------------------
     // Queued like SDL events and handled at the start of the next frame (or
@@ -82,6 +95,8 @@ public:
     void InjectPointerUp(Vec2 screen);
     void InjectKey(SDL_Keycode key);
     void InjectBack();
+    // Text as the keyboard would type it (kept only while text input is on).
+    void InjectText(std::string utf8);
 
     // Hand a raw SDL event to the input (what BeginFrame does for each
     // polled event). Window/app events need the engine and are dropped here
@@ -97,13 +112,14 @@ public:
     void OnObjectDestroyed(GameObject& object) override;
 
 private:
-    enum class Kind { PointerDown, PointerMove, PointerUp, Key };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Key, Text };
     struct InputEvent {
         Kind kind;
         Vec2 position;
         SDL_Keycode key = SDLK_UNKNOWN;
         bool fromTouch = false;  // injected presses count as the mouse
         SDL_FingerID finger = 0;
+        std::string text{};  // Kind::Text
     };
 
     bool IsPressingPointer(const InputEvent& event) const;
@@ -149,6 +165,8 @@ private:
     bool pointerUp_ = false;
     bool backPressed_ = false;
     std::unordered_set<SDL_Keycode> keysDown_;
+    bool textInput_ = false;
+    std::string typed_;
 
     // App lifecycle: the engine is paused while any of these holds.
     bool unfocused_ = false;
