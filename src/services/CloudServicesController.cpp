@@ -68,6 +68,9 @@ void CloudServicesController::CloudDataLoaded() {
                       std::to_string(local.GetLastLevel()));
     Ask(text, [this, cloud] {
         SaveManager::TakeCloudRecord(cloud);
+        // Taking it removed this device's file: write the new record at once,
+        // or switching the service off before the next save would lose it.
+        SaveManager::Save();
         RestartAtMain();
     });
     RefreshConditionals();

@@ -73,7 +73,8 @@ void DesktopKeysController::Update() {
     auto* input = engine().GetSystem<engine::Input>();
     if (!input) return;
     if (input->fullscreenPressed()) ToggleFullscreen();
-    if (input->KeyDown(SDLK_m)) ToggleMute();
+    // An "m" typed into a text field is a letter, not a shortcut.
+    if (input->KeyDown(SDLK_m) && !input->textInputActive()) ToggleMute();
 }
 
 void DesktopKeysController::ToggleFullscreen() {

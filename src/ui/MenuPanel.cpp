@@ -1,5 +1,7 @@
 #include "ui/MenuPanel.h"
 
+#include <iterator>
+
 #include "content/LocalizationManager.h"
 #include "content/SoundController.h"
 #include "core/GlobalState.h"
@@ -19,9 +21,12 @@
 #include "meta/InventoryModel.h"
 #include "persistence/LocalStorage.h"
 #include "persistence/SaveManager.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/notifications/ReturnNotificationController.h"
 #include "ui/DialogKeys.h"
 #include "ui/MainScreen.h"
 #include "ui/PrizePanelWidgets.h"
+#include "ui/SettingsCloudSection.h"
 #include "ui/anim/AnimateActionUI.h"
 #include "ui/anim/PanelAnimations.h"
 #include "util/BehaviourExtensions.h"
@@ -42,10 +47,28 @@ std::optional<SettingType> DeviceSetting(ToggleSetting setting) {
         case ToggleSetting::SOUND: return SettingType::SOUND;
         case ToggleSetting::COLOR_BLINDNESS: return SettingType::COLOR_BLINDNESS;
         case ToggleSetting::NOTIFICATION: return SettingType::NOTIFICATION;
+        case ToggleSetting::CLOUD_SERVICE: return SettingType::CLOUD_SERVICE;
         case ToggleSetting::MUSIC:
-        case ToggleSetting::LANGUAGE: return std::nullopt;
+        case ToggleSetting::LANGUAGE:
+        case ToggleSetting::REMOTE_ANALYTICS: return std::nullopt;
     }
     return std::nullopt;
+}
+
+// Notices already handed to the device go when the player switches them off
+// (a reminder due in two weeks would still come); switched on, the reminders
+// count from now.
+void ApplyNotifications(bool on) {
+    ReturnNotificationController::State& notices = ReturnNotificationController::state();
+    if (on) {
+        if (ReturnNotificationController* controller = ReturnNotificationController::instance)
+            controller->ScheduleReturn();
+        return;
+    }
+    if (!notices.service) return;
+    const int reminders = static_cast<int>(std::size(ReturnNotificationController::kReturnHours));
+    for (int i = 0; i < reminders; ++i) notices.service->Cancel(ReturnNotificationController::kFirstReturnId + i);
+    ReturnNotificationController::CancelRefillNotification();
 }
 
 }  // namespace
@@ -96,8 +119,19 @@ std::optional<std::string> DesktopSettings::Language(engine::Engine& engine) {
 
 SettingsToggleController* SettingsToggleController::Build(engine::GameObject& parent, ToggleSetting setting,
                                                           const std::string& key, float y) {
-    engine::UIButton* button = ui::CreateButton(&parent, "Setting_" + key, "", ui::kTop, {0.f, y}, {760.f, 120.f},
-                                                nullptr, MyColors::OK);
+    return Build(parent, setting, key, {0.f, y}, {760.f, 120.f});
+}
+
+SettingsToggleController* SettingsToggleController::Build(engine::GameObject& parent, ToggleSetting setting,
+                                                          const std::string& key, engine::Vec2 position,
+                                                          engine::Vec2 size) {
+    engine::UIButton* button =
+        ui::CreateButton(&parent, "Setting_" + key, "", ui::kTop, position, size, nullptr, MyColors::OK);
+    if (auto* label = button->gameObject()->GetComponentInChildren<engine::UIText>(true)) {
+        // "Colorblind mode: OFF" and the Spanish texts are long for a half-width line.
+        label->bestFit = true;
+        label->wrap = false;
+    }
     auto* toggle = button->gameObject()->AddComponent<SettingsToggleController>();
     toggle->settingId = setting;
     toggle->localizationKey = key;
@@ -107,18 +141,22 @@ SettingsToggleController* SettingsToggleController::Build(engine::GameObject& pa
 bool SettingsToggleController::GetSetting() const {
     if (auto device = DeviceSetting(settingId)) return LocalStorage::GetSetting(*device);
     if (settingId == ToggleSetting::MUSIC) return DesktopSettings::MusicOn(engine());
+    if (settingId == ToggleSetting::REMOTE_ANALYTICS) return AnalyticsService::IsRemoteAnalyticsActive();
     return DesktopSettings::Language(engine()).value_or(LocalizationManager::DeviceLanguage()) == "es";
 }
 
 void SettingsToggleController::SetSetting(bool value) {
     if (auto device = DeviceSetting(settingId)) {
         LocalStorage::SetSetting(*device, value);
+    } else if (settingId == ToggleSetting::REMOTE_ANALYTICS) {
+        AnalyticsService::SetRemoteAnalyticsActive(value);
     } else if (engine::SettingsStore* store = DesktopSettings::Store(engine())) {
         if (settingId == ToggleSetting::MUSIC) store->SetBool(DesktopSettings::kMusicKey, value);
         else store->SetString(DesktopSettings::kLanguageKey, value ? "es" : "en");
         store->Save();
     }
     if (settingId == ToggleSetting::SOUND || settingId == ToggleSetting::MUSIC) DesktopSettings::ApplySound(engine());
+    if (settingId == ToggleSetting::NOTIFICATION) ApplyNotifications(value);
 }
 
 void SettingsToggleController::Start() {
@@ -169,37 +207,50 @@ MenuPanelController* MenuPanelController::Build(engine::GameObject& canvas, Main
     menu->mainController = &main;
     ui::CreateVeil(view, "Veil", 0.6f);
     engine::GameObject* card =
-        ui::CreateImage(view, "Card", ui::kCenter, {0.f, -60.f}, {940.f, 1520.f}, MyColors::DARK_TITLE)->gameObject();
-    ui::CreateText(card, "Title", Text("settings"), 90.f, ui::kTop, {0.f, -40.f}, {880.f, 130.f},
+        ui::CreateImage(view, "Card", ui::kCenter, {0.f, -60.f}, {940.f, 1700.f}, MyColors::DARK_TITLE)->gameObject();
+    ui::CreateText(card, "Title", Text("settings"), 72.f, ui::kTop, {0.f, -20.f}, {880.f, 90.f},
                    MyColors::LIGHT_TITLE)
         ->bold = true;
+    // Two columns of switches, then the links, then the cloud save.
     const std::pair<ToggleSetting, const char*> toggles[] = {
         {ToggleSetting::SOUND, "setting_sound"},
         {ToggleSetting::MUSIC, "setting_music"},
         {ToggleSetting::COLOR_BLINDNESS, "setting_colorblindness"},
         {ToggleSetting::NOTIFICATION, "setting_notifications"},
+        {ToggleSetting::REMOTE_ANALYTICS, AnalyticsService::kRemoteSettingTextKey},
         {ToggleSetting::LANGUAGE, "setting_language"},
     };
-    float y = -190.f;
-    for (const auto& [setting, key] : toggles) {
-        SettingsToggleController::Build(*card, setting, key, y);
-        y -= 135.f;
+    for (std::size_t i = 0; i < std::size(toggles); ++i) {
+        const float x = i % 2 == 0 ? -225.f : 225.f;
+        const float y = -120.f - 102.f * static_cast<float>(i / 2);
+        SettingsToggleController::Build(*card, toggles[i].first, toggles[i].second, {x, y}, {440.f, 92.f});
     }
     MenuPanelController* self = menu;
     const Color link{0.2f, 0.55f, 0.9f, 1.f};
-    ui::CreateButton(card, "ShopButton", Text("shop"), ui::kTop, {-195.f, y - 20.f}, {370.f, 120.f},
-                     [self] { self->OpenShop(); }, Color{1.f, 0.651f, 0.082f, 1.f});
-    ui::CreateButton(card, "MailButton", Text("menu_mail"), ui::kTop, {195.f, y - 20.f}, {370.f, 120.f},
-                     [self] { self->OpenMail(); }, link);
-    ui::CreateButton(card, "RateButton", Text("menu_rate"), ui::kTop, {-195.f, y - 155.f}, {370.f, 120.f},
-                     [self] { self->OpenStore(); }, link);
-    ui::CreateButton(card, "InstagramButton", "Instagram", ui::kTop, {195.f, y - 155.f}, {370.f, 120.f},
-                     [self] { self->OpenInstagram(); }, link);
-    ui::CreateButton(card, "FacebookButton", "Facebook", ui::kTop, {-195.f, y - 290.f}, {370.f, 120.f},
-                     [self] { self->OpenFacebook(); }, link);
-    ui::CreateButton(card, "TwitterButton", "Twitter", ui::kTop, {195.f, y - 290.f}, {370.f, 120.f},
-                     [self] { self->OpenTwitter(); }, link);
-    ui::CreateButton(card, "BackButton", Text("back"), ui::kBottom, {0.f, 50.f}, {420.f, 130.f},
+    struct Link {
+        const char* name;
+        std::string label;
+        void (MenuPanelController::*open)();
+        Color color;
+    };
+    const Link links[] = {
+        {"ShopButton", Text("shop"), &MenuPanelController::OpenShop, Color{1.f, 0.651f, 0.082f, 1.f}},
+        {"MailButton", Text("menu_mail"), &MenuPanelController::OpenMail, link},
+        {"RateButton", Text("menu_rate"), &MenuPanelController::OpenStore, link},
+        {"InstagramButton", "Instagram", &MenuPanelController::OpenInstagram, link},
+        {"FacebookButton", "Facebook", &MenuPanelController::OpenFacebook, link},
+        {"TwitterButton", "Twitter", &MenuPanelController::OpenTwitter, link},
+    };
+    for (std::size_t i = 0; i < std::size(links); ++i) {
+        const Link& l = links[i];
+        const float x = -300.f + 300.f * static_cast<float>(i % 3);
+        const float y = -430.f - 92.f * static_cast<float>(i / 3);
+        engine::UIButton* button = ui::CreateButton(card, l.name, l.label, ui::kTop, {x, y}, {284.f, 84.f},
+                                                    [self, open = l.open] { (self->*open)(); }, l.color);
+        if (auto* label = button->gameObject()->GetComponentInChildren<engine::UIText>(true)) label->bestFit = true;
+    }
+    SettingsCloudSection::Build(*card, -620.f);
+    ui::CreateButton(card, "BackButton", Text("back"), ui::kBottom, {0.f, 30.f}, {420.f, 110.f},
                      [self] { self->mainController->GoBack(); }, MyColors::DANGER);
     return menu;
 }

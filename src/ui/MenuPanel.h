@@ -10,6 +10,7 @@
 #include "core/Enumerations.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Math.h"
 #include "ui/SingletonController.h"
 #include "ui/ViewContext.h"
 
@@ -28,8 +29,9 @@ class AnimateActionUI;
 class MainScreenController;
 
 // The settings a toggle can flip: the device settings of LocalStorage, and
-// two of the desktop's own kept in the same settings file.
-enum class ToggleSetting { SOUND, MUSIC, COLOR_BLINDNESS, NOTIFICATION, LANGUAGE };
+// those of the desktop's own kept in the same settings file (music, language,
+// sharing usage data with the game's server).
+enum class ToggleSetting { SOUND, MUSIC, COLOR_BLINDNESS, NOTIFICATION, LANGUAGE, CLOUD_SERVICE, REMOTE_ANALYTICS };
 
 // The game's own keys in the settings file.
 struct DesktopSettings {
@@ -65,6 +67,9 @@ public:
 
     static SettingsToggleController* Build(engine::GameObject& parent, ToggleSetting setting,
                                            const std::string& key, float y);
+    // At `position` below the top of `parent`, `size` units large.
+    static SettingsToggleController* Build(engine::GameObject& parent, ToggleSetting setting,
+                                           const std::string& key, engine::Vec2 position, engine::Vec2 size);
 
     bool GetSetting() const;
     void SetSetting(bool value);

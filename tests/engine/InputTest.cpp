@@ -404,6 +404,69 @@ TEST_F(InputSdlEvents, EscapeKeyIsBack) {
     }
 }
 
+TEST(InputText, TypedTextIsKeptForOneFrameAndOnlyWhileTextInputIsOn) {
+    engine::Input input;
+    input.InjectText("ab");  // no field asked for it
+    input.ProcessEvents(nullptr);
+    EXPECT_EQ(input.typedText(), "");
+
+    input.StartTextInput();
+    EXPECT_TRUE(input.textInputActive());
+    input.InjectText("c");
+    input.InjectKey(SDLK_BACKSPACE);
+    input.InjectText("d\xc3\xa9");
+    input.ProcessEvents(nullptr);
+    EXPECT_EQ(input.typedText(), "cd\xc3\xa9");
+    EXPECT_TRUE(input.KeyDown(SDLK_BACKSPACE));
+    input.ProcessEvents(nullptr);
+    EXPECT_EQ(input.typedText(), "");
+
+    input.InjectText("e");
+    input.StopTextInput();
+    input.ProcessEvents(nullptr);
+    EXPECT_FALSE(input.textInputActive());
+    EXPECT_EQ(input.typedText(), "");
+}
+
+TEST_F(InputSdlEvents, SdlTextInputArrivesAndAHeldBackspaceKeepsErasing) {
+    auto pushKey = [](SDL_Keycode sym, SDL_Scancode scancode, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = repeat;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scancode;
+        SDL_PushEvent(&e);
+    };
+    auto pushText = [](const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        bool textInput;
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        bool repeatCounts;
+    };
+    const Case cases[] = {
+        {true, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, true},
+        {true, SDLK_a, SDL_SCANCODE_A, false},
+        {false, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sym));
+        if (c.textInput) input.StartTextInput();
+        else input.StopTextInput();
+        pushText("Q7");
+        pushKey(c.sym, c.scancode, 1);
+        input.ProcessEvents(nullptr);
+        EXPECT_EQ(input.typedText(), c.textInput ? "Q7" : "");
+        EXPECT_EQ(input.KeyDown(c.sym), c.repeatCounts);
+    }
+}
+
 // The input as an engine system: SDL events of the app's life.
 class InputOnEngine : public InputSdlEvents {
 protected:

@@ -151,6 +151,13 @@ TEST_F(DesktopConventionsTest, FullScreenAndMuteAreStoredAndKeptAtTheNextStart) 
     Frames(2);
     EXPECT_FALSE(DesktopWindowSettings::Fullscreen(eng()));
     EXPECT_EQ(LocalStorage::GetSetting(SettingType::SOUND), soundBefore);
+
+    // While a text field takes the keyboard, M is a letter.
+    input().StartTextInput();
+    input().InjectKey(SDLK_m);
+    Frames(2);
+    EXPECT_EQ(LocalStorage::GetSetting(SettingType::SOUND), soundBefore);
+    input().StopTextInput();
 }
 
 TEST_F(DesktopConventionsTest, LosingTheFocusShowsThePausedVeilUnlessTurnedOff) {

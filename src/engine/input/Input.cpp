@@ -21,6 +21,7 @@ Input::~Input() {
     // The window goes with the renderer, before this: only the capture is global.
     confined_ = false;
     SetCapture(false);
+    StopTextInput();
 }
 
 void Input::AddPointerHandler(IPointerHandler* handler) {
@@ -49,6 +50,24 @@ void Input::SetPauseOnFocusLoss(bool on) {
 void Input::SetConfineWhileHeld(bool on) {
     confineWhileHeld_ = on;
     if (!on) SetConfined(false);
+}
+
+void Input::InjectText(std::string utf8) {
+    InputEvent event{Kind::Text, {}};
+    event.text = std::move(utf8);
+    queue_.push_back(std::move(event));
+}
+
+void Input::StartTextInput() {
+    if (textInput_) return;
+    textInput_ = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void Input::StopTextInput() {
+    if (!textInput_) return;
+    textInput_ = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
 void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
@@ -86,10 +105,13 @@ void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
             return;
         }
         case SDL_KEYDOWN:
-            if (e.key.repeat) return;
+            if (e.key.repeat && !(textInput_ && e.key.keysym.sym == SDLK_BACKSPACE)) return;
             queue_.push_back({Kind::Key, {},
                               e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ? SDLK_AC_BACK : e.key.keysym.sym,
                               e.key.keysym.mod});
+            return;
+        case SDL_TEXTINPUT:
+            InjectText(e.text.text);
             return;
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -168,6 +190,7 @@ void Input::ProcessEvents(Engine* engine) {
     backPressed_ = false;
     fullscreenPressed_ = false;
     keysDown_.clear();
+    typed_.clear();
 
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event e;
@@ -214,6 +237,10 @@ void Input::Dispatch(const InputEvent& event) {
             break;
         case Kind::Key:
             OnKey(event.key, event.modifiers);
+            break;
+        case Kind::Text:
+            // Typed before the field asked for it (or after it let go): not its text.
+            if (textInput_) typed_ += event.text;
             break;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -74,7 +75,8 @@ public:
     bool backPressed() const { return backPressed_; }
     // F11 or Alt+Enter this frame (the Enter then confirms nothing).
     bool fullscreenPressed() const { return fullscreenPressed_; }
-    // Key pressed this frame (auto-repeat ignored).
+    // Key pressed this frame (auto-repeat ignored, except Backspace while
+    // text input is on, so a held Backspace keeps erasing).
     bool KeyDown(SDL_Keycode key) const;
 
     // --- desktop conventions ---------------------------------------------------
@@ -87,6 +89,17 @@ public:
     void SetConfineWhileHeld(bool on);
     bool mouseConfined() const { return confined_; }
 
+    // --- typed text ---------------------------------------------------------
+    // While on, the text the keyboard types is collected (SDL's text input:
+    // layout, Shift and IME applied, so Shift+a arrives as "A"); while off,
+    // typed text is dropped. Starting it also brings up the on-screen
+    // keyboard where the device has one. One text field at a time owns it.
+    void StartTextInput();
+    void StopTextInput();
+    bool textInputActive() const { return textInput_; }
+    // The UTF-8 text typed this frame; empty while text input is off.
+    const std::string& typedText() const { return typed_; }
+
     // --- injection (tests, bot) ---------------------------------------------
     // Queued like SDL events and handled at the start of the next frame (or
     // by ProcessEvents) through the same routing code.
@@ -97,6 +110,8 @@ public:
     void InjectBack();
     // What the right mouse button does: calls off a playfield press.
     void InjectCancel();
+    // Text as the keyboard would type it (kept only while text input is on).
+    void InjectText(std::string utf8);
 
     // Hand a raw SDL event to the input (what BeginFrame does for each
     // polled event). Window/app events need the engine and are dropped here
@@ -112,7 +127,7 @@ public:
     void OnObjectDestroyed(GameObject& object) override;
 
 private:
-    enum class Kind { PointerDown, PointerMove, PointerUp, Cancel, Key };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Cancel, Key, Text };
     struct InputEvent {
         Kind kind;
         Vec2 position;
@@ -120,6 +135,7 @@ private:
         Uint16 modifiers = KMOD_NONE;
         bool fromTouch = false;  // injected presses count as the mouse
         SDL_FingerID finger = 0;
+        std::string text{};  // Kind::Text
     };
 
     bool IsPressingPointer(const InputEvent& event) const;
@@ -171,6 +187,8 @@ private:
     bool backPressed_ = false;
     bool fullscreenPressed_ = false;
     std::unordered_set<SDL_Keycode> keysDown_;
+    bool textInput_ = false;
+    std::string typed_;
 
     // App lifecycle: the engine is paused while any of these holds.
     bool unfocused_ = false;
