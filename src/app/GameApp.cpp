@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/GameHooks.h"
+#include "ui/TutorialController.h"
 #include "app/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -157,6 +158,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterHudComponents(registry);
     RegisterLevelSceneComponents(registry);
     RegisterStructureComponents(registry);
+    RegisterTutorialComponents(registry);
 }
 
 void GameApp::SetUpEngine() {

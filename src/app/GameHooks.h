@@ -14,6 +14,7 @@
 #include "meta/LifeManager.h"
 #include "play/horns/HornController.h"
 #include "play/horns/HornSpawnerController.h"
+#include "play/level/AidController.h"
 #include "play/level/GameController.h"
 #include "ui/GameOverPanelController.h"
 
@@ -28,6 +29,7 @@ struct GameHookStates {
     engine::InstalledState<HornSpawnerController::Hooks> launcher;
     engine::InstalledState<GameOverPanelController::Hooks> gameOver;
     engine::InstalledState<LifeManager::Services> lives;
+    engine::InstalledState<AidController::Hooks> aids;
 };
 
 struct HookEntry {
