@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "app/GameHooks.h"
-#include "ui/TutorialController.h"
 #include "app/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -158,7 +157,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterHudComponents(registry);
     RegisterLevelSceneComponents(registry);
     RegisterStructureComponents(registry);
-    RegisterTutorialComponents(registry);
 }
 
 void GameApp::SetUpEngine() {

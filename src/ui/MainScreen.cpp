@@ -57,9 +57,6 @@ void MainScreenController::Start() {
         const ScreenContext pending = *GlobalState::mainScreenContext;
         GlobalState::mainScreenContext.reset();
         GoTo(pending);
-    } else {
-        // A screen opened for a purpose (the shop from a level) is no time for a lesson.
-        AddMainScreenTutorials(gameObject()->scene());
     }
 }
 

@@ -357,6 +357,8 @@ TEST_F(TutorialInAppTest, MainScreenTutorialsStartOnlyWhileTheirConditionHolds) 
     EXPECT_TRUE(Tutorial_HabilitiesController::ShouldRun());
     app->LoadScene("main");
     Frames(3);
+    AddMainScreenTutorials(scene());
+    Frames(2);
     EXPECT_NE(scene().FindObjectOfType<Tutorial_HabilitiesController>(), nullptr);
     EXPECT_TRUE(TutorialController::AnyRunning(scene()));
 
@@ -366,6 +368,8 @@ TEST_F(TutorialInAppTest, MainScreenTutorialsStartOnlyWhileTheirConditionHolds) 
     EXPECT_FALSE(Tutorial_Roulette::ShouldRun());
     app->LoadScene("main");
     Frames(3);
+    AddMainScreenTutorials(scene());
+    Frames(2);
     EXPECT_EQ(scene().FindObjectOfType<Tutorial_HabilitiesController>(), nullptr);
     EXPECT_FALSE(TutorialController::AnyRunning(scene()));
 }
@@ -373,6 +377,8 @@ TEST_F(TutorialInAppTest, MainScreenTutorialsStartOnlyWhileTheirConditionHolds) 
 TEST_F(TutorialInAppTest, PointButtonWithAnUnknownNameOnlyDisables) {
     app->LoadScene("main");
     Frames(3);
+    AddMainScreenTutorials(scene());
+    Frames(2);
     auto* tutorial = scene().FindObjectOfType<Tutorial_HabilitiesController>();
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->PointButton("NoSuchButton", true, true, nullptr), nullptr);

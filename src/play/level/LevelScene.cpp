@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "play/level/AidController.h"
+#include "play/level/AidTutorials.h"
 #include "play/level/ExitOverrider.h"
 #include "play/level/ImportantObjectController.h"
 #include "play/level/LevelAlertController.h"
@@ -34,6 +35,10 @@ void RegisterLevelSceneComponents(engine::ComponentRegistry& registry) {
     registry.Register<ExitOverrider>("ExitOverrider");
     registry.Register<ImportantObjectController>("ImportantObjectController");
     registry.Register<LevelAlertController>("LevelAlertController");
+    registry.Register<Tutorial_1ControllerB>("Tutorial_1ControllerB", [](engine::FieldList<Tutorial_1ControllerB>& f) {
+        f.Add("ball1", &Tutorial_1ControllerB::ball1);
+        f.Add("ball2", &Tutorial_1ControllerB::ball2);
+    });
     registry.Register<FewHornsAidController>("FewHornsAidController", [](engine::FieldList<FewHornsAidController>& f) {
         f.Add("minHorns", &FewHornsAidController::minHorns).Min(0);
     });
