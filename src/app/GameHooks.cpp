@@ -31,6 +31,8 @@
 #include "ui/DailyRewardManager.h"
 #include "ui/GameOverPanelController.h"
 #include "ui/GenericPanel.h"
+#include "ui/HelpPanel.h"
+#include "ui/TutorialController.h"
 #include "ui/MainScreen.h"
 #include "ui/MenuPanel.h"
 #include "ui/Navigation.h"
@@ -107,6 +109,12 @@ const std::vector<HookEntry>& HookManifest() {
         MORVESSA_HOOK(HornSwitcherController::isGameRunning(), kTestSeam),
         MORVESSA_HOOK(PowerHooks::isGameRunning(), kTestSeam),
         MORVESSA_HOOK(PowerHooks::consumableItemUsed(), kSetByApp),
+        MORVESSA_HOOK(AidController::hooks().createVeil, kSetByApp),
+        MORVESSA_HOOK(AidController::hooks().createPointer, kSetByApp),
+        MORVESSA_HOOK(AidController::hooks().showDialog, kSetByApp),
+        MORVESSA_HOOK(AidController::hooks().closeDialog, kSetByApp),
+        MORVESSA_HOOK(AidController::hooks().tutorialStart, kSetByApp),
+        MORVESSA_HOOK(AidController::hooks().tutorialStep, kSetByApp),
 
         // ---- ui ----
         MORVESSA_HOOK(GameOverPanelController::hooks().gameContinued, kSetByApp),
@@ -200,6 +208,12 @@ void InstallGameHooks(engine::Engine& engine) {
     GameController::hooks().back = [&engine](int screens) {
         if (NavigationController* nav = NavigationController::Instance(engine)) nav->Back(screens);
     };
+    // The aids' and tutorials' veil, hand and speech panel are the screens'.
+    AidController::Hooks& aids = AidController::hooks();
+    aids.createVeil = [](AidController& aid, bool isUI) { return CreateAidVeil(aid, isUI); };
+    aids.createPointer = [](AidController& aid, bool isUI) { return CreateAidPointer(aid, isUI); };
+    aids.showDialog = [](engine::Engine& eng, const AidDialog& dialog) { HelpPanel::SetUp(eng, dialog); };
+    aids.closeDialog = [](engine::Engine& eng, bool animated) { HelpPanel::ClosePanel(eng, animated); };
     InstallAdHooks();
     InstallReportHooks();
 }
@@ -223,6 +237,8 @@ void InstallReportHooks() {
     };
     level.levelScore = [](std::int32_t levelID, std::int32_t stars) { AnalyticsService::LevelScore(levelID, stars); };
     PowerHooks::consumableItemUsed() = [](const char* consumable) { AnalyticsService::ConsumableItemUsed(consumable); };
+    AidController::hooks().tutorialStart = [](std::int32_t id) { AnalyticsService::TutorialStart(id); };
+    AidController::hooks().tutorialStep = [](std::int32_t id, std::int32_t step) { AnalyticsService::TutorialStep(id, step); };
     GameOverPanelController::hooks().gameContinued = [](std::int32_t times) { AnalyticsService::GameContinued(times); };
     RouletteController::reportSpin() = [](const std::string& prize) {
         AnalyticsService::RouletteSpin(prize, SaveManager::GetPlayedTime());

@@ -15,6 +15,7 @@
 #include "play/horns/HornController.h"
 #include "play/horns/HornSpawnerController.h"
 #include "play/horns/HornSwitcherController.h"
+#include "play/level/AidController.h"
 #include "play/level/GameController.h"
 #include "play/level/LevelHornEvents.h"
 #include "play/powers/PowerHooks.h"
@@ -46,6 +47,7 @@ struct GameHookStates {
     engine::InstalledState<PrizePanel::State> prize;
     engine::InstalledState<RewardedAdsButton::State> rewardedAds;
     engine::InstalledState<PostAdPanelController::State> postAd;
+    engine::InstalledState<AidController::Hooks> aids;
 };
 
 struct HookEntry {

@@ -34,6 +34,8 @@
 #include "play/level/TimerController.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/Canvas.h"
+#include "ui/HelpPanel.h"
 
 namespace morvessa {
 
@@ -152,6 +154,7 @@ void GreedyBot::Update() {
     const double now = time().time();
     switch (phase_) {
         case Phase::Waiting:
+            if (AnswerHelpPanel(now)) return;
             if (!CanAim()) {
                 readyAt_ = -1.0;
                 return;
@@ -474,7 +477,43 @@ void GreedyBot::StepPlacingBomb() {
     ++placeFrame_;
 }
 
+bool GreedyBot::AnswerHelpPanel(double now) {
+    HelpPanel* panel = HelpPanel::SearchMe(engine());
+    if (!panel || !panel->isOpen() || !panel->positiveButton) return false;
+    engine::UIButton* ok = panel->positiveButton;
+    if (!ok->interactable || !ok->gameObject()->activeInHierarchy()) return false;
+    // Read it first, as a player would; the panel may hold the game still,
+    // so the wait is on the real clock.
+    const double real = time().unscaledTime();
+    if (readingUntil_ < 0.0) readingUntil_ = real + kReadingSeconds;
+    if (real < readingUntil_) return true;
+    readingUntil_ = -1.0;
+    (void)now;
+    pressedConsumable_.reset();
+    // A panel opened this frame has not been laid out yet.
+    if (auto* canvas = ok->gameObject()->GetComponentInParent<engine::Canvas>()) canvas->UpdateLayout();
+    return PressButton(ok->gameObject());
+}
+
+bool GreedyBot::TutorialSpot(engine::Vec2& spot) const {
+    if (!clickDetector || !clickDetector->clickBoundActive) return false;
+    const engine::Rect& bound = clickDetector->clickBound;
+    if (bound.w <= 0.f || bound.h <= 0.f) return false;
+    spot = {bound.x + bound.w * 0.5f, bound.y + bound.h * 0.5f};
+    return true;
+}
+
 void GreedyBot::BeginShot() {
+    // A tutorial keeps the shot to one spot: press there, drag a little,
+    // release on it, as its hand shows.
+    if (Vec2 spot; TutorialSpot(spot)) {
+        targetWorld_ = spot;
+        pressWorld_ = spot + Vec2{0.15f, 0.15f};
+        if (auto* input = engine().GetSystem<engine::Input>()) input->InjectPointerDown(ToScreen(pressWorld_));
+        dragFrame_ = 0;
+        phase_ = Phase::Dragging;
+        return;
+    }
     std::vector<Candidate> candidates = EvaluateCandidates();
     if (candidates.empty()) {
         readyAt_ = -1.0;

@@ -30,6 +30,8 @@ public:
     static constexpr int kCandidateAngles = 90;
     // How long the finger takes from press to release, in frames.
     static constexpr int kDragFrames = 4;
+    // Real seconds the bot reads a speech panel before pressing its OK.
+    static constexpr double kReadingSeconds = 0.5;
     // Game seconds between one shot's release and a special horn's second tap.
     static constexpr float kSecondTapDelay = 0.45f;
 
@@ -85,6 +87,11 @@ private:
     enum class Phase { Waiting, Dragging, AwaitSecondTap, SecondTapHeld, ButtonHeld, PlacingBomb };
 
     bool FindParts();
+    // Presses the OK of an open speech panel (after reading it); true while
+    // the panel holds the bot.
+    bool AnswerHelpPanel(double now);
+    // The one spot a tutorial keeps the shot input to, if any.
+    bool TutorialSpot(engine::Vec2& spot) const;
     void BeginShot();
     void StepDrag();
     void StepSecondTap();
@@ -115,6 +122,7 @@ private:
     std::vector<ConsumableType> triedInfinite_;
     // Horns fired when the last consumable was used (one per shot at most).
     std::int32_t consumableShot_ = -1;
+    double readingUntil_ = -1.0;
 };
 
 }  // namespace morvessa

@@ -11,6 +11,7 @@
 #include "ui/DialogKeys.h"
 #include "ui/ExitDialog.h"
 #include "ui/Navigation.h"
+#include "ui/TutorialController.h"
 #include "ui/ViewContext.h"
 #include "util/BehaviourExtensions.h"
 
@@ -62,8 +63,8 @@ void MainScreenController::Start() {
 void MainScreenController::Update() {
     auto* input = engine().GetSystem<engine::Input>();
     if (!input || !input->backPressed()) return;
-    // A dialog over the screen takes the key.
-    if (DialogKeys::Busy(engine())) return;
+    // A dialog over the screen takes the key, and a tutorial holds it.
+    if (DialogKeys::Busy(engine()) || TutorialController::AnyRunning(gameObject()->scene())) return;
     // Back answers the question first, when it is up.
     if (leaveDialog && leaveDialog->isOpen()) {
         leaveDialog->No();

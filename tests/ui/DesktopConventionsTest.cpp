@@ -25,6 +25,7 @@
 #include "play/horns/ClickDetectorController.h"
 #include "play/horns/HornSpawnerController.h"
 #include "play/level/GameController.h"
+#include "play/level/AidTutorials.h"
 #include "ui/DesktopWindow.h"
 
 namespace morvessa {
@@ -85,9 +86,18 @@ protected:
 };
 
 TEST_F(DesktopConventionsTest, AnAimCalledOffFiresNothingWhileAPlainOneFires) {
+    // Level 1's lesson keeps the shots to one spot; this test is about any aim,
+    // so the lesson is taken away as soon as the level is there.
+    RunUntil([&] { return !eng().scenes().activeScene().FindObjectsOfType<TutorialController>().empty(); });
+    for (TutorialController* lesson : eng().scenes().activeScene().FindObjectsOfType<TutorialController>())
+        lesson->gameObject()->Destroy();
+    Frames(1);
+    GameController* game = GameController::Instance(eng());
+    ASSERT_NE(game, nullptr);
+    if (auto* click = dynamic_cast<ClickDetectorController*>(game->clickDetector)) click->clickBoundActive = false;
+    if (auto* queue = dynamic_cast<HornSpawnerController*>(game->hornSpawner)) queue->SetPaused(false);
     HornSpawnerController* spawner = UntilPlaying();
     ASSERT_NE(spawner, nullptr);
-    GameController* game = GameController::Instance(eng());
     const engine::Vec2 launcher = spawner->LauncherPosition();
     const engine::Vec2 up = Screen(launcher + engine::Vec2{0.4f, 3.f});
     const engine::Vec2 aside = Screen(launcher + engine::Vec2{-0.6f, 2.5f});
