@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,8 +76,24 @@ TEST(SPromiseTest, RejectRunsTheNegativeActionsOnly) {
 
 // ---- components ---------------------------------------------------------------------------
 
+// Notes the alpha its object's sprite showed when the object was destroyed,
+// for a test that asks once the object is freed.
+class AlphaAtDestroy : public engine::Component {
+public:
+    std::optional<float>* seen = nullptr;
+    void OnDestroy() override { *seen = gameObject()->GetComponent<engine::SpriteRenderer>()->color.a; }
+};
+
 class AnimationKitTest : public coretest::CoreTest {
 protected:
+    // A member, not a local: the engine also destroys what is left when the test ends.
+    std::optional<float> alphaAtDestroy;
+
+    // A destroyed object is freed at the end of its frame: asked by name, not through the pointer.
+    bool Destroyed(const std::string& name) {
+        engine::GameObject* obj = scene().Find(name, true);
+        return obj == nullptr || obj->IsDestroyed();
+    }
     // A UI element, inactive so its animation component can be set up before it wakes.
     engine::GameObject* UiObject(const char* name, engine::Vec2 at = {}) {
         engine::GameObject* obj = Create(name);
@@ -131,7 +148,7 @@ TEST_F(AnimationKitTest, LeaveOnlyActsOnAnActiveObjectAndShowBeforeTheFirstFrame
     anim->playOnStart = false;
     anim->Leave(true);  // inactive: nothing
     RunFrames(20);
-    EXPECT_FALSE(obj->IsDestroyed());
+    EXPECT_FALSE(Destroyed("Panel"));
 
     anim->Show(false);  // before its first frame: activates, animates nothing
     EXPECT_TRUE(obj->activeSelf());
@@ -147,7 +164,7 @@ TEST_F(AnimationKitTest, LeaveOnlyActsOnAnActiveObjectAndShowBeforeTheFirstFrame
     RunFrames(15);
     anim->Leave(true);
     RunFrames(15);
-    EXPECT_TRUE(obj->IsDestroyed());
+    EXPECT_TRUE(Destroyed("Panel"));
 }
 
 TEST_F(AnimationKitTest, WorldSpriteShowsFromItsOffsetOnGameTimeAndFadesBack) {
@@ -155,6 +172,7 @@ TEST_F(AnimationKitTest, WorldSpriteShowsFromItsOffsetOnGameTimeAndFadesBack) {
     obj->transform().SetPosition({1.f, 2.f});
     auto* sprite = obj->AddComponent<engine::SpriteRenderer>();
     auto* anim = obj->AddComponent<AnimateActionTransform>();
+    obj->AddComponent<AlphaAtDestroy>()->seen = &alphaAtDestroy;
     anim->offset = {0.f, 1.f};
     anim->startScale = 0.f;
     anim->easing = EaseMode::LINEAR;
@@ -178,8 +196,9 @@ TEST_F(AnimationKitTest, WorldSpriteShowsFromItsOffsetOnGameTimeAndFadesBack) {
     RunFrames(6);
     EXPECT_LT(sprite->color.a, 1.f);
     RunFrames(12);
-    EXPECT_FLOAT_EQ(sprite->color.a, 1.f) << "alpha put back at the end";
-    EXPECT_TRUE(obj->IsDestroyed());
+    EXPECT_TRUE(Destroyed("Pointer"));
+    ASSERT_TRUE(alphaAtDestroy.has_value());
+    EXPECT_FLOAT_EQ(*alphaAtDestroy, 1.f) << "alpha put back at the end";
 }
 
 TEST_F(AnimationKitTest, ConfiguredListsPlayFromTheirValuesToTheRestingPoseAndBack) {
@@ -252,11 +271,11 @@ TEST_F(AnimationKitTest, AParentWaitsForItsChildrenThenLeavesAndIsDestroyedAfter
     EXPECT_FLOAT_EQ(item->transform().localScale.x, 0.f);
     EXPECT_FLOAT_EQ(Alpha(panel), 1.f);
     RunFrames(13);  // 0.2 s into its 0.3 s: still there
-    EXPECT_FALSE(panel->IsDestroyed());
+    EXPECT_FALSE(Destroyed("Panel"));
     EXPECT_FALSE(resolved);
     RunFrames(8);
     EXPECT_TRUE(resolved);
-    EXPECT_TRUE(panel->IsDestroyed());
+    EXPECT_TRUE(Destroyed("Panel"));
 }
 
 TEST_F(AnimationKitTest, AnAutomaticLeaveIsNotCancelledByTheEntrance) {

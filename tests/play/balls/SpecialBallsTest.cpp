@@ -74,12 +74,16 @@ protected:
         if (ball) ball->SetUp(BallSettings(BallType::NORMAL, color, std::nullopt), 2.f);
         return ball;
     }
-    int LiveDarkHoles() {
+    // Counted through the scene: a destroyed object is freed at the end of its
+    // frame, so a pointer kept from before cannot be asked.
+    template <class T>
+    int LiveComponents() {
         int n = 0;
-        for (auto* hole : scene().FindObjectsOfType<DarkHoleController>(true))
-            if (!hole->gameObject()->IsDestroyed()) ++n;
+        for (auto* c : scene().FindObjectsOfType<T>(true))
+            if (!c->gameObject()->IsDestroyed()) ++n;
         return n;
     }
+    int LiveDarkHoles() { return LiveComponents<DarkHoleController>(); }
     int LiveOf(const char* tag) { return CountLive(tag); }
     int DetachedGifts() {
         int n = 0;
@@ -187,8 +191,9 @@ TEST_F(SpecialBallsTest, ExplosiveBlastReachesItsColorAndVulnerableBallsWithinIt
     // The blast takes the ball away at once, and its gifts go with the broken balls.
     EXPECT_TRUE(bomb->gameObject()->IsDestroyed());
     EXPECT_TRUE(near->giftController == nullptr);
+    ASSERT_EQ(LiveComponents<ExplodableBarController>(), 1) << "broken, the bar plays out before it goes";
     RunSeconds(1.1);
-    EXPECT_TRUE(bar->gameObject()->IsDestroyed());
+    EXPECT_EQ(LiveComponents<ExplodableBarController>(), 0);
 }
 
 TEST_F(SpecialBallsTest, ExplosiveNeighboursGoOffOneAfterAnotherAndTheComboIsCapped) {

@@ -1,5 +1,7 @@
 // The zones at the edges of the playfield and the playfield's utilities:
 // what leaves the field, what overflows it, stopping time, the camera frame.
+#include <map>
+
 #include "core/EventManager.h"
 #include "engine/render/Camera.h"
 #include "play/balls/ColoredBallController.h"
@@ -17,9 +19,14 @@ namespace {
 class EdgeZonesTest : public StructureTest {
 protected:
     int broken = 0;
+    // Whether each ball that burst was immune then: it is freed right after.
+    std::map<const ColoredBallController*, bool> inmuneAtBurst;
     void SetUp() override {
         StructureTest::SetUp();
-        ColoredBallController::OnBallBroken.Add([this](ColoredBallController*) { ++broken; }, this);
+        ColoredBallController::OnBallBroken.Add([this](ColoredBallController* ball) {
+            ++broken;
+            inmuneAtBurst[ball] = ball->IsInmune();
+        }, this);
     }
     void TearDown() override {
         ColoredBallController::OnBallBroken.RemoveAll(this);
@@ -44,8 +51,9 @@ TEST_F(EdgeZonesTest, ABallLeavingThePlayfieldVanishesAndAHornIsDestroyed) {
     hornBody->SetVelocity({0.f, 20.f});
     RunSteps(10);
     RunSeconds(1.0);  // the vanishing ball's shrink
-    EXPECT_TRUE(leaving->IsInmune());
-    EXPECT_EQ(broken, 1) << "a vanished ball counts as broken";
+    ASSERT_EQ(inmuneAtBurst.count(leaving), 1u) << "a vanished ball counts as broken";
+    EXPECT_TRUE(inmuneAtBurst[leaving]);
+    EXPECT_EQ(broken, 1);
     EXPECT_FALSE(staying->IsInmune());
     EXPECT_EQ(CountLive(MyTags::HORN), 0);
     EXPECT_EQ(CountLive(MyTags::BALL), 1);
@@ -73,7 +81,9 @@ TEST_F(EdgeZonesTest, StopTimeHoldsTimedStructuresForTheStopTimeHability) {
     EXPECT_EQ(resumes, 0);
     RunSeconds(0.2);
     EXPECT_EQ(resumes, 1);
-    EXPECT_TRUE(effect->IsDestroyed() || scene().Find("StopTime") == nullptr);
+    // Asked by name: once destroyed, the effect is freed at the end of its frame.
+    engine::GameObject* left = scene().Find("StopTime", true);
+    EXPECT_TRUE(left == nullptr || left->IsDestroyed());
     EventManager::StopListening(*engine, EventManager::STOP_TIME, this);
     EventManager::StopListening(*engine, EventManager::RESUME_TIME, this);
 }
