@@ -6,11 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/GameApp.h"
 #include "app/editor/LevelDocument.h"
+#include "app/editor/LevelEditorScene.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/data/Templates.h"
 #include "play/level/LevelConfig.h"
 #include "play/level/Levels.h"
@@ -192,6 +198,56 @@ TEST_F(ScratchLevels, AnInvalidLevelIsRefusedNamingFileAndField) {
         fs::remove(file);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Prefabs/Levels"), fs::directory_iterator()), 0);
+}
+
+TEST_F(ScratchLevels, DraggingWithTheMouseMovesTheObjectInOneUndoStep) {
+    auto doc = LevelDocument::Load(Copy(3));
+    ASSERT_TRUE(doc);
+    auto session = std::make_shared<EditorSession>(std::move(*doc));
+    AppOptions options;
+    options.headless = true;
+    options.persist = false;
+    options.logLevel = "off";
+    GameApp app(options);
+    app.engine().scenes().Register("edit", [session](engine::Scene& scene) { BuildEditorScene(scene, session); });
+    app.LoadScene("edit");
+    app.RunFrames(2);
+    engine::Camera* camera = engine::Camera::main(app.engine());
+    ASSERT_NE(camera, nullptr);
+
+    // A ball: a marker alone, away from the walls.
+    LevelDocument& edited = session->document;
+    std::size_t ball = 0;
+    while (ball < edited.ObjectCount() && edited.Kind(ball) != ObjectKind::BALL) ++ball;
+    ASSERT_LT(ball, edited.ObjectCount());
+    const Point start = edited.Position(ball);
+    auto screen = [camera](double x, double y) {
+        return camera->WorldToScreen({static_cast<float>(x), static_cast<float>(y)});
+    };
+    engine::Input& input = app.engine().input();
+    input.InjectPointerDown(screen(start.x, start.y));
+    app.RunFrames(1);
+    EXPECT_EQ(edited.selected(), ball);
+    input.InjectPointerMove(screen(start.x + 0.5, start.y + 0.25));
+    app.RunFrames(1);
+    input.InjectPointerMove(screen(start.x + 1.0, start.y + 0.5));
+    app.RunFrames(1);
+    EXPECT_DOUBLE_EQ(edited.Position(ball).x, start.x) << "applied only on release";
+    input.InjectPointerUp(screen(start.x + 1.0, start.y + 0.5));
+    app.RunFrames(2);
+    EXPECT_NEAR(edited.Position(ball).x, start.x + 1.0, 0.02);
+    EXPECT_NEAR(edited.Position(ball).y, start.y + 0.5, 0.02);
+    ASSERT_TRUE(edited.Undo());
+    EXPECT_DOUBLE_EQ(edited.Position(ball).x, start.x);
+    EXPECT_FALSE(edited.CanUndo());
+
+    // A click on empty space selects nothing and moves nothing.
+    input.InjectPointerDown(screen(start.x + 30, start.y));
+    app.RunFrames(1);
+    input.InjectPointerUp(screen(start.x + 30, start.y));
+    app.RunFrames(1);
+    EXPECT_FALSE(edited.selected());
+    EXPECT_FALSE(edited.CanUndo());
 }
 
 }  // namespace
