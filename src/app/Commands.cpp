@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/GameApp.h"
@@ -17,6 +18,7 @@
 #include "app/RecordJson.h"
 #include "app/Scenes.h"
 #include "app/StartChecks.h"
+#include "app/editor/LevelEditorScene.h"
 #include "content/GameIdentity.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -42,6 +44,7 @@
 #include "ui/RefillLivesPanelController.h"
 #include "meta/MissionDataDeposit.h"
 #include "play/level/LevelChecker.h"
+#include "play/level/Levels.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "content/LocalizationManager.h"
@@ -485,6 +488,74 @@ int RunSaveImport(AppOptions options, const std::string& jsonFile) {
     std::cout << "save import: " << jsonFile << " is now the record " << file.string();
     if (keptAs) std::cout << "; the old record is kept as " << keptAs->string();
     std::cout << "\n";
+    return 0;
+}
+
+int RunEdit(AppOptions options, const EditOptions& edit) {
+    const LevelConfig* config = Levels::levelA().Find(edit.level);
+    if (!config) {
+        std::cerr << "edit: --level: the catalog has no level " << edit.level << "\n";
+        return 2;
+    }
+    const fs::path assets = fs::absolute(options.assetDir.empty() ? FindAssetDir() : options.assetDir);
+    const fs::path file = assets / engine::Templates::FileNameFor(config->GetResourcePath());
+    std::string error;
+    auto doc = editor::LevelDocument::Load(file, &error);
+    if (!doc) {
+        std::cerr << "edit: " << error << "\n";
+        return 1;
+    }
+    auto session = std::make_shared<editor::EditorSession>(std::move(*doc));
+    session->assetRoot = assets;
+    session->setup = [](engine::Templates& templates) { SetUpTemplates(templates); };
+    session->config = config;
+    session->out = edit.out;
+
+    options.assetDir = assets.string();
+    // Playing from the editor is trying the level out: the player's record stays as it is.
+    options.persist = false;
+    options.logLevel = "warn";
+    if (!edit.screenshot.empty()) options.headless = true;
+    GameApp app(options);
+    engine::SceneManager& scenes = app.engine().scenes();
+    static constexpr const char* kEditScene = "edit";
+    scenes.Register(kEditScene, [session](engine::Scene& scene) { editor::BuildEditorScene(scene, session); });
+
+    // The level is played from the document as it stands, saved or not.
+    const std::string playPath = "Prefabs/Levels/" + file.stem().string() + ".playing";
+    const fs::path playFile = assets / engine::Templates::FileNameFor(playPath);
+    struct RemovePlayCopy {
+        fs::path file;
+        ~RemovePlayCopy() {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    } removePlayCopy{playFile};
+    SetLevelSceneBuilder([playPath](engine::Scene& scene) {
+        LevelSceneOptions sceneOptions;
+        sceneOptions.levelTemplate = playPath;
+        BuildLevelScene(scene, sceneOptions);
+        scene.CreateObject("BackToEditor")->AddComponent<editor::BackToEditorKey>()->editorScene = kEditScene;
+    });
+    struct BuilderReset {
+        ~BuilderReset() { SetLevelSceneBuilder([](engine::Scene& s) { BuildLevelScene(s); }); }
+    } builderReset;
+    session->play = [session, playFile, &app, level = edit.level] {
+        std::ofstream(playFile, std::ios::binary | std::ios::trunc) << session->document.Text();
+        GlobalState::levelID = level;
+        app.LoadScene("player1");
+    };
+
+    GlobalState::levelID = edit.level;
+    LocalizationManager::LoadDeviceTexts();
+    app.LoadScene(kEditScene);
+    if (edit.screenshot.empty()) return app.RunWindow();
+    app.RunFrames(std::max(edit.frames, 1));
+    if (!app.SaveScreenshot(edit.screenshot)) {
+        std::cerr << "edit: could not write " << edit.screenshot << "\n";
+        return 1;
+    }
+    std::cout << "edit: wrote " << edit.screenshot << "\n";
     return 0;
 }
 

@@ -49,6 +49,16 @@ int RunSaveShow(AppOptions options);
 // member by member first; the old record is kept as "savedGames.dat.bak-<time>".
 int RunSaveImport(AppOptions options, const std::string& jsonFile);
 int RunCheckLevels(AppOptions options);
+// `edit --level N`: the level editor in a window; saves to `out` when given,
+// else over the level's template. With `screenshot`, headless: the editor
+// after `frames` frames is written to that PNG.
+struct EditOptions {
+    int level = 0;
+    std::string out;
+    std::string screenshot;
+    int frames = 5;
+};
+int RunEdit(AppOptions options, const EditOptions& edit);
 int RunSavePath(AppOptions options);
 // `account sign-in | show | transfer-code | claim CODE | sign-out`: the
 // player's cloud account on the game's server, kept in the data folder's

@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
     demo->add_option("--out", demoOut, "PNG file for the closing screenshot (default: the data folder given, "
                                        "else the temporary folder)");
 
+    morvessa::EditOptions editOptions;
+    CLI::App* edit = cli.add_subcommand("edit", "Level editor: P plays the level, E returns, Ctrl+S saves");
+    edit->add_option("--level", editOptions.level, "Level to edit")->required();
+    edit->add_option("--out", editOptions.out, "Save here instead of over the level's template");
+    edit->add_option("--screenshot", editOptions.screenshot, "Headless: write the editor as a PNG and exit");
+
     CLI::App* checkLevels = cli.add_subcommand("check-levels", "Validate every level template the catalog names");
 
     CLI::App* save = cli.add_subcommand("save", "The player's saved record");
@@ -174,6 +180,7 @@ int main(int argc, char** argv) {
                                        shotPanel);
     }
     if (*demo) return morvessa::RunDemo(options, demoSeconds, demoOut);
+    if (*edit) return morvessa::RunEdit(options, editOptions);
     if (*checkLevels) return morvessa::RunCheckLevels(options);
     if (*saveShow || *saveExport) return morvessa::RunSaveShow(options);
     if (*saveImport) return morvessa::RunSaveImport(options, importFile);

@@ -1,0 +1,209 @@
+#include "app/editor/LevelEditorScene.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "ui/Screens.h"
+
+namespace morvessa::editor {
+
+namespace {
+
+constexpr double kRotateStep = 15.0;
+constexpr double kGrow = 1.1;
+
+engine::Color ColorOf(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::WALL: return engine::Color::FromBytes(91, 111, 184);
+        case ObjectKind::BALL: return engine::Color::FromBytes(230, 190, 60);
+        case ObjectKind::EMITTER: return engine::Color::FromBytes(90, 200, 120);
+        case ObjectKind::STRUCTURE: return engine::Color::FromBytes(200, 110, 200);
+        case ObjectKind::PATH: return engine::Color::FromBytes(90, 190, 220);
+        case ObjectKind::OTHER: break;
+    }
+    return engine::Color::FromBytes(160, 160, 160);
+}
+
+std::string Short(const DocJson& value) {
+    std::string text = value.dump();
+    if (text.size() > 28) {
+        text.resize(25);
+        text.append(3, '.');
+    }
+    return text;
+}
+
+bool CtrlHeld() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
+
+}  // namespace
+
+std::optional<std::string> LevelEditorController::LevelFieldName() const {
+    const DocJson* level = session->document.LevelSettings();
+    if (!level) return std::nullopt;
+    std::size_t i = 0;
+    for (const auto& [key, value] : level->items()) {
+        // The catalog fixes the id; stepping it could only make the level invalid.
+        if (key == "type" || key == "levelID" || !(value.is_number() || value.is_boolean())) continue;
+        if (i++ == session->levelField) return key;
+    }
+    return std::nullopt;
+}
+
+void LevelEditorController::Update() {
+    if (!session) return;
+    engine::Input& input = engine().input();
+    LevelDocument& doc = session->document;
+    const engine::Vec2 world = input.pointerWorldPosition();
+    const Point at{world.x, world.y};
+    if (input.pointerDown()) {
+        doc.Select(doc.ObjectAt(at, kPickRadius));
+        dragFrom_ = doc.selected() ? std::optional<Point>(at) : std::nullopt;
+        dragOffset_ = {};
+    }
+    if (dragFrom_ && (input.pointerHeld() || input.pointerUp()))
+        dragOffset_ = {at.x - dragFrom_->x, at.y - dragFrom_->y};
+    if (dragFrom_ && !input.pointerHeld()) {
+        // One undo step per drag, however many frames it took.
+        if (doc.selected() && (dragOffset_.x != 0 || dragOffset_.y != 0))
+            doc.Move(*doc.selected(), dragOffset_.x, dragOffset_.y);
+        dragFrom_.reset();
+        dragOffset_ = {};
+    }
+    HandleKeys();
+}
+
+void LevelEditorController::HandleKeys() {
+    engine::Input& input = engine().input();
+    LevelDocument& doc = session->document;
+    const engine::Vec2 world = input.pointerWorldPosition();
+    const Point mouse{world.x, world.y};
+    const auto selected = doc.selected();
+    const bool ctrl = CtrlHeld();
+    if (ctrl && input.KeyDown(SDLK_z)) doc.Undo();
+    if (ctrl && input.KeyDown(SDLK_y)) doc.Redo();
+    if (ctrl && input.KeyDown(SDLK_s)) {
+        engine::TemplateErrors errors = doc.Save(session->assetRoot, session->setup, session->config, session->out);
+        session->status = errors.empty() ? "saved " + (session->out.empty() ? doc.file() : session->out).string()
+                                         : errors.front().ToString();
+    }
+    if (ctrl) return;
+    if (selected && (input.KeyDown(SDLK_DELETE) || input.KeyDown(SDLK_BACKSPACE))) doc.Remove(*selected);
+    if (selected && input.KeyDown(SDLK_r)) doc.Rotate(*selected, kRotateStep);
+    if (selected && input.KeyDown(SDLK_t)) doc.Rotate(*selected, -kRotateStep);
+    if (selected && input.KeyDown(SDLK_RIGHTBRACKET)) doc.Resize(*selected, kGrow);
+    if (selected && input.KeyDown(SDLK_LEFTBRACKET)) doc.Resize(*selected, 1.0 / kGrow);
+    for (auto [key, kind] : {std::pair{SDLK_w, ObjectKind::WALL}, std::pair{SDLK_b, ObjectKind::BALL},
+                             std::pair{SDLK_m, ObjectKind::EMITTER}})
+        if (input.KeyDown(key))
+            if (auto added = doc.Add(kind, mouse)) doc.Select(added);
+    if (input.KeyDown(SDLK_TAB)) {
+        ++session->levelField;
+        if (!LevelFieldName()) session->levelField = 0;
+    }
+    if (auto field = LevelFieldName()) {
+        if (input.KeyDown(SDLK_EQUALS) || input.KeyDown(SDLK_PLUS) || input.KeyDown(SDLK_KP_PLUS))
+            doc.StepLevelField(*field, doc.LevelSettings()->at(*field).is_number_integer() ? 1 : 0.05);
+        if (input.KeyDown(SDLK_MINUS) || input.KeyDown(SDLK_KP_MINUS))
+            doc.StepLevelField(*field, doc.LevelSettings()->at(*field).is_number_integer() ? -1 : -0.05);
+    }
+    if (input.KeyDown(SDLK_p) && session->play) session->play();
+}
+
+void LevelEditorController::Draw(engine::RenderDevice& device, const engine::ViewTransform& view) {
+    if (!session) return;
+    const LevelDocument& doc = session->document;
+    const float ppu = view.PixelsPerUnit();
+    for (std::size_t i = 0; i < doc.ObjectCount(); ++i) {
+        Point p = doc.Position(i);
+        if (doc.selected() == i) {
+            p.x += dragOffset_.x;
+            p.y += dragOffset_.y;
+        }
+        const engine::Vec2 c = view.WorldToScreen({static_cast<float>(p.x), static_cast<float>(p.y)});
+        const ObjectKind kind = doc.Kind(i);
+        const engine::Color color = ColorOf(kind);
+        // Walls and bars as the box their collider is, turned; the rest as a marker.
+        const DocJson& object = doc.Object(i);
+        bool drawn = false;
+        if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
+            for (const auto& comp : *comps)
+                if (comp.value("type", std::string()) == "BoxCollider2D" && comp.contains("size")) {
+                    const double w = comp["size"][0].get<double>(), h = comp["size"][1].get<double>();
+                    const double a = doc.Rotation(i) * M_PI / 180.0;
+                    const double ux = std::cos(a), uy = std::sin(a);
+                    // The long side as a run of squares keeps to FillRect.
+                    const double length = std::max(w, h), thick = std::min(w, h);
+                    const bool alongX = w >= h;
+                    const double dx = alongX ? ux : -uy, dy = alongX ? uy : ux;
+                    const int steps = std::max(1, static_cast<int>(length / thick));
+                    const float side = std::max(2.f, static_cast<float>(thick) * ppu);
+                    for (int s = 0; s <= steps; ++s) {
+                        const double t = -length / 2 + length * s / steps;
+                        const engine::Vec2 q = view.WorldToScreen(
+                            {static_cast<float>(p.x + dx * t), static_cast<float>(p.y + dy * t)});
+                        device.FillRect({q.x - side / 2, q.y - side / 2, side, side}, color);
+                    }
+                    drawn = true;
+                    break;
+                }
+        if (!drawn) {
+            const float r = 0.14f * ppu;
+            device.FillRect({c.x - r, c.y - r, 2 * r, 2 * r}, color);
+        }
+        if (doc.selected() == i) {
+            const float r = static_cast<float>(kPickRadius) * ppu;
+            const engine::Color mark{1, 1, 1, 0.35f};
+            device.FillRect({c.x - r, c.y - 1, 2 * r, 2}, mark);
+            device.FillRect({c.x - 1, c.y - r, 2, 2 * r}, mark);
+        }
+    }
+
+    // The panel: the selection's fields, then the Level settings.
+    const float x = view.viewport.x + 6, width = 230;
+    float y = view.viewport.y + 6;
+    device.FillRect({x - 4, y - 4, width, 360}, engine::Color{0, 0, 0, 0.6f});
+    const engine::Color text{1, 1, 1, 1}, dim{0.7f, 0.7f, 0.8f, 1}, hot{1, 0.85f, 0.3f, 1};
+    auto line = [&](const std::string& s, engine::Color color) {
+        device.DrawText(s, 13, false, color, {x, y});
+        y += 16;
+    };
+    line(doc.file().filename().string() + (doc.dirty() ? " *" : ""), hot);
+    if (auto s = doc.selected()) {
+        line(doc.ObjectName(*s) + " (" + ToString(doc.Kind(*s)) + ")", text);
+        for (const auto& [key, value] : doc.Object(*s).items())
+            if (key != "name" && key != "components") line(key + ": " + Short(value), dim);
+        if (auto comps = doc.Object(*s).find("components"); comps != doc.Object(*s).end())
+            for (const auto& comp : *comps) line("- " + comp.value("type", std::string()), dim);
+    } else {
+        line("click an object", dim);
+    }
+    y += 6;
+    line("Level (Tab, +/-)", text);
+    const auto field = LevelFieldName();
+    if (const DocJson* level = doc.LevelSettings())
+        for (const auto& [key, value] : level->items())
+            if (key != "type") line(key + ": " + Short(value), field && *field == key ? hot : dim);
+    if (!session->status.empty()) line(session->status, hot);
+}
+
+void BackToEditorKey::Update() {
+    if (engine().input().KeyDown(SDLK_e)) engine().scenes().LoadScene(editorScene);
+}
+
+void BuildEditorScene(engine::Scene& scene, std::shared_ptr<EditorSession> session) {
+    AddSceneBasics(scene);
+    engine::GameObject* editor = scene.CreateObject("LevelEditor");
+    auto* controller = editor->AddComponent<LevelEditorController>();
+    controller->session = std::move(session);
+    controller->sortingOrder = 1000;
+}
+
+}  // namespace morvessa::editor

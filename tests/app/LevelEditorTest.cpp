@@ -1,0 +1,254 @@
+// The level editor's document: a template survives load and save unchanged,
+// edits undo and redo, objects come and go, and a level that would not play
+// is never written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/editor/LevelDocument.h"
+#include "app/editor/LevelEditorScene.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/data/Templates.h"
+#include "play/level/LevelConfig.h"
+#include "play/level/Levels.h"
+
+namespace morvessa::editor {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kAssets = MORVESSA_ASSET_DIR;
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const LevelConfig& ConfigOf(int id) { return Levels::levelA().at(id); }
+
+// A scratch asset folder holding copies of the levels a test saves, so the
+// shipped files are never touched.
+class ScratchLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("morvessa-editor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Prefabs/Levels");
+        // Every other template the levels use is the shipped one.
+        for (const fs::path& folder : {fs::path(), fs::path("Prefabs")})
+            for (const fs::directory_entry& entry : fs::directory_iterator(kAssets / folder))
+                if (!fs::exists(root_ / folder / entry.path().filename()))
+                    fs::create_symlink(entry.path(), root_ / folder / entry.path().filename());
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path Copy(int id) {
+        const std::string file = engine::Templates::FileNameFor(ConfigOf(id).GetResourcePath());
+        fs::copy_file(kAssets / file, root_ / file);
+        return root_ / file;
+    }
+    engine::TemplateErrors Save(LevelDocument& doc, int id, const fs::path& out = {}) {
+        return doc.Save(root_, [](engine::Templates& t) { SetUpTemplates(t); }, &ConfigOf(id), out);
+    }
+
+    fs::path root_;
+};
+
+class RoundTrip : public ScratchLevels, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoundTrip, SavingAnUneditedLevelKeepsItByteForByte) {
+    const int id = GetParam();
+    const fs::path file = Copy(id);
+    const std::string before = Slurp(file);
+    auto doc = LevelDocument::Load(file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->Text(), before);
+    EXPECT_FALSE(doc->dirty());
+    engine::TemplateErrors errors = Save(*doc, id);
+    EXPECT_TRUE(errors.empty()) << engine::FormatErrors(errors);
+    EXPECT_EQ(Slurp(file), before);
+    EXPECT_FALSE(fs::exists(root_ / "Prefabs/Levels" / (file.stem().string() + ".editing.json")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedAndGenerated, RoundTrip, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 77, 130));
+
+TEST_F(ScratchLevels, MoveUndoRedo) {
+    auto doc = LevelDocument::Load(Copy(3));
+    ASSERT_TRUE(doc && doc->ObjectCount() > 0);
+    const std::string original = doc->Text();
+    const Point start = doc->Position(0);
+
+    ASSERT_TRUE(doc->Move(0, 0.25, -0.5));
+    EXPECT_DOUBLE_EQ(doc->Position(0).x, start.x + 0.25);
+    EXPECT_DOUBLE_EQ(doc->Position(0).y, start.y - 0.5);
+    const std::string moved = doc->Text();
+    EXPECT_TRUE(doc->dirty());
+
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(doc->Text(), original);
+    EXPECT_FALSE(doc->dirty());
+    EXPECT_FALSE(doc->Undo());
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(doc->Text(), moved);
+    EXPECT_FALSE(doc->Redo());
+
+    // A new edit drops what could have been redone.
+    ASSERT_TRUE(doc->Undo());
+    ASSERT_TRUE(doc->Rotate(0, 30));
+    EXPECT_FALSE(doc->CanRedo());
+    EXPECT_DOUBLE_EQ(doc->Rotation(0), 30);
+}
+
+TEST_F(ScratchLevels, AnEditedLevelSavesAndReadsBackInTheSameMemberOrder) {
+    const fs::path file = Copy(2);
+    auto doc = LevelDocument::Load(file);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->Move(1, 0.1, 0.1));
+    ASSERT_TRUE(doc->StepLevelField("maxHorns", 1));
+    const fs::path out = root_ / "edited.json";
+    engine::TemplateErrors errors = Save(*doc, 2, out);
+    ASSERT_TRUE(errors.empty()) << engine::FormatErrors(errors);
+    EXPECT_EQ(Slurp(out), doc->Text());
+    // Only the edited lines differ from the shipped file.
+    std::istringstream a(Slurp(file)), b(Slurp(out));
+    std::string la, lb;
+    int differing = 0, lines = 0;
+    while (std::getline(a, la) && std::getline(b, lb)) {
+        ++lines;
+        differing += la != lb;
+    }
+    EXPECT_GT(lines, 20);
+    EXPECT_LE(differing, 3);
+    EXPECT_GE(differing, 2);
+}
+
+TEST_F(ScratchLevels, AddAndRemoveObjects) {
+    auto doc = LevelDocument::Load(Copy(3));
+    ASSERT_TRUE(doc);
+    const std::size_t count = doc->ObjectCount();
+    for (ObjectKind kind : {ObjectKind::WALL, ObjectKind::BALL, ObjectKind::EMITTER}) {
+        SCOPED_TRACE(ToString(kind));
+        auto added = doc->Add(kind, {1.5, -2.0});
+        ASSERT_TRUE(added);
+        EXPECT_EQ(doc->Kind(*added), kind);
+        EXPECT_DOUBLE_EQ(doc->Position(*added).x, 1.5);
+        for (std::size_t i = 0; i < *added; ++i) EXPECT_NE(doc->ObjectName(i), doc->ObjectName(*added));
+    }
+    EXPECT_EQ(doc->ObjectCount(), count + 3);
+    engine::TemplateErrors errors = Save(*doc, 3);
+    EXPECT_TRUE(errors.empty()) << engine::FormatErrors(errors);
+
+    const std::string name = doc->ObjectName(0);
+    ASSERT_TRUE(doc->Remove(0));
+    EXPECT_EQ(doc->ObjectCount(), count + 2);
+    EXPECT_NE(doc->ObjectName(0), name);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(doc->ObjectName(0), name);
+    EXPECT_FALSE(doc->Remove(doc->ObjectCount()));
+}
+
+TEST_F(ScratchLevels, ResizeScalesTheColliderAndItsLine) {
+    auto doc = LevelDocument::Load(Copy(1));
+    ASSERT_TRUE(doc);
+    std::size_t wall = 0;
+    while (doc->Kind(wall) != ObjectKind::WALL) ++wall;
+    const DocJson size = doc->Object(wall)["components"][0]["size"];
+    ASSERT_TRUE(doc->Resize(wall, 2.0));
+    EXPECT_DOUBLE_EQ(doc->Object(wall)["components"][0]["size"][1].get<double>(), 2 * size[1].get<double>());
+    EXPECT_FALSE(doc->Resize(wall, 0));
+}
+
+struct InvalidEdit {
+    const char* name;
+    const char* field;
+    DocJson value;
+    const char* named;  // the error names this field
+};
+
+TEST_F(ScratchLevels, AnInvalidLevelIsRefusedNamingFileAndField) {
+    const InvalidEdit cases[] = {
+        {"wrong type", "maxHorns", "many", "maxHorns"},
+        {"catalog label", "levelID", 4, "levelID"},
+        {"unknown key", "notAField", 1, "notAField"},
+    };
+    for (const InvalidEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = Copy(3);
+        const std::string before = Slurp(file);
+        auto doc = LevelDocument::Load(file);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->SetLevelField(c.field, c.value));
+        engine::TemplateErrors errors = Save(*doc, 3);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0].file, file.generic_string());
+        EXPECT_NE(errors[0].ToString().find(c.named), std::string::npos) << engine::FormatErrors(errors);
+        EXPECT_EQ(Slurp(file), before);
+        EXPECT_TRUE(doc->dirty());
+        fs::remove(file);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Prefabs/Levels"), fs::directory_iterator()), 0);
+}
+
+TEST_F(ScratchLevels, DraggingWithTheMouseMovesTheObjectInOneUndoStep) {
+    auto doc = LevelDocument::Load(Copy(3));
+    ASSERT_TRUE(doc);
+    auto session = std::make_shared<EditorSession>(std::move(*doc));
+    AppOptions options;
+    options.headless = true;
+    options.persist = false;
+    options.logLevel = "off";
+    GameApp app(options);
+    app.engine().scenes().Register("edit", [session](engine::Scene& scene) { BuildEditorScene(scene, session); });
+    app.LoadScene("edit");
+    app.RunFrames(2);
+    engine::Camera* camera = engine::Camera::main(app.engine());
+    ASSERT_NE(camera, nullptr);
+
+    // A ball: a marker alone, away from the walls.
+    LevelDocument& edited = session->document;
+    std::size_t ball = 0;
+    while (ball < edited.ObjectCount() && edited.Kind(ball) != ObjectKind::BALL) ++ball;
+    ASSERT_LT(ball, edited.ObjectCount());
+    const Point start = edited.Position(ball);
+    auto screen = [camera](double x, double y) {
+        return camera->WorldToScreen({static_cast<float>(x), static_cast<float>(y)});
+    };
+    engine::Input& input = app.engine().input();
+    input.InjectPointerDown(screen(start.x, start.y));
+    app.RunFrames(1);
+    EXPECT_EQ(edited.selected(), ball);
+    input.InjectPointerMove(screen(start.x + 0.5, start.y + 0.25));
+    app.RunFrames(1);
+    input.InjectPointerMove(screen(start.x + 1.0, start.y + 0.5));
+    app.RunFrames(1);
+    EXPECT_DOUBLE_EQ(edited.Position(ball).x, start.x) << "applied only on release";
+    input.InjectPointerUp(screen(start.x + 1.0, start.y + 0.5));
+    app.RunFrames(2);
+    EXPECT_NEAR(edited.Position(ball).x, start.x + 1.0, 0.02);
+    EXPECT_NEAR(edited.Position(ball).y, start.y + 0.5, 0.02);
+    ASSERT_TRUE(edited.Undo());
+    EXPECT_DOUBLE_EQ(edited.Position(ball).x, start.x);
+    EXPECT_FALSE(edited.CanUndo());
+
+    // A click on empty space selects nothing and moves nothing.
+    input.InjectPointerDown(screen(start.x + 30, start.y));
+    app.RunFrames(1);
+    input.InjectPointerUp(screen(start.x + 30, start.y));
+    app.RunFrames(1);
+    EXPECT_FALSE(edited.selected());
+    EXPECT_FALSE(edited.CanUndo());
+}
+
+}  // namespace
+}  // namespace morvessa::editor
