@@ -22,6 +22,7 @@
 #include "core/GlobalState.h"
 #include "play/level/ILevelHornQueue.h"
 #include "ui/LevelScreen.h"
+#include "ui/PrizePanel.h"
 #include "play/level/StarScoreManager.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
@@ -94,6 +95,27 @@ void PrepareRecord(GameApp& app, const SimOptions& options) {
         throw std::runtime_error("level " + std::to_string(options.level) + " is not unlocked in the record in " +
                                  options.dataDir + "; --allow-locked plays it anyway");
     }
+}
+
+// Real seconds a won level is given to bring up its prize panel.
+constexpr double kPrizePanelWaitSeconds = 30.0;
+
+// What a player does after a won level: taps the prize panel's Collect (the
+// collected gold and the level's reward reach the inventory and the record)
+// and claims every mission the level accomplished. These frames come after
+// the result was read, so they do not change what the run reports.
+void CollectLikeAPlayer(engine::Engine& eng, GameController& controller) {
+    engine::Scene& scene = controller.gameObject()->scene();
+    const double until = eng.time().unscaledTime() + kPrizePanelWaitSeconds;
+    while (eng.time().unscaledTime() < until && !eng.quitRequested()) {
+        PrizePanel* prize = scene.FindObjectOfType<PrizePanel>();
+        if (prize && !prize->resolved() && prize->collectAction) {
+            prize->Collect();
+            break;
+        }
+        eng.RunFrame();
+    }
+    for (std::size_t i = 0; i < MissionManager::GetTodaysMissions().size(); ++i) MissionManager::Claim(i);
 }
 
 std::string FormatSeconds(double seconds) {
@@ -249,6 +271,7 @@ SimResult RunSimulation(const SimOptions& options) {
             if (auto* panel = scene.FindObjectOfType<ConsumablePanelController>(true))
                 result.consumablesUsed = panel->used;
         }
+        if (finished && result.result == "won" && sim.controller) CollectLikeAPlayer(eng, *sim.controller);
         // The game's last saves reach the cloud before the run ends: the one
         // in flight, and one still waiting for its turn (the 30 s between
         // two cloud saves pass on the virtual clock).

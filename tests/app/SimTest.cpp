@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <cstdlib>
 #include <filesystem>
@@ -22,12 +23,14 @@
 #include "play/horns/ClickDetectorController.h"
 #include "play/horns/HornSpawnerController.h"
 #include "play/level/GameController.h"
+#include "play/level/Levels.h"
 #include "ui/LevelScreen.h"
 #include "meta/GameServices.h"
 #include "meta/InventoryModel.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "meta/TalvenHability.h"
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 using namespace morvessa;
@@ -193,8 +196,9 @@ TEST_F(SimTest, WithADataFolderTheRecordIsLoadedAndSavedWhenTheGameSaves) {
     SaveManager::SetDataPath(data.path);
     std::optional<SaveData> saved = SaveManager::LoadLocalData();
     ASSERT_TRUE(saved);
-    // The player's own record went on (not a fresh one), with the win in it.
-    EXPECT_EQ(saved->gold, 777);
+    // The player's own record went on (not a fresh one, which starts with
+    // none), with the win and what the level paid in it.
+    EXPECT_GT(saved->gold, 777);
     bool complete = false;
     for (const LevelData& level : saved->GetLevels())
         if (level.id == 1) complete = level.isComplete;
@@ -286,4 +290,49 @@ TEST(SimHabilitiesTest, ParsesNamesAndLevels) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->at(HabilityType::AIM), 1);
     EXPECT_EQ(parsed->at(HabilityType::BOUNCE), 2);
+}
+
+namespace {
+
+// The gold a catalog level pays as its reward, wherever its file keeps it.
+std::int64_t RewardGold(const nlohmann::json& node) {
+    if (node.is_object()) {
+        if (auto it = node.find("rewardPouch"); it != node.end() && it->contains("gold"))
+            return (*it)["gold"].get<std::int64_t>();
+        for (const auto& [key, value] : node.items())
+            if (std::int64_t gold = RewardGold(value)) return gold;
+    } else if (node.is_array()) {
+        for (const auto& value : node)
+            if (std::int64_t gold = RewardGold(value)) return gold;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(SimTest, WonLevelsPayWhatTheyPromiseIntoTheSavedRecord) {
+    TempDir data("sim-collect");
+    std::int64_t gold = 0;
+    for (std::int32_t level = 1; level <= 3; ++level) {
+        SimOptions options = Options("", 1);
+        options.level = level;
+        options.maxGameSeconds = 600.0;
+        options.dataDir = data.path.string();
+        SimResult result = RunSimulation(options);
+        ASSERT_EQ(result.result, "won") << "level " << level;
+
+        SaveManager::SetDataPath(data.path);
+        std::optional<SaveData> saved = SaveManager::LoadLocalData();
+        ASSERT_TRUE(saved);
+
+        // The template the player's segment plays for this level.
+        const std::string name = Levels::ForSegment(saved->userSegment).at(level).GetResourcePath() + ".json";
+        std::ifstream file(fs::path(MORVESSA_TEST_DIR) / "../assets" / name);
+        ASSERT_TRUE(file) << name;
+        const std::int64_t reward = RewardGold(nlohmann::json::parse(file));
+        ASSERT_GT(reward, 0) << name;
+        // The reward, plus whatever the level's balls and missions paid.
+        EXPECT_GE(saved->gold - gold, reward) << "level " << level;
+        gold = saved->gold;
+    }
 }
