@@ -34,6 +34,11 @@ void Input::InjectPointerMove(Vec2 screen) { queue_.push_back({Kind::PointerMove
 void Input::InjectPointerUp(Vec2 screen) { queue_.push_back({Kind::PointerUp, screen}); }
 void Input::InjectKey(SDL_Keycode key) { queue_.push_back({Kind::Key, {}, key}); }
 void Input::InjectBack() { InjectKey(SDLK_AC_BACK); }
+void Input::InjectWheel(Vec2 screen, float notches) {
+    InputEvent event{Kind::Wheel, screen};
+    event.wheel = notches;
+    queue_.push_back(event);
+}
 
 void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
     switch (e.type) {
@@ -50,6 +55,17 @@ void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             queue_.push_back({Kind::PointerMove, MouseToScreen(e.motion.x, e.motion.y)});
             return;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            // The wheel has no position of its own: it turns where the mouse hovers.
+            float notches = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            InputEvent event{Kind::Wheel, {}};
+            event.wheel = notches;
+            event.atPointer = true;
+            queue_.push_back(event);
+            return;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -131,6 +147,7 @@ void Input::ProcessEvents(Engine* engine) {
     pointerDown_ = false;
     pointerUp_ = false;
     backPressed_ = false;
+    wheelDelta_ = 0.f;
     keysDown_.clear();
 
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -175,6 +192,10 @@ void Input::Dispatch(const InputEvent& event) {
             break;
         case Kind::Key:
             OnKey(event.key);
+            break;
+        case Kind::Wheel:
+            wheelDelta_ += event.wheel;
+            wheelPosition_ = event.atPointer ? pointerPosition_ : event.position;
             break;
     }
 }

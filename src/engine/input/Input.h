@@ -71,6 +71,10 @@ public:
     // True while the current press started on a UI element.
     bool pointerOverUI() const { return pressed_ && pressOnUI_; }
     bool backPressed() const { return backPressed_; }
+    // Mouse-wheel notches turned this frame (positive: away from the player,
+    // "scroll up") and where the pointer was when they came.
+    float wheelDelta() const { return wheelDelta_; }
+    Vec2 wheelPosition() const { return wheelPosition_; }
     // Key pressed this frame (auto-repeat ignored).
     bool KeyDown(SDL_Keycode key) const;
 
@@ -82,6 +86,8 @@ public:
     void InjectPointerUp(Vec2 screen);
     void InjectKey(SDL_Keycode key);
     void InjectBack();
+    // Wheel notches at a screen point (the mouse hovering there).
+    void InjectWheel(Vec2 screen, float notches);
 
     // Hand a raw SDL event to the input (what BeginFrame does for each
     // polled event). Window/app events need the engine and are dropped here
@@ -97,13 +103,15 @@ public:
     void OnObjectDestroyed(GameObject& object) override;
 
 private:
-    enum class Kind { PointerDown, PointerMove, PointerUp, Key };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Key, Wheel };
     struct InputEvent {
         Kind kind;
         Vec2 position;
         SDL_Keycode key = SDLK_UNKNOWN;
         bool fromTouch = false;  // injected presses count as the mouse
         SDL_FingerID finger = 0;
+        float wheel = 0.f;
+        bool atPointer = false;  // a wheel turned wherever the mouse is then
     };
 
     bool IsPressingPointer(const InputEvent& event) const;
@@ -148,6 +156,8 @@ private:
     bool pointerDown_ = false;
     bool pointerUp_ = false;
     bool backPressed_ = false;
+    float wheelDelta_ = 0.f;
+    Vec2 wheelPosition_;
     std::unordered_set<SDL_Keycode> keysDown_;
 
     // App lifecycle: the engine is paused while any of these holds.
