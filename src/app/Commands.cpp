@@ -33,6 +33,10 @@
 #include "engine/platform/Log.h"
 #include "play/level/GameController.h"
 #include "core/GlobalState.h"
+#include "meta/LevelModel.h"
+#include "meta/World.h"
+#include "meta/WorldProvider.h"
+#include "ui/MapController.h"
 #include "play/level/ILevelHornQueue.h"
 #include "ui/HouseAdCard.h"
 #include "ui/HouseAdsSdk.h"
@@ -169,6 +173,33 @@ void ShowPowers(GameApp& app, const ScreenshotPowers& powers) {
 
 }  // namespace
 
+namespace {
+
+// The map of a screenshot: `world` (1..9; 0: the one the map picks) and, for
+// a record that has not started (no data folder given), a few levels played
+// in that world so every kind of button shows.
+constexpr int kMapSettledFrames = 150;
+void ShowMapWorld(int world, bool showcase) {
+    const auto& worlds = WorldProvider::worldOrder();
+    const WorldID shown = world > 0 ? worlds[static_cast<std::size_t>(world - 1)] : worlds.front();
+    if (showcase && !LevelModel::IsComplete(GlobalState::firstLevel)) {
+        const World* data = LevelModel::GetWorld(shown);
+        const std::int32_t upTo = data ? data->GetFirstLevel() + 3 : GlobalState::firstLevel + 3;
+        for (std::int32_t id : LevelModel::order()) {
+            if (id >= upTo) break;
+            LevelModel::MakeComplete(id);
+            LevelModel::UnLockNext(id);
+        }
+        MapInstantiatorController::state().animationShown = true;
+    }
+    if (world > 0) {
+        MapInstantiatorController::state().currentWorldID = shown;
+        MapInstantiatorController::state().lastAvailableLevel = LevelModel::GetLastUnlocked();
+    }
+}
+
+}  // namespace
+
 const std::vector<std::string>& ScreenshotPanelNames() {
     static const std::vector<std::string> names{"shop",     "habilities",   "missions",   "roulette", "eggs",
                                                 "settings", "refill-lives", "daily-gift", "trials"};
@@ -215,7 +246,12 @@ bool OpenScreenshotPanel(GameApp& app, const std::string& name) {
 
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
                   std::optional<ScreenshotAim> aim, const std::string& levelFile, const ScreenshotPowers& powers,
-                  const ScreenshotHouseAd& houseAd, const std::string& panel) {
+                  const ScreenshotHouseAd& houseAd, const std::string& panel, int world) {
+    if (world < 0 || world > static_cast<int>(WorldProvider::worldOrder().size())) {
+        std::cerr << "screenshot: --world: no world " << world << " (1 to " << WorldProvider::worldOrder().size()
+                  << ")\n";
+        return 2;
+    }
     std::optional<HouseAdCard::Theme> adTheme;
     if (!houseAd.theme.empty()) {
         for (int i = 0; i < HouseAdCard::kThemeCount; ++i)
@@ -275,7 +311,13 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     if (options.persist) SaveManager::Load();
     LocalizationManager::LoadDeviceTexts();
     if (powers.show || powers.bomb) GiveEveryPower();
-    app.LoadScene(scene.empty() ? options.firstScene : scene);
+    const std::string shown = scene.empty() ? options.firstScene : scene;
+    if (shown == "map") {
+        ShowMapWorld(world, !options.persist);
+        // The buttons drop in over the first second and a half.
+        frames = std::max(frames, kMapSettledFrames);
+    }
+    app.LoadScene(shown);
     frames = std::max(frames, 1);
     if (powers.show || powers.bomb) {
         // The powers come once play is on (after the goal panel).

@@ -34,7 +34,8 @@ struct ScreenshotHouseAd {
 int RunScreenshot(AppOptions options, const std::string& out, int frames, const std::string& scene,
                   std::optional<ScreenshotAim> aim = std::nullopt, const std::string& levelFile = "",
                   const ScreenshotPowers& powers = {}, const ScreenshotHouseAd& houseAd = {},
-                  const std::string& panel = "");
+                  const std::string& panel = "", int world = 0);
+// `world` (1..9, 0: the map's own choice) is the world the map scene shows.
 // The names --panel takes (the panel opens over the scene, "main" by default).
 const std::vector<std::string>& ScreenshotPanelNames();
 // The no-display fallback of `make run`: the start-up scene and what follows

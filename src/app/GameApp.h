@@ -12,6 +12,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/notifications/ReturnNotificationController.h"
 #include "services/MyGameServices.h"
+#include "ui/MapController.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -71,6 +72,8 @@ private:
     engine::InstalledState<AnalyticsService::State> analytics_;
     engine::InstalledState<ReturnNotificationController::State> notices_;
     engine::InstalledState<MyGameServices::State> cloud_;
+    // The world the map shows and its once-per-run introduction.
+    engine::InstalledState<MapInstantiatorController::State> map_;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::DesktopPlatform> platform_;

@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     shot->add_option("--panel", shotPanel, "Panel to open over the scene (main by default): shop, habilities, "
                                            "missions, roulette, eggs, settings, refill-lives, daily-gift, trials");
     shot->add_option("--level", level, "Level the level scene loads");
+    int shotWorld = 0;
+    shot->add_option("--world", shotWorld, "With --scene map: the world to show (1 to 9)")->check(CLI::Range(1, 9));
     std::string shotLevelFile;
     shot->add_option("--level-file", shotLevelFile, "Level template file (JSON) to show with the game's templates");
     std::vector<float> aim;
@@ -175,9 +177,10 @@ int main(int argc, char** argv) {
         if (shotBomb.size() == 2) powers.bomb = morvessa::ScreenshotAim{shotBomb[0], shotBomb[1]};
         const bool levelScene = options.level || !shotLevelFile.empty();
         std::string scene = shotScene.empty() && levelScene ? "player1" : shotScene;
+        if (scene.empty() && shotWorld) scene = "map";
         if (scene.empty() && !shotPanel.empty()) scene = "main";
         return morvessa::RunScreenshot(options, shotOut, shotFrames, scene, held, shotLevelFile, powers, shotHouseAd,
-                                       shotPanel);
+                                       shotPanel, shotWorld);
     }
     if (*demo) return morvessa::RunDemo(options, demoSeconds, demoOut);
     if (*edit) return morvessa::RunEdit(options, editOptions);

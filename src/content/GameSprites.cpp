@@ -332,6 +332,251 @@ void ColorSymbol(P& p, const std::string& color, Vec2 c, float r, Color edge) {
 
 using Sheet = std::map<std::string, engine::SpriteRecipe, std::less<>>;
 
+// ---- the world map ------------------------------------------------------------
+
+// An egg's outline: round below, narrower above (y grows downwards).
+float EggShape(Vec2 q, Vec2 c, float r) {
+    float low = P::Circle(q, c + Vec2{0.f, 0.22f * r}, r * 0.92f);
+    float high = P::Ellipse(q, c + Vec2{0.f, -0.1f * r}, Vec2{0.78f * r, 1.22f * r});
+    return q.y > c.y + 0.22f * r ? low : std::min(low, high);
+}
+
+// The six shells of the map's eggs, by their sprite suffix.
+void MapEgg(P& p, int suffix, bool opened) {
+    struct Look { Color base, accent; int pattern; };  // 0 swirl, 1 stripes, 2 dots, 3 tribal
+    static const Look looks[] = {
+        {Color::FromBytes(255, 150, 40), Color::FromBytes(255, 230, 90), 0},   // 1 multicolor orange
+        {Color::FromBytes(90, 170, 255), Color::FromBytes(255, 120, 200), 1},  // 2 stripes blue/pink
+        {Color::FromBytes(60, 120, 230), Color::FromBytes(200, 230, 255), 2},  // 3 dots blue
+        {Color::FromBytes(160, 90, 230), Color::FromBytes(120, 230, 220), 0},  // 4 multicolor violet
+        {Color::FromBytes(220, 50, 50), Color::FromBytes(40, 20, 20), 3},      // 5 tribal red
+        {Color::FromBytes(255, 215, 50), Color::FromBytes(255, 140, 30), 2},   // 6 dots yellow
+    };
+    const Look& look = looks[std::clamp(suffix, 1, 6) - 1];
+    const float H = p.aspectHeight();
+    const Vec2 c{0.5f, H * 0.56f};
+    const float r = 0.38f;
+    // Opened: only the lower shell, broken along a zigzag.
+    auto crack = [=](Vec2 q) {
+        float zig = std::fabs(std::fmod(q.x * 9.f + 10.f, 2.f) - 1.f) * 0.07f;
+        return (c.y + 0.05f + zig) - q.y;
+    };
+    auto shell = [=](Vec2 q) { return opened ? std::max(EggShape(q, c, r), crack(q)) : EggShape(q, c, r); };
+    p.Fill([=](Vec2 q) { return P::Ellipse(q, {0.5f, H * 0.95f}, {0.3f, 0.045f}); }, Color{0, 0, 0, 0.3f}, 0.03f);
+    p.Fill([=](Vec2 q) { return shell(q) - 0.025f; }, Shaded(look.base, 0.35f));
+    if (opened)
+        p.Fill([=](Vec2 q) { return P::Ellipse(q, c + Vec2{0.f, 0.09f}, {0.33f, 0.07f}); }, Shaded(look.base, 0.3f));
+    p.Fill(shell, [=](Vec2 q) {
+        Color col = look.base;
+        switch (look.pattern) {
+            case 0:
+                if (std::sin(q.y * 20.f + std::sin(q.x * 9.f) * 2.5f) > 0.55f) col = look.accent;
+                break;
+            case 1:
+                if (std::fmod(q.y * 7.f + 10.f, 1.f) < 0.42f) col = look.accent;
+                break;
+            case 2: {
+                const Vec2 cell{std::floor(q.x * 7.f), std::floor(q.y * 7.f)};
+                const Vec2 centre{(cell.x + 0.5f) / 7.f, (cell.y + 0.5f) / 7.f};
+                if (static_cast<int>(cell.x + cell.y) % 2 == 0 && (q - centre).Length() < 0.045f) col = look.accent;
+                break;
+            }
+            default: {
+                const float band = std::fabs(q.y - (c.y + 0.06f * std::sin(q.x * 24.f)));
+                if (band < 0.035f || std::fabs(band - 0.12f) < 0.02f) col = look.accent;
+            }
+        }
+        const float t = (q - (c + Vec2{-0.14f, -0.2f})).Length() / (r * 1.9f);
+        return Mix(Shaded(col, 1.25f), Shaded(col, 0.68f), std::clamp(t, 0.f, 1.f));
+    });
+    if (!opened)
+        p.Fill([=](Vec2 q) { return P::Ellipse(q, c + Vec2{-0.14f, -0.22f}, {0.07f, 0.13f}, 20.f); }, Color{1, 1, 1, 0.55f}, 0.03f);
+    else
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 at = c + Vec2{-0.2f + 0.2f * i, -0.22f - 0.06f * (i % 2)};
+            Star(p, at, 0.06f, Color::FromBytes(255, 250, 200), Color::FromBytes(255, 200, 60));
+        }
+}
+
+// A level's medallion, painted light so the map tints it by the level's state.
+void LevelNode(P& p) {
+    const Vec2 c{0.5f, 0.5f};
+    p.Fill([=](Vec2 q) { return P::Circle(q, c + Vec2{0.f, 0.035f}, 0.47f); }, Color{0, 0, 0, 0.35f}, 0.02f);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.46f); }, Color::FromBytes(70, 70, 80));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.42f); },
+           [=](Vec2 q) { return Mix(Color{1, 1, 1, 1}, Color::FromBytes(175, 175, 180), std::clamp((q.y - 0.1f) / 0.8f, 0.f, 1.f)); });
+    p.Fill([=](Vec2 q) { return P::Ring(q, c, 0.34f, 0.02f); }, Color{1, 1, 1, 0.55f});
+    p.Fill([=](Vec2 q) { return P::Ellipse(q, c + Vec2{0.f, -0.24f}, {0.26f, 0.11f}); }, Color{1, 1, 1, 0.45f}, 0.03f);
+}
+
+void Padlock(P& p) {
+    const Color steel = Color::FromBytes(200, 205, 215);
+    const Color gold = Color::FromBytes(250, 190, 40);
+    p.Fill([](Vec2 q) { return std::max(P::Ring(q, {0.5f, 0.42f}, 0.2f, 0.07f), q.y - 0.45f); }, Shaded(steel, 0.45f));
+    p.Fill([](Vec2 q) { return std::max(P::Ring(q, {0.5f, 0.42f}, 0.2f, 0.045f), q.y - 0.45f); }, steel);
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.66f}, {0.3f, 0.22f}, 0.06f); }, Shaded(gold, 0.4f));
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.66f}, {0.27f, 0.19f}, 0.05f); },
+           [=](Vec2 q) { return Mix(Shaded(gold, 1.3f), Shaded(gold, 0.8f), (q.y - 0.47f) / 0.38f); });
+    p.Fill([](Vec2 q) { return std::min(P::Circle(q, {0.5f, 0.62f}, 0.055f), P::Box(q, {0.5f, 0.71f}, {0.022f, 0.07f})); },
+           Color::FromBytes(70, 45, 10));
+}
+
+// A pennant with a little clock: the level runs against the clock.
+void TimeFlag(P& p) {
+    p.Fill([](Vec2 q) { return P::Segment(q, {0.22f, 0.1f}, {0.22f, 0.92f}, 0.035f); }, Color::FromBytes(90, 60, 40));
+    p.Fill([](Vec2 q) { return P::Polygon(q, {{0.25f, 0.12f}, {0.9f, 0.3f}, {0.25f, 0.5f}}) - 0.02f; }, Color::FromBytes(120, 20, 30));
+    p.Fill([](Vec2 q) { return P::Polygon(q, {{0.25f, 0.12f}, {0.9f, 0.3f}, {0.25f, 0.5f}}); }, Color::FromBytes(235, 60, 70));
+    ClockFace(p, {0.45f, 0.31f}, 0.12f, Color::FromBytes(255, 220, 120));
+}
+
+void Tick(P& p) {
+    p.Fill([](Vec2 q) { return P::Circle(q, {0.5f, 0.5f}, 0.46f); }, Color::FromBytes(30, 90, 20));
+    p.Fill([](Vec2 q) { return P::Circle(q, {0.5f, 0.5f}, 0.4f); }, Color::FromBytes(120, 210, 60));
+    p.Fill([](Vec2 q) {
+        return std::min(P::Segment(q, {0.3f, 0.52f}, {0.45f, 0.67f}, 0.06f), P::Segment(q, {0.45f, 0.67f}, {0.72f, 0.34f}, 0.06f));
+    }, Color{1, 1, 1, 1});
+}
+
+// A fat arrow, pointing down or up.
+void Arrow(P& p, bool down, Color fill) {
+    auto shape = [down](Vec2 q) {
+        const Vec2 v{q.x, down ? q.y : 1.f - q.y};
+        return std::min(P::Box(v, {0.5f, 0.3f}, {0.15f, 0.22f}), P::Polygon(v, {{0.15f, 0.5f}, {0.85f, 0.5f}, {0.5f, 0.92f}}));
+    };
+    p.Fill([=](Vec2 q) { return shape(q) - 0.05f; }, Color::FromBytes(40, 30, 20));
+    p.Fill(shape, [=](Vec2 q) { return Mix(Shaded(fill, 1.3f), Shaded(fill, 0.8f), down ? q.y : 1.f - q.y); });
+}
+
+void AddMapSprites(std::map<std::string, Sheet, std::less<>>& sheets) {
+    const Vec2 mid{0.5f, 0.5f};
+    Sheet& icons = sheets["UI/level_icons"];
+    const Color white{1, 1, 1, 1};
+    auto icon = [&](const char* name, std::function<void(P&)> glyph) {
+        icons[name] = {128, 128, 128.f, [glyph](P& p) {
+            p.Fill([](Vec2 q) { return P::Circle(q, {0.5f, 0.5f}, 0.47f); }, Color::FromBytes(30, 24, 48, 0.85f));
+            glyph(p);
+        }};
+    };
+    icon("generic", [=](P& p) { GlossyBall(p, mid, 0.3f, BallColors().at("blue")); });
+    icon("any_score", [=](P& p) { Star(p, {0.5f, 0.53f}, 0.34f, Color::FromBytes(255, 200, 40), Color::FromBytes(150, 90, 10)); });
+    icon("tutorial", [=](P& p) {
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.52f}, {0.3f, 0.22f}, 0.04f); }, Color::FromBytes(245, 240, 225));
+        p.Fill([](Vec2 q) { return P::Segment(q, {0.5f, 0.32f}, {0.5f, 0.74f}, 0.02f); }, Color::FromBytes(150, 120, 90));
+        for (float y : {0.42f, 0.52f, 0.62f})
+            p.Fill([y](Vec2 q) { return std::min(P::Segment(q, {0.27f, y}, {0.43f, y}, 0.012f), P::Segment(q, {0.57f, y}, {0.73f, y}, 0.012f)); },
+                   Color::FromBytes(120, 120, 140));
+    });
+    icon("snake", [=](P& p) {
+        for (int i = 0; i < 5; ++i) {
+            const Vec2 at{0.24f + 0.13f * i, 0.5f + 0.1f * std::sin(i * 1.4f)};
+            GlossyBall(p, at, 0.085f, i % 2 ? BallColors().at("green") : BallColors().at("yellow"));
+        }
+    });
+    icon("mill", [=](P& p) {
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 d = Vec2{0, -1}.Rotated(90.f * i + 20.f);
+            p.Fill([=](Vec2 q) { return P::Segment(q, mid, mid + d * 0.32f, 0.07f); }, Color::FromBytes(230, 230, 240));
+            GlossyBall(p, mid + d * 0.3f, 0.07f, BallColors().at(i % 2 ? "red" : "pink"));
+        }
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.07f); }, Color::FromBytes(90, 90, 110));
+    });
+    icon("rainbow_horn", [](P& p) { HabilitySymbol(p, "rainbow"); });
+    icon("black_horn", [](P& p) { MiniHorn(p, {0.5f, 0.78f}, 1.f, 0.f, Color::FromBytes(120, 110, 140)); });
+    icon("phantom_horn", [](P& p) { HabilitySymbol(p, "ghost"); });
+    icon("turbo1", [=](P& p) { Bolt(p, mid, 0.7f, Color::FromBytes(255, 220, 40), Color::FromBytes(120, 80, 0)); });
+    icon("rainbow_consumable", [](P& p) { HabilitySymbol(p, "rainbow_extra"); });
+    icon("bomb_consumable", [](P& p) { Bomb(p, {0.47f, 0.58f}, 0.22f); });
+    icon("aim_consumable", [=](P& p) { Crosshair(p, mid, 0.8f, white); });
+    icon("time_consumable", [=](P& p) { ClockFace(p, mid, 0.3f, Color::FromBytes(80, 160, 255)); });
+
+    Sheet& eggs = sheets["UI/egg_sprites_map"];
+    for (int n = 1; n <= 6; ++n) {
+        eggs["egg_closed_" + std::to_string(n)] = {128, 160, 128.f, [n](P& p) { MapEgg(p, n, false); }};
+        eggs["egg_opened_" + std::to_string(n)] = {128, 160, 128.f, [n](P& p) { MapEgg(p, n, true); }};
+    }
+
+    Sheet& map = sheets["UI/map"];
+    map["level_node"] = {192, 192, 192.f, [](P& p) { LevelNode(p); }};
+    map["lock"] = {128, 128, 128.f, [](P& p) { Padlock(p); }};
+    map["time_flag"] = {128, 128, 128.f, [](P& p) { TimeFlag(p); }};
+    map["tick"] = {96, 96, 96.f, [](P& p) { Tick(p); }};
+    map["pointer"] = {128, 128, 128.f, [](P& p) { Arrow(p, true, Color::FromBytes(255, 220, 60)); }};
+    map["arrow_up"] = {128, 128, 128.f, [](P& p) { Arrow(p, false, Color{1, 1, 1, 1}); }};
+    map["arrow_down"] = {128, 128, 128.f, [](P& p) { Arrow(p, true, Color{1, 1, 1, 1}); }};
+    map["placeholder"] = {160, 160, 160.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.4f); }, Color{1, 1, 1, 0.35f});
+        for (int i = 0; i < 16; ++i) {
+            const Vec2 a = mid + Vec2{0, -0.44f}.Rotated(22.5f * i);
+            const Vec2 b = mid + Vec2{0, -0.44f}.Rotated(22.5f * i + 12.f);
+            p.Fill([=](Vec2 q) { return P::Segment(q, a, b, 0.03f); }, Color{1, 1, 1, 0.9f});
+        }
+    }};
+    map["path_dot"] = {48, 48, 48.f, [=](P& p) {
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid + Vec2{0.f, 0.06f}, 0.38f); }, Color{0, 0, 0, 0.3f}, 0.05f);
+        p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.36f); }, Color{1, 1, 1, 1});
+    }};
+    map["glow"] = {128, 128, 128.f, [=](P& p) { p.Fill([=](Vec2 q) { return P::Circle(q, mid, 0.02f); }, Color{1, 1, 1, 0.5f}, 0.46f); }};
+    // Scenery, painted light: each world tints it with its own palette.
+    map["hill"] = {512, 256, 512.f, [](P& p) {
+        const float H = p.aspectHeight();
+        auto sdf = [H](Vec2 q) { return (H * 0.35f + 0.1f * std::cos(q.x * 2.f * kPi) * 0.9f + 0.03f * std::sin(q.x * 17.f)) - q.y; };
+        p.Fill(sdf, [H](Vec2 q) { return Mix(Color{1, 1, 1, 1}, Color::FromBytes(150, 150, 150), std::clamp((q.y - H * 0.2f) / (H * 0.8f), 0.f, 1.f)); });
+    }};
+    map["cloud"] = {256, 128, 256.f, [](P& p) {
+        auto sdf = [](Vec2 q) {
+            float d = P::Ellipse(q, {0.5f, 0.32f}, {0.4f, 0.13f});
+            d = std::min(d, P::Circle(q, {0.35f, 0.25f}, 0.13f));
+            return std::min(d, P::Circle(q, {0.58f, 0.2f}, 0.16f));
+        };
+        p.Fill(sdf, [](Vec2 q) { return Mix(Color{1, 1, 1, 0.95f}, Color::FromBytes(210, 220, 235, 0.95f), q.y / 0.45f); });
+    }};
+    map["tree"] = {128, 192, 128.f, [](P& p) {
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 1.22f}, {0.06f, 0.2f}); }, Color::FromBytes(120, 100, 90));
+        p.Fill([](Vec2 q) { return std::min(P::Circle(q, {0.5f, 0.5f}, 0.34f), std::min(P::Circle(q, {0.32f, 0.78f}, 0.22f), P::Circle(q, {0.68f, 0.78f}, 0.22f))); },
+               [](Vec2 q) { return Mix(Color{1, 1, 1, 1}, Color::FromBytes(140, 140, 140), std::clamp((q.y - 0.2f) / 0.9f, 0.f, 1.f)); });
+    }};
+    map["pine"] = {128, 192, 128.f, [](P& p) {
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 1.3f}, {0.05f, 0.15f}); }, Color::FromBytes(120, 100, 90));
+        for (int i = 0; i < 3; ++i) {
+            const float top = 0.1f + 0.3f * i, w = 0.24f + 0.08f * i;
+            p.Fill([=](Vec2 q) { return P::Polygon(q, {{0.5f, top}, {0.5f + w, top + 0.45f}, {0.5f - w, top + 0.45f}}); },
+                   [](Vec2 q) { return Mix(Color{1, 1, 1, 1}, Color::FromBytes(150, 150, 150), std::clamp(q.x, 0.f, 1.f)); });
+        }
+    }};
+    map["rock"] = {192, 128, 192.f, [](P& p) {
+        // A boulder with a smaller one leaning on it, lit from the upper left.
+        auto sdf = [](Vec2 q) {
+            const float big = P::Ellipse(q, {0.42f, 0.44f}, {0.34f, 0.24f});
+            const float small = P::Ellipse(q, {0.76f, 0.52f}, {0.18f, 0.14f});
+            return std::max(std::min(big, small), q.y - 0.64f);
+        };
+        p.Fill([=](Vec2 q) { return sdf(q) - 0.012f; }, Color::FromBytes(90, 90, 100));
+        p.Fill(sdf, [](Vec2 q) {
+            const float t = std::clamp((q - Vec2{0.3f, 0.25f}).Length() / 0.55f, 0.f, 1.f);
+            return Mix(Color{1, 1, 1, 1}, Color::FromBytes(150, 150, 158), t);
+        });
+        p.Fill([](Vec2 q) { return P::Ellipse(q, {0.32f, 0.32f}, {0.1f, 0.05f}, -20.f); }, Color{1, 1, 1, 0.5f}, 0.02f);
+    }};
+    map["tower"] = {128, 256, 128.f, [](P& p) {
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 1.1f}, {0.3f, 0.9f}); }, [](Vec2 q) {
+            const bool mortar = std::fmod(q.y * 10.f, 1.f) < 0.1f ||
+                                std::fmod(q.x * 5.f + (static_cast<int>(q.y * 10.f) % 2) * 0.5f, 1.f) < 0.08f;
+            return mortar ? Color::FromBytes(150, 150, 155) : Color{1, 1, 1, 1};
+        });
+        for (int i = 0; i < 3; ++i)
+            p.Fill([=](Vec2 q) { return P::Box(q, {0.28f + 0.22f * i, 0.17f}, {0.07f, 0.07f}); }, Color{1, 1, 1, 1});
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.9f}, {0.07f, 0.14f}, 0.06f); }, Color::FromBytes(60, 50, 70));
+    }};
+    map["sparkle"] = {64, 64, 64.f, [=](P& p) {
+        p.Fill([=](Vec2 q) {
+            const Vec2 d = q - mid;
+            return std::min(std::fabs(d.x) * 6.f + std::fabs(d.y), std::fabs(d.y) * 6.f + std::fabs(d.x)) - 0.42f;
+        }, Color{1, 1, 1, 1});
+    }};
+}
+
+// ---- the catalogue ----------------------------------------------------------
+
 std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
     std::map<std::string, Sheet, std::less<>> sheets;
     const Vec2 mid{0.5f, 0.5f};
@@ -593,6 +838,7 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
 
     sheets["Particles/gold"][""] = {64, 64, 128.f, [=](P& p) { Coin(p, mid, 0.46f); }};
     sheets["Particles/diamond"][""] = {64, 64, 128.f, [=](P& p) { Gem(p, {0.5f, 0.52f}, 0.46f); }};
+    AddMapSprites(sheets);
     return sheets;
 }
 

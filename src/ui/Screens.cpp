@@ -38,6 +38,8 @@
 #include "ui/RouletteController.h"
 #include "ui/ShopController.h"
 #include "ui/MainScreen.h"
+#include "ui/MapController.h"
+#include "ui/MapScene.h"
 #include "ui/Navigation.h"
 #include "ui/ViewContext.h"
 #include "meta/HabilityProvider.h"
@@ -442,49 +444,20 @@ void BuildMainScene(engine::Scene& scene) {
     main->leaveDialog->answersBackKey = false;  // the main screen's back handles it
 }
 
-// The levels to choose from: every level whose template ships, as a grid of
-// buttons; locked ones are greyed out, completed ones marked. (The world map
-// with its worlds and paths replaces this screen later.)
+// The world map: one world at a time under the balances, home and the shop
+// at the bottom; the refill, the shop and the rating prompt open over it.
 void BuildMapScene(engine::Scene& scene) {
     AddSceneBasics(scene);
     engine::GameObject* canvas = ui::CreateCanvas(scene, "MapCanvas");
-    ui::CreateImage(canvas, "Background", ui::kCenter, {}, {1080.f, 1920.f}, Color::FromBytes(37, 67, 103));
-    ui::CreateText(canvas, "Title", Text("map_title"), 90.f, ui::kTop, {0.f, -120.f}, {1000.f, 140.f},
-                   Color::FromBytes(172, 255, 252))
-        ->bold = true;
-
-    engine::Engine* eng = &scene.engine();
-    auto* templates = eng->GetSystem<engine::Templates>();
-    constexpr int kColumns = 4;
-    constexpr float kCell = 230.f;
-    int shown = 0;
-    for (std::int32_t id : Levels::UnlockOrder()) {
-        const LevelConfig* config = Levels::level().Find(id);
-        if (!config || (templates && !templates->Exists(config->GetResourcePath()))) continue;
-        const int column = shown % kColumns;
-        const int row = shown / kColumns;
-        ++shown;
-        const bool available = LevelModel::IsAvailable(id);
-        const bool complete = LevelModel::IsComplete(id);
-        const Color color = !available ? Color{0.35f, 0.38f, 0.45f, 1.f}
-                            : complete ? Color::FromBytes(149, 207, 36)
-                                       : Color::FromBytes(255, 166, 21);
-        engine::UIButton* button = ui::CreateButton(
-            canvas, "Level" + std::to_string(id), std::to_string(id), ui::kTop,
-            {(column - (kColumns - 1) * 0.5f) * kCell, -360.f - row * kCell}, {190.f, 190.f},
-            // Straight in, no fade: the grid is a stand-in for the world map.
-            [eng, id] { TryStartLevel(*eng, id, "player1", false); },
-            color);
-        button->interactable = available;
-    }
+    // Panels that open over any screen (eggs, toasts) hang from it.
+    canvas->tag = "Canvas";
+    MapController* map = BuildMapView(scene, *canvas);
     ui::CreateImage(canvas, "TopBar", ui::kTop, {}, {1080.f, 150.f}, Color{0.f, 0.f, 0.f, 0.35f})->raycastTarget =
         false;
     AddTopBar(canvas);
+    map->shopAnimator = ShopController::Build(*canvas);
     BuildRefillLivesPanel(*canvas);
-    auto* home = scene.CreateObject("NavigationPanel")->AddComponent<NavigationPanelController>();
-    ui::CreateButton(canvas, "BackButton", Text("back"), ui::kBottom, {0.f, 140.f}, {420.f, 140.f},
-                     [home] { home->VisitMainScene(); });
-    scene.CreateObject("BackKey")->AddComponent<BackKeyController>()->onBack = [home] { home->VisitMainScene(); };
+    RatePanelController::Build(*canvas);
 }
 
 void AddSceneBasics(engine::Scene& scene) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The screens around the levels, built in code: the start-up (loading)
-// screen, the main screen and the level choice.
+// screen, the main screen and the world map.
 
 namespace engine {
 class Scene;
@@ -14,8 +14,8 @@ namespace morvessa {
 void BuildStartScene(engine::Scene& scene);
 // "main": title, gold and lives, Play; the daily gift on the first visit.
 void BuildMainScene(engine::Scene& scene);
-// "map": every level whose template ships, as a grid of buttons; locked ones
-// greyed out, completed ones marked.
+// "map": the world map, one world at a time, with its level buttons, eggs
+// and the ways to the neighbouring worlds.
 void BuildMapScene(engine::Scene& scene);
 
 // Objects every scene needs: the main camera and the named-event bus.

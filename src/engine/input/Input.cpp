@@ -70,6 +70,12 @@ void Input::StopTextInput() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
+void Input::InjectWheel(Vec2 screen, float notches) {
+    InputEvent event{Kind::Wheel, screen};
+    event.wheel = notches;
+    queue_.push_back(event);
+}
+
 void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
     switch (e.type) {
         // A touch also arrives as mouse events marked SDL_TOUCH_MOUSEID (and a
@@ -91,6 +97,17 @@ void Input::HandleSdlEvent(const SDL_Event& e, Engine* engine) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             queue_.push_back({Kind::PointerMove, MouseToScreen(e.motion.x, e.motion.y)});
             return;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            // The wheel has no position of its own: it turns where the mouse hovers.
+            float notches = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            InputEvent event{Kind::Wheel, {}};
+            event.wheel = notches;
+            event.atPointer = true;
+            queue_.push_back(event);
+            return;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -189,6 +206,7 @@ void Input::ProcessEvents(Engine* engine) {
     pointerUp_ = false;
     backPressed_ = false;
     fullscreenPressed_ = false;
+    wheelDelta_ = 0.f;
     keysDown_.clear();
     typed_.clear();
 
@@ -241,6 +259,10 @@ void Input::Dispatch(const InputEvent& event) {
         case Kind::Text:
             // Typed before the field asked for it (or after it let go): not its text.
             if (textInput_) typed_ += event.text;
+            break;
+        case Kind::Wheel:
+            wheelDelta_ += event.wheel;
+            wheelPosition_ = event.atPointer ? pointerPosition_ : event.position;
             break;
     }
 }

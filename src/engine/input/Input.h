@@ -75,6 +75,10 @@ public:
     bool backPressed() const { return backPressed_; }
     // F11 or Alt+Enter this frame (the Enter then confirms nothing).
     bool fullscreenPressed() const { return fullscreenPressed_; }
+    // Mouse-wheel notches turned this frame (positive: away from the player,
+    // "scroll up") and where the pointer was when they came.
+    float wheelDelta() const { return wheelDelta_; }
+    Vec2 wheelPosition() const { return wheelPosition_; }
     // Key pressed this frame (auto-repeat ignored, except Backspace while
     // text input is on, so a held Backspace keeps erasing).
     bool KeyDown(SDL_Keycode key) const;
@@ -112,6 +116,8 @@ public:
     void InjectCancel();
     // Text as the keyboard would type it (kept only while text input is on).
     void InjectText(std::string utf8);
+    // Wheel notches at a screen point (the mouse hovering there).
+    void InjectWheel(Vec2 screen, float notches);
 
     // Hand a raw SDL event to the input (what BeginFrame does for each
     // polled event). Window/app events need the engine and are dropped here
@@ -127,7 +133,7 @@ public:
     void OnObjectDestroyed(GameObject& object) override;
 
 private:
-    enum class Kind { PointerDown, PointerMove, PointerUp, Cancel, Key, Text };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Cancel, Key, Text, Wheel };
     struct InputEvent {
         Kind kind;
         Vec2 position;
@@ -136,6 +142,8 @@ private:
         bool fromTouch = false;  // injected presses count as the mouse
         SDL_FingerID finger = 0;
         std::string text{};  // Kind::Text
+        float wheel = 0.f;
+        bool atPointer = false;  // a wheel turned wherever the mouse is then
     };
 
     bool IsPressingPointer(const InputEvent& event) const;
@@ -186,6 +194,8 @@ private:
     bool pointerUp_ = false;
     bool backPressed_ = false;
     bool fullscreenPressed_ = false;
+    float wheelDelta_ = 0.f;
+    Vec2 wheelPosition_;
     std::unordered_set<SDL_Keycode> keysDown_;
     bool textInput_ = false;
     std::string typed_;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -46,7 +48,22 @@ float UIScrollView::PixelsPerUnit() const {
     return c && c->scaleFactor() > 0.f ? c->scaleFactor() : 1.f;
 }
 
+void UIScrollView::ApplyWheel() {
+    Input* input = engine().GetSystem<Input>();
+    if (!input || input->wheelDelta() == 0.f || !vertical) return;
+    // Only the innermost scroll view under the pointer turns, and nothing
+    // turns under a dialog that covers it.
+    const UIRaycastHit hit = UIRaycast::Raycast(engine(), input->wheelPosition());
+    if (!hit.gameObject) return;
+    UIScrollView* under = hit.gameObject->GetComponentInParent<UIScrollView>();
+    if (under != this) return;
+    velocity_ = 0.f;
+    SetContentOffset(offset_ - input->wheelDelta() * wheelStep);
+}
+
 void UIScrollView::Update() {
+    ApplyWheel();
+    if (!vertical) velocity_ = 0.f;
     if (!dragging_ && inertia && velocity_ != 0.f) {
         float dt = time().unscaledDeltaTime();
         SetContentOffset(offset_ + velocity_ * dt);
@@ -59,12 +76,14 @@ void UIScrollView::Update() {
 }
 
 void UIScrollView::OnUIPointerDown(const UIPointerEvent&) {
+    if (!vertical) return;
     dragging_ = true;
     velocity_ = 0.f;
     dragAccum_ = 0.f;
 }
 
 void UIScrollView::OnUIPointerDrag(const UIPointerEvent& e) {
+    if (!vertical || !dragging_) return;
     // Finger up (screen y decreasing) pushes the content up.
     float delta = -e.delta.y / PixelsPerUnit();
     SetContentOffset(offset_ + delta);
