@@ -3,6 +3,7 @@
 // Runs the built `morvessa` program as a child process, the way a player or
 // a script starts it, and collects what it printed and how it ended.
 
+#include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -49,6 +50,58 @@ inline std::string ReadWhole(const std::filesystem::path& file) {
     return buffer.str();
 }
 
+struct ProcessResult {
+    bool exited = false;  // false: killed by a signal (a crash)
+    int exitCode = -1;
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadText(const std::filesystem::path& path) { return ReadWhole(path); }
+
+// `scratch` holds the captured output files while the program runs;
+// `extraEnv` entries ("NAME=value") win over the inherited environment.
+inline ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& scratch, const std::vector<std::string>& extraEnv = {}) {
+    std::filesystem::create_directories(scratch);
+    const std::string outPath = (scratch / "stdout.txt").string();
+    const std::string errPath = (scratch / "stderr.txt").string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envText(extraEnv);
+    for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    ProcessResult result;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        result.err = "could not start " + program;
+        return result;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exited = WIFEXITED(status);
+    result.exitCode = result.exited ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.out = ReadText(outPath);
+    result.err = ReadText(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return result;
+}
+
 // `env` entries replace (or add to) the test's own environment.
 inline ProgramRun RunMorvessa(const std::vector<std::string>& args,
                               const std::map<std::string, std::string>& env = {}) {
@@ -56,39 +109,15 @@ inline ProgramRun RunMorvessa(const std::vector<std::string>& args,
     static int counter = 0;
     const fs::path capture =
         fs::temp_directory_path() / ("morvessa-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    const std::string outFile = capture.string() + ".out", errFile = capture.string() + ".err";
-
-    const std::string program = MorvessaProgram();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        std::string entry(*e);
-        if (!env.count(entry.substr(0, entry.find('=')))) environment.push_back(entry);
-    }
-    for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ProgramRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadWhole(outFile);
-    run.err = ReadWhole(errFile);
+    std::vector<std::string> extraEnv;
+    for (const auto& [name, value] : env) extraEnv.push_back(name + "=" + value);
+    const ProcessResult result = RunProgram(MorvessaProgram(), args, capture, extraEnv);
     std::error_code ec;
-    fs::remove(outFile, ec);
-    fs::remove(errFile, ec);
+    fs::remove_all(capture, ec);
+    ProgramRun run;
+    run.exitCode = result.exited ? result.exitCode : -1;
+    run.out = result.out;
+    run.err = result.err;
     return run;
 }
 

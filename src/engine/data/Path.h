@@ -1,8 +1,8 @@
 #pragma once
 
-// A curve of the playfield that yields the point at any distance along it:
-// the track of a chain of balls, the route of a carried ball. Level templates
-// give it as data (PathIO), checked before anything is built.
+// A curve that yields the point at any distance along it: the track a row of
+// bodies follows, the route of a carried object. Templates give it as data
+// (PathIO), checked before anything is built.
 
 #include <optional>
 #include <string>
