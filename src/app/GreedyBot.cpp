@@ -160,7 +160,14 @@ void GreedyBot::Update() {
                 return;
             }
             // A moment to look at the field, as a player would.
-            if (readyAt_ < 0.0) readyAt_ = now + engine().random().Range(0.15f, 0.4f);
+            if (readyAt_ < 0.0) {
+                if (reactionSeconds > 0.f) {
+                    std::uniform_real_distribution<float> slack(0.f, 0.5f);
+                    readyAt_ = now + reactionSeconds * (1.f + slack(hand_));
+                } else {
+                    readyAt_ = now + engine().random().Range(0.15f, 0.4f);
+                }
+            }
             if (now >= readyAt_ && !TryPowers()) BeginShot();
             return;
         case Phase::Dragging: StepDrag(); return;
@@ -528,6 +535,18 @@ void GreedyBot::BeginShot() {
 
     const Vec2 launcher = aimer->transform().position();
     targetWorld_ = chosen.target;
+    if (aimErrorDeg > 0.f) {
+        // The hand misses the chosen line by a little; a miss that would leave
+        // the playfield is drawn again, as a player would not release there.
+        std::normal_distribution<float> miss(0.f, aimErrorDeg);
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const float angle = (chosen.angleDeg + miss(hand_)) * engine::kDegToRad;
+            if (auto release = ReleasePoint(launcher, Vec2{std::cos(angle), std::sin(angle)})) {
+                targetWorld_ = *release;
+                break;
+            }
+        }
+    }
     // The finger goes down part of the way out and drags to the release point.
     pressWorld_ = launcher + (targetWorld_ - launcher) * 0.6f;
     if (!OnPlayfield(pressWorld_)) pressWorld_ = targetWorld_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/Component.h"
@@ -42,6 +43,16 @@ public:
         std::vector<engine::Vec2> path;  // the aim line's points, then the straight continuation
         float score = 0.f;
     };
+
+    // How human the hand is. The greedy player has a perfect hand and looks
+    // at the field for a moment; a casual one misses its chosen angle by a
+    // Gaussian error of `aimErrorDeg` degrees (one sigma) and takes a reaction
+    // time of `reactionSeconds` (plus up to half as much again) before each shot.
+    float aimErrorDeg = 0.f;
+    float reactionSeconds = 0.f;
+    // Seeds the hand's own random source, so the aim errors neither draw from
+    // nor disturb the game's random sequence.
+    void SeedHand(std::uint32_t seed) { hand_.seed(seed); }
 
     // Settings (found in the scene at the first frame when left null).
     HornSpawnerController* spawner = nullptr;
@@ -123,6 +134,7 @@ private:
     // Horns fired when the last consumable was used (one per shot at most).
     std::int32_t consumableShot_ = -1;
     double readingUntil_ = -1.0;
+    std::mt19937 hand_{1u};
 };
 
 }  // namespace morvessa

@@ -192,7 +192,8 @@ std::optional<std::map<ConsumableType, std::int32_t>> ParseConsumableCounts(cons
 }
 
 SimResult RunSimulation(const SimOptions& options) {
-    if (options.bot != "greedy") throw std::runtime_error("unknown bot \"" + options.bot + "\" (known: greedy)");
+    if (options.bot != "greedy" && options.bot != "casual")
+        throw std::runtime_error("unknown bot \"" + options.bot + "\" (known: greedy, casual)");
 
     AppOptions appOptions;
     appOptions.headless = true;
@@ -222,12 +223,21 @@ SimResult RunSimulation(const SimOptions& options) {
         PrepareRecord(app, options);
 
         const std::string levelTemplate = options.templatePath;
-        SetLevelSceneBuilder([&sim, levelTemplate](engine::Scene& scene) {
+        const bool casual = options.bot == "casual";
+        const float aimError = options.aimSigmaDeg;
+        const float reaction = options.reactionSeconds;
+        const std::uint32_t seed = options.seed;
+        SetLevelSceneBuilder([&sim, levelTemplate, casual, aimError, reaction, seed](engine::Scene& scene) {
             LevelSceneOptions sceneOptions;
             sceneOptions.levelTemplate = levelTemplate;
             GameController* controller = BuildLevelScene(scene, sceneOptions);
             sim.controller = controller;
             sim.bot = scene.CreateObject("Bot")->AddComponent<GreedyBot>();
+            if (casual) {
+                sim.bot->aimErrorDeg = aimError;
+                sim.bot->reactionSeconds = reaction;
+                sim.bot->SeedHand(seed * 2654435761u + 97u);
+            }
         });
 
         engine::Engine& eng = app.engine();

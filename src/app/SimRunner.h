@@ -14,7 +14,11 @@ namespace morvessa {
 struct SimOptions {
     std::int32_t level = 1;
     std::uint32_t seed = 1;
+    // "greedy": the best shot, perfectly aimed. "casual": the same choice
+    // through a human hand (aim error and reaction time below).
     std::string bot = "greedy";
+    float aimSigmaDeg = 1.5f;
+    float reactionSeconds = 0.8f;
     // Hability levels given to the player before the level starts.
     std::map<HabilityType, std::int32_t> habilities;
     // Consumables put in the player's stock (their habilities obtained too).

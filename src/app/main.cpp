@@ -112,7 +112,15 @@ int main(int argc, char** argv) {
     CLI::App* sim = cli.add_subcommand("sim", "Play a level headless with a bot and print the result as JSON");
     sim->add_option("--level", simOptions.level, "Level to play")->required();
     sim->add_option("--seed", simOptions.seed, "Seed for the shared random source")->capture_default_str();
-    sim->add_option("--bot", simOptions.bot, "Who plays")->check(CLI::IsMember({"greedy"}))->capture_default_str();
+    sim->add_option("--bot", simOptions.bot, "Who plays: greedy (a perfect hand) or casual (a human one)")
+        ->check(CLI::IsMember({"greedy", "casual"}))
+        ->capture_default_str();
+    sim->add_option("--aim-sigma", simOptions.aimSigmaDeg, "Casual bot: aim error, one sigma in degrees")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    sim->add_option("--reaction", simOptions.reactionSeconds, "Casual bot: seconds before each shot")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     sim->add_option("--habilities", simHabilities, "Hability levels, e.g. AIM=1,BOUNCE=2");
     sim->add_option("--consumables", simConsumables,
                     "Consumables in stock, e.g. BOMB=2,STOP_TIME=1 (their buttons shown)");

@@ -163,6 +163,32 @@ TEST_F(SimTest, TheSameSeedPrintsTheSameLine) {
     EXPECT_EQ(first.str().back(), '\n');
 }
 
+TEST_F(SimTest, TheCasualHandRepeatsPerSeedButIsSlowerAndLessExactThanTheGreedyOne) {
+    double greedySeconds = 0.0, casualSeconds = 0.0;
+    int differentShots = 0;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        SimOptions greedy = Options("", seed);
+        SimOptions casual = greedy;
+        casual.bot = "casual";
+        const SimResult sure = RunSimulation(greedy);
+        const SimResult shaky = RunSimulation(casual);
+        EXPECT_EQ(RunSimulation(casual).ToJson(), shaky.ToJson()) << "seed " << seed;
+        greedySeconds += sure.gameSeconds;
+        casualSeconds += shaky.gameSeconds;
+        if (shaky.hornsFired != sure.hornsFired || shaky.ballsBroken != sure.ballsBroken) ++differentShots;
+    }
+    // Each shot waits a reaction time of 0.8 s or more, against at most 0.4 s.
+    EXPECT_GT(casualSeconds, greedySeconds + 4 * 0.4 * 3);
+    EXPECT_GT(differentShots, 0);
+
+    SimOptions steady = Options("", 1);
+    steady.bot = "casual";
+    steady.aimSigmaDeg = 0.f;
+    steady.reactionSeconds = 0.f;
+    EXPECT_EQ(RunSimulation(steady).ToJson(), RunSimulation(Options("", 1)).ToJson())
+        << "a casual hand without error or delay plays as the greedy one";
+}
+
 TEST_F(SimTest, WithoutADataFolderNothingIsWritten) {
     TempDir home("sim-home"), dataHome("sim-xdg"), cwd("sim-cwd");
     ScopedEnv h("HOME", home.path.string());
