@@ -18,6 +18,7 @@
 #include "app/RecordJson.h"
 #include "app/Scenes.h"
 #include "app/StartChecks.h"
+#include "app/editor/EditorPlay.h"
 #include "app/editor/LevelEditorScene.h"
 #include "content/GameIdentity.h"
 #include "engine/Engine.h"
@@ -563,30 +564,7 @@ int RunEdit(AppOptions options, const EditOptions& edit) {
     static constexpr const char* kEditScene = "edit";
     scenes.Register(kEditScene, [session](engine::Scene& scene) { editor::BuildEditorScene(scene, session); });
 
-    // The level is played from the document as it stands, saved or not.
-    const std::string playPath = "Prefabs/Levels/" + file.stem().string() + ".playing";
-    const fs::path playFile = assets / engine::Templates::FileNameFor(playPath);
-    struct RemovePlayCopy {
-        fs::path file;
-        ~RemovePlayCopy() {
-            std::error_code ec;
-            fs::remove(file, ec);
-        }
-    } removePlayCopy{playFile};
-    SetLevelSceneBuilder([playPath](engine::Scene& scene) {
-        LevelSceneOptions sceneOptions;
-        sceneOptions.levelTemplate = playPath;
-        BuildLevelScene(scene, sceneOptions);
-        scene.CreateObject("BackToEditor")->AddComponent<editor::BackToEditorKey>()->editorScene = kEditScene;
-    });
-    struct BuilderReset {
-        ~BuilderReset() { SetLevelSceneBuilder([](engine::Scene& s) { BuildLevelScene(s); }); }
-    } builderReset;
-    session->play = [session, playFile, &app, level = edit.level] {
-        std::ofstream(playFile, std::ios::binary | std::ios::trunc) << session->document.Text();
-        GlobalState::levelID = level;
-        app.LoadScene("player1");
-    };
+    editor::EditorPlay play(app, session, edit.level, kEditScene);
 
     GlobalState::levelID = edit.level;
     LocalizationManager::LoadDeviceTexts();

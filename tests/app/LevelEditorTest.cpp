@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,9 +12,14 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/editor/EditorPlay.h"
 #include "app/editor/LevelDocument.h"
 #include "app/editor/LevelEditorScene.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "play/balls/ColoredBallController.h"
 #include "engine/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -35,6 +41,18 @@ std::string Slurp(const fs::path& file) {
 }
 
 const LevelConfig& ConfigOf(int id) { return Levels::levelA().at(id); }
+
+// The first ball of a document (ObjectCount() when it has none).
+std::size_t FirstBall(const LevelDocument& doc) {
+    std::size_t ball = 0;
+    while (ball < doc.ObjectCount() && doc.Kind(ball) != ObjectKind::BALL) ++ball;
+    return ball;
+}
+
+// World units to the window's pixels, for injected pointer events.
+auto ScreenOf(engine::Camera* camera) {
+    return [camera](double x, double y) { return camera->WorldToScreen({static_cast<float>(x), static_cast<float>(y)}); };
+}
 
 // A scratch asset folder holding copies of the levels a test saves, so the
 // shipped files are never touched.
@@ -217,13 +235,10 @@ TEST_F(ScratchLevels, DraggingWithTheMouseMovesTheObjectInOneUndoStep) {
 
     // A ball: a marker alone, away from the walls.
     LevelDocument& edited = session->document;
-    std::size_t ball = 0;
-    while (ball < edited.ObjectCount() && edited.Kind(ball) != ObjectKind::BALL) ++ball;
+    const std::size_t ball = FirstBall(edited);
     ASSERT_LT(ball, edited.ObjectCount());
     const Point start = edited.Position(ball);
-    auto screen = [camera](double x, double y) {
-        return camera->WorldToScreen({static_cast<float>(x), static_cast<float>(y)});
-    };
+    const auto screen = ScreenOf(camera);
     engine::Input& input = app.engine().input();
     input.InjectPointerDown(screen(start.x, start.y));
     app.RunFrames(1);
@@ -248,6 +263,90 @@ TEST_F(ScratchLevels, DraggingWithTheMouseMovesTheObjectInOneUndoStep) {
     app.RunFrames(1);
     EXPECT_FALSE(edited.selected());
     EXPECT_FALSE(edited.CanUndo());
+}
+
+
+TEST_F(ScratchLevels, KeysEditUndoSaveAndPlayTheLevelAsItStands) {
+    const fs::path file = Copy(3);
+    const std::string shipped = Slurp(file);
+    auto doc = LevelDocument::Load(file);
+    ASSERT_TRUE(doc);
+    auto session = std::make_shared<EditorSession>(std::move(*doc));
+    session->assetRoot = root_;
+    session->setup = [](engine::Templates& t) { SetUpTemplates(t); };
+    session->config = &ConfigOf(3);
+    AppOptions options;
+    options.headless = true;
+    options.persist = false;
+    options.logLevel = "off";
+    options.assetDir = root_.string();
+    GameApp app(options);
+    app.engine().scenes().Register("edit", [session](engine::Scene& scene) { BuildEditorScene(scene, session); });
+    auto play = std::make_unique<EditorPlay>(app, session, 3, "edit");
+    app.LoadScene("edit");
+    app.RunFrames(2);
+    engine::Camera* camera = engine::Camera::main(app.engine());
+    ASSERT_NE(camera, nullptr);
+    engine::Input& input = app.engine().input();
+    LevelDocument& edited = session->document;
+
+    const std::size_t ball = FirstBall(edited);
+    ASSERT_LT(ball, edited.ObjectCount());
+    const Point start = edited.Position(ball);
+    const auto screen = ScreenOf(camera);
+    auto key = [&](SDL_Keycode k, Uint16 mods = KMOD_NONE) {
+        input.InjectKey(k, mods);
+        app.RunFrames(1);
+    };
+    input.InjectPointerDown(screen(start.x, start.y));
+    app.RunFrames(1);
+    input.InjectPointerMove(screen(start.x + 1.0, start.y));
+    app.RunFrames(1);
+    input.InjectPointerUp(screen(start.x + 1.0, start.y));
+    app.RunFrames(1);
+    ASSERT_NEAR(edited.Position(ball).x, start.x + 1.0, 0.02);
+
+    // Ctrl+Z takes the drag back and Ctrl+Y brings it again; the same letters
+    // without Ctrl do nothing of the kind (and Ctrl+R does not rotate).
+    key(SDLK_z, KMOD_LCTRL);
+    EXPECT_DOUBLE_EQ(edited.Position(ball).x, start.x);
+    key(SDLK_y, KMOD_RCTRL);
+    EXPECT_NEAR(edited.Position(ball).x, start.x + 1.0, 0.02);
+    key(SDLK_z);
+    EXPECT_NEAR(edited.Position(ball).x, start.x + 1.0, 0.02);
+    const double angle = edited.Rotation(ball);
+    key(SDLK_r, KMOD_LCTRL);
+    EXPECT_DOUBLE_EQ(edited.Rotation(ball), angle);
+
+    // Ctrl+S writes the file through the level checks.
+    key(SDLK_s, KMOD_LCTRL);
+    EXPECT_NE(Slurp(file), shipped);
+    EXPECT_NE(session->status.find("saved"), std::string::npos) << session->status;
+
+    // P plays the document in the game's level scene, the moved ball where the
+    // editor put it; E comes back with the document as it was.
+    key(SDLK_p);
+    app.RunFrames(3);
+    ASSERT_EQ(app.engine().scenes().activeScene().name(), "player1");
+    EXPECT_TRUE(fs::exists(play->playFile()));
+    const auto ballAt = [&](double x, double y) {
+        for (auto* b : app.engine().scenes().activeScene().FindObjectsOfType<ColoredBallController>()) {
+            const engine::Vec2 p = b->transform().position();
+            if (std::abs(p.x - x) < 0.05 && std::abs(p.y - y) < 0.05) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(ballAt(start.x + 1.0, start.y));
+    EXPECT_FALSE(ballAt(start.x, start.y));
+    key(SDLK_e);
+    app.RunFrames(2);
+    EXPECT_EQ(app.engine().scenes().activeScene().name(), "edit");
+    EXPECT_NEAR(edited.Position(ball).x, start.x + 1.0, 0.02);
+    EXPECT_TRUE(edited.CanUndo());
+
+    const fs::path copy = play->playFile();
+    play.reset();
+    EXPECT_FALSE(fs::exists(copy)) << "the play copy goes with the editor";
 }
 
 }  // namespace

@@ -41,8 +41,6 @@ std::string Short(const DocJson& value) {
     return text;
 }
 
-bool CtrlHeld() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
-
 }  // namespace
 
 std::optional<std::string> LevelEditorController::LevelFieldName() const {
@@ -86,35 +84,36 @@ void LevelEditorController::HandleKeys() {
     const engine::Vec2 world = input.pointerWorldPosition();
     const Point mouse{world.x, world.y};
     const auto selected = doc.selected();
-    const bool ctrl = CtrlHeld();
-    if (ctrl && input.KeyDown(SDLK_z)) doc.Undo();
-    if (ctrl && input.KeyDown(SDLK_y)) doc.Redo();
-    if (ctrl && input.KeyDown(SDLK_s)) {
+    // Ctrl+key commands; a key pressed with Ctrl never also does its plain action.
+    const auto withCtrl = [&](SDL_Keycode key) { return input.KeyDown(key) && (input.KeyModifiers(key) & KMOD_CTRL); };
+    const auto plain = [&](SDL_Keycode key) { return input.KeyDown(key) && !(input.KeyModifiers(key) & KMOD_CTRL); };
+    if (withCtrl(SDLK_z)) doc.Undo();
+    if (withCtrl(SDLK_y)) doc.Redo();
+    if (withCtrl(SDLK_s)) {
         engine::TemplateErrors errors = doc.Save(session->assetRoot, session->setup, session->config, session->out);
         session->status = errors.empty() ? "saved " + (session->out.empty() ? doc.file() : session->out).string()
                                          : errors.front().ToString();
     }
-    if (ctrl) return;
-    if (selected && (input.KeyDown(SDLK_DELETE) || input.KeyDown(SDLK_BACKSPACE))) doc.Remove(*selected);
-    if (selected && input.KeyDown(SDLK_r)) doc.Rotate(*selected, kRotateStep);
-    if (selected && input.KeyDown(SDLK_t)) doc.Rotate(*selected, -kRotateStep);
-    if (selected && input.KeyDown(SDLK_RIGHTBRACKET)) doc.Resize(*selected, kGrow);
-    if (selected && input.KeyDown(SDLK_LEFTBRACKET)) doc.Resize(*selected, 1.0 / kGrow);
+    if (selected && (plain(SDLK_DELETE) || plain(SDLK_BACKSPACE))) doc.Remove(*selected);
+    if (selected && plain(SDLK_r)) doc.Rotate(*selected, kRotateStep);
+    if (selected && plain(SDLK_t)) doc.Rotate(*selected, -kRotateStep);
+    if (selected && plain(SDLK_RIGHTBRACKET)) doc.Resize(*selected, kGrow);
+    if (selected && plain(SDLK_LEFTBRACKET)) doc.Resize(*selected, 1.0 / kGrow);
     for (auto [key, kind] : {std::pair{SDLK_w, ObjectKind::WALL}, std::pair{SDLK_b, ObjectKind::BALL},
                              std::pair{SDLK_m, ObjectKind::EMITTER}})
-        if (input.KeyDown(key))
+        if (plain(key))
             if (auto added = doc.Add(kind, mouse)) doc.Select(added);
-    if (input.KeyDown(SDLK_TAB)) {
+    if (plain(SDLK_TAB)) {
         ++session->levelField;
         if (!LevelFieldName()) session->levelField = 0;
     }
     if (auto field = LevelFieldName()) {
-        if (input.KeyDown(SDLK_EQUALS) || input.KeyDown(SDLK_PLUS) || input.KeyDown(SDLK_KP_PLUS))
+        if (plain(SDLK_EQUALS) || plain(SDLK_PLUS) || plain(SDLK_KP_PLUS))
             doc.StepLevelField(*field, doc.LevelSettings()->at(*field).is_number_integer() ? 1 : 0.05);
-        if (input.KeyDown(SDLK_MINUS) || input.KeyDown(SDLK_KP_MINUS))
+        if (plain(SDLK_MINUS) || plain(SDLK_KP_MINUS))
             doc.StepLevelField(*field, doc.LevelSettings()->at(*field).is_number_integer() ? -1 : -0.05);
     }
-    if (input.KeyDown(SDLK_p) && session->play) session->play();
+    if (plain(SDLK_p) && session->play) session->play();
 }
 
 void LevelEditorController::Draw(engine::RenderDevice& device, const engine::ViewTransform& view) {

@@ -34,6 +34,10 @@ void Input::RemovePointerHandler(IPointerHandler* handler) {
 }
 
 bool Input::KeyDown(SDL_Keycode key) const { return keysDown_.count(key) != 0; }
+Uint16 Input::KeyModifiers(SDL_Keycode key) const {
+    auto it = keysDown_.find(key);
+    return it == keysDown_.end() ? Uint16{KMOD_NONE} : it->second;
+}
 
 void Input::InjectPointerDown(Vec2 screen) { queue_.push_back({Kind::PointerDown, screen}); }
 void Input::InjectPointerMove(Vec2 screen) { queue_.push_back({Kind::PointerMove, screen}); }
@@ -422,7 +426,7 @@ void Input::OnKey(SDL_Keycode key, Uint16 modifiers) {
         OnCancel();
         return;
     }
-    keysDown_.insert(key);
+    keysDown_[key] |= modifiers;
     if (key == SDLK_AC_BACK || key == SDLK_ESCAPE) backPressed_ = true;
 }
 

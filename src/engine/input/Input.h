@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
     // Key pressed this frame (auto-repeat ignored, except Backspace while
     // text input is on, so a held Backspace keeps erasing).
     bool KeyDown(SDL_Keycode key) const;
+    // The modifiers (KMOD_CTRL, KMOD_SHIFT ...) held when `key` was pressed
+    // this frame; KMOD_NONE when it was not pressed. Taken from the key's own
+    // event, so an injected Ctrl+Z reads the same as a typed one.
+    Uint16 KeyModifiers(SDL_Keycode key) const;
 
     // --- desktop conventions ---------------------------------------------------
     // Losing the focus pauses the engine (on by default). Minimized or in the
@@ -196,7 +201,7 @@ private:
     bool fullscreenPressed_ = false;
     float wheelDelta_ = 0.f;
     Vec2 wheelPosition_;
-    std::unordered_set<SDL_Keycode> keysDown_;
+    std::unordered_map<SDL_Keycode, Uint16> keysDown_;
     bool textInput_ = false;
     std::string typed_;
 
