@@ -80,6 +80,26 @@ protected:
         return doc.Save(root_, [](engine::Templates& t) { SetUpTemplates(t); }, &ConfigOf(id), out);
     }
 
+    // A headless app showing the editor for `session`; with `scratchAssets`
+    // it reads this test's asset folder (where P writes its play copy).
+    std::unique_ptr<GameApp> EditorApp(const std::shared_ptr<EditorSession>& session, bool scratchAssets = false) {
+        AppOptions options;
+        options.headless = true;
+        options.persist = false;
+        options.logLevel = "off";
+        if (scratchAssets) options.assetDir = root_.string();
+        auto app = std::make_unique<GameApp>(options);
+        app->engine().scenes().Register("edit", [session](engine::Scene& scene) { BuildEditorScene(scene, session); });
+        app->LoadScene("edit");
+        app->RunFrames(2);
+        return app;
+    }
+    // An editor session on a scratch copy of level `id`.
+    std::shared_ptr<EditorSession> SessionFor(int id) {
+        auto doc = LevelDocument::Load(Copy(id));
+        return doc ? std::make_shared<EditorSession>(std::move(*doc)) : nullptr;
+    }
+
     fs::path root_;
 };
 
@@ -219,17 +239,10 @@ TEST_F(ScratchLevels, AnInvalidLevelIsRefusedNamingFileAndField) {
 }
 
 TEST_F(ScratchLevels, DraggingWithTheMouseMovesTheObjectInOneUndoStep) {
-    auto doc = LevelDocument::Load(Copy(3));
-    ASSERT_TRUE(doc);
-    auto session = std::make_shared<EditorSession>(std::move(*doc));
-    AppOptions options;
-    options.headless = true;
-    options.persist = false;
-    options.logLevel = "off";
-    GameApp app(options);
-    app.engine().scenes().Register("edit", [session](engine::Scene& scene) { BuildEditorScene(scene, session); });
-    app.LoadScene("edit");
-    app.RunFrames(2);
+    auto session = SessionFor(3);
+    ASSERT_TRUE(session);
+    auto owner = EditorApp(session);
+    GameApp& app = *owner;
     engine::Camera* camera = engine::Camera::main(app.engine());
     ASSERT_NE(camera, nullptr);
 
@@ -267,24 +280,16 @@ TEST_F(ScratchLevels, DraggingWithTheMouseMovesTheObjectInOneUndoStep) {
 
 
 TEST_F(ScratchLevels, KeysEditUndoSaveAndPlayTheLevelAsItStands) {
-    const fs::path file = Copy(3);
+    auto session = SessionFor(3);
+    ASSERT_TRUE(session);
+    const fs::path file = session->document.file();
     const std::string shipped = Slurp(file);
-    auto doc = LevelDocument::Load(file);
-    ASSERT_TRUE(doc);
-    auto session = std::make_shared<EditorSession>(std::move(*doc));
     session->assetRoot = root_;
     session->setup = [](engine::Templates& t) { SetUpTemplates(t); };
     session->config = &ConfigOf(3);
-    AppOptions options;
-    options.headless = true;
-    options.persist = false;
-    options.logLevel = "off";
-    options.assetDir = root_.string();
-    GameApp app(options);
-    app.engine().scenes().Register("edit", [session](engine::Scene& scene) { BuildEditorScene(scene, session); });
+    auto owner = EditorApp(session, true);
+    GameApp& app = *owner;
     auto play = std::make_unique<EditorPlay>(app, session, 3, "edit");
-    app.LoadScene("edit");
-    app.RunFrames(2);
     engine::Camera* camera = engine::Camera::main(app.engine());
     ASSERT_NE(camera, nullptr);
     engine::Input& input = app.engine().input();
@@ -347,6 +352,64 @@ TEST_F(ScratchLevels, KeysEditUndoSaveAndPlayTheLevelAsItStands) {
     const fs::path copy = play->playFile();
     play.reset();
     EXPECT_FALSE(fs::exists(copy)) << "the play copy goes with the editor";
+}
+
+
+TEST_F(ScratchLevels, TheSelectionsHandlesTurnAndResizeItInOneUndoStepEach) {
+    auto session = SessionFor(3);
+    ASSERT_TRUE(session);
+    auto owner = EditorApp(session);
+    GameApp& app = *owner;
+    const auto screen = ScreenOf(engine::Camera::main(app.engine()));
+    engine::Input& input = app.engine().input();
+    LevelDocument& edited = session->document;
+    auto* controller = app.engine().scenes().activeScene().FindObjectsOfType<LevelEditorController>().front();
+    auto drag = [&](Point from, Point to) {
+        input.InjectPointerDown(screen(from.x, from.y));
+        app.RunFrames(1);
+        input.InjectPointerMove(screen((from.x + to.x) / 2, (from.y + to.y) / 2));
+        app.RunFrames(1);
+        input.InjectPointerMove(screen(to.x, to.y));
+        app.RunFrames(1);
+        input.InjectPointerUp(screen(to.x, to.y));
+        app.RunFrames(1);
+    };
+
+    const std::size_t ball = FirstBall(edited);
+    ASSERT_LT(ball, edited.ObjectCount());
+    const Point c = edited.Position(ball);
+    edited.Select(ball);
+    ASSERT_TRUE(controller->HandlePosition(LevelEditorController::Handle::ROTATE));
+    const double angle = edited.Rotation(ball);
+
+    // The rotate handle swung a quarter turn round the centre.
+    const Point rotate = *controller->HandlePosition(LevelEditorController::Handle::ROTATE);
+    const Point quarter{c.x - (rotate.y - c.y), c.y + (rotate.x - c.x)};
+    drag(rotate, quarter);
+    EXPECT_EQ(edited.selected(), ball) << "grabbing a handle keeps the selection";
+    EXPECT_NEAR(std::remainder(edited.Rotation(ball) - angle - 90.0, 360.0), 0.0, 1.0);
+    EXPECT_NEAR(edited.Position(ball).x, c.x, 1e-9) << "turning does not move it";
+
+    // The resize handle pulled out to twice its distance doubles the ball.
+    // Its size: the collider's radius when the object carries one, else its scale.
+    auto size = [&] {
+        const DocJson& object = edited.Object(ball);
+        if (auto comps = object.find("components"); comps != object.end())
+            for (const auto& comp : *comps)
+                if (comp.value("type", std::string()) == "CircleCollider2D" && comp.contains("radius"))
+                    return comp["radius"].get<double>();
+        return object.value("scale", DocJson::array({1.0, 1.0}))[0].get<double>();
+    };
+    const DocJson before = edited.Object(ball);
+    const double small = size();
+    const Point resize = *controller->HandlePosition(LevelEditorController::Handle::RESIZE);
+    drag(resize, {c.x + (resize.x - c.x) * 2, c.y + (resize.y - c.y) * 2});
+    EXPECT_NEAR(size(), small * 2, small * 0.02);
+    ASSERT_TRUE(edited.Undo());
+    EXPECT_EQ(edited.Object(ball), before) << "one undo step per handle drag";
+    ASSERT_TRUE(edited.Undo());
+    EXPECT_DOUBLE_EQ(edited.Rotation(ball), angle);
+    EXPECT_FALSE(edited.CanUndo());
 }
 
 }  // namespace

@@ -55,16 +55,64 @@ std::optional<std::string> LevelEditorController::LevelFieldName() const {
     return std::nullopt;
 }
 
+std::optional<Point> LevelEditorController::HandlePosition(Handle handle) const {
+    if (!session) return std::nullopt;
+    const LevelDocument& doc = session->document;
+    const auto selected = doc.selected();
+    if (!selected) return std::nullopt;
+    const Point c = doc.Position(*selected);
+    const double a = doc.Rotation(*selected) * M_PI / 180.0;
+    const double ux = std::cos(a), uy = std::sin(a);
+    if (handle == Handle::ROTATE) return Point{c.x - uy * kHandleDistance, c.y + ux * kHandleDistance};
+    return Point{c.x + ux * kHandleDistance, c.y + uy * kHandleDistance};
+}
+
+std::optional<LevelEditorController::Handle> LevelEditorController::HandleAt(Point at) const {
+    for (Handle handle : {Handle::ROTATE, Handle::RESIZE})
+        if (auto p = HandlePosition(handle); p && std::hypot(p->x - at.x, p->y - at.y) <= kHandleRadius) return handle;
+    return std::nullopt;
+}
+
+double LevelEditorController::HandleTurn(Point at) const {
+    const Point c = session->document.Position(*session->document.selected());
+    const double from = std::atan2(grabAt_.y - c.y, grabAt_.x - c.x), to = std::atan2(at.y - c.y, at.x - c.x);
+    return std::remainder((to - from) * 180.0 / M_PI, 360.0);
+}
+
+double LevelEditorController::HandleScale(Point at) const {
+    const Point c = session->document.Position(*session->document.selected());
+    const double from = std::hypot(grabAt_.x - c.x, grabAt_.y - c.y), to = std::hypot(at.x - c.x, at.y - c.y);
+    // A handle dragged onto the centre would shrink the object to nothing.
+    return from > 0 ? std::max(to / from, 0.1) : 1.0;
+}
+
 void LevelEditorController::Update() {
     if (!session) return;
     engine::Input& input = engine().input();
     LevelDocument& doc = session->document;
     const engine::Vec2 world = input.pointerWorldPosition();
     const Point at{world.x, world.y};
+    pointer_ = at;
     if (input.pointerDown()) {
-        doc.Select(doc.ObjectAt(at, kPickRadius));
-        dragFrom_ = doc.selected() ? std::optional<Point>(at) : std::nullopt;
-        dragOffset_ = {};
+        // The selection's handles come before picking what lies under them.
+        grabbed_ = HandleAt(at);
+        grabAt_ = at;
+        if (!grabbed_) {
+            doc.Select(doc.ObjectAt(at, kPickRadius));
+            dragFrom_ = doc.selected() ? std::optional<Point>(at) : std::nullopt;
+            dragOffset_ = {};
+        }
+    }
+    if (grabbed_ && !input.pointerHeld()) {
+        // One undo step per handle drag.
+        if (const auto selected = doc.selected()) {
+            if (*grabbed_ == Handle::ROTATE) {
+                if (const double turn = HandleTurn(at); std::abs(turn) >= 0.5) doc.Rotate(*selected, std::nearbyint(turn));
+            } else if (const double scale = HandleScale(at); std::abs(scale - 1.0) >= 0.01) {
+                doc.Resize(*selected, scale);
+            }
+        }
+        grabbed_.reset();
     }
     if (dragFrom_ && (input.pointerHeld() || input.pointerUp()))
         dragOffset_ = {at.x - dragFrom_->x, at.y - dragFrom_->y};
@@ -135,8 +183,12 @@ void LevelEditorController::Draw(engine::RenderDevice& device, const engine::Vie
         if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
             for (const auto& comp : *comps)
                 if (comp.value("type", std::string()) == "BoxCollider2D" && comp.contains("size")) {
-                    const double w = comp["size"][0].get<double>(), h = comp["size"][1].get<double>();
-                    const double a = doc.Rotation(i) * M_PI / 180.0;
+                    // A handle drag in progress shows what it would make.
+                    const bool grabbing = grabbed_ && doc.selected() == i;
+                    const double turn = grabbing && *grabbed_ == Handle::ROTATE ? HandleTurn(pointer_) : 0.0;
+                    const double grow = grabbing && *grabbed_ == Handle::RESIZE ? HandleScale(pointer_) : 1.0;
+                    const double w = comp["size"][0].get<double>() * grow, h = comp["size"][1].get<double>() * grow;
+                    const double a = (doc.Rotation(i) + turn) * M_PI / 180.0;
                     const double ux = std::cos(a), uy = std::sin(a);
                     // The long side as a run of squares keeps to FillRect.
                     const double length = std::max(w, h), thick = std::min(w, h);
@@ -162,6 +214,17 @@ void LevelEditorController::Draw(engine::RenderDevice& device, const engine::Vie
             const engine::Color mark{1, 1, 1, 0.35f};
             device.FillRect({c.x - r, c.y - 1, 2 * r, 2}, mark);
             device.FillRect({c.x - 1, c.y - r, 2, 2 * r}, mark);
+            // The handles: a round one turns, a square one resizes.
+            const float hr = static_cast<float>(kHandleRadius) * ppu;
+            if (auto rotate = HandlePosition(Handle::ROTATE)) {
+                const engine::Vec2 h = view.WorldToScreen({static_cast<float>(rotate->x), static_cast<float>(rotate->y)});
+                device.FillRect({h.x - hr * 0.7f, h.y - hr, hr * 1.4f, hr * 2}, engine::Color{1, 0.85f, 0.3f, 0.9f});
+                device.FillRect({h.x - hr, h.y - hr * 0.7f, hr * 2, hr * 1.4f}, engine::Color{1, 0.85f, 0.3f, 0.9f});
+            }
+            if (auto resize = HandlePosition(Handle::RESIZE)) {
+                const engine::Vec2 h = view.WorldToScreen({static_cast<float>(resize->x), static_cast<float>(resize->y)});
+                device.FillRect({h.x - hr, h.y - hr, hr * 2, hr * 2}, engine::Color{0.4f, 0.9f, 1, 0.9f});
+            }
         }
     }
 
@@ -181,6 +244,7 @@ void LevelEditorController::Draw(engine::RenderDevice& device, const engine::Vie
             if (key != "name" && key != "components") line(key + ": " + Short(value), dim);
         if (auto comps = doc.Object(*s).find("components"); comps != doc.Object(*s).end())
             for (const auto& comp : *comps) line("- " + comp.value("type", std::string()), dim);
+        line("round handle turns, square resizes", dim);
     } else {
         line("click an object", dim);
     }

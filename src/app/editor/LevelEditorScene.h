@@ -38,6 +38,13 @@ class LevelEditorController : public engine::Renderable {
 public:
     // Objects within this many world units of a click are picked.
     static constexpr double kPickRadius = 0.45;
+    // The selection's two mouse handles sit this far from its centre: the
+    // rotate handle along the object's up, the resize handle along its right.
+    static constexpr double kHandleDistance = 0.9;
+    static constexpr double kHandleRadius = 0.2;
+    enum class Handle { ROTATE, RESIZE };
+    // Where a handle of the selected object is, in world units.
+    std::optional<Point> HandlePosition(Handle handle) const;
 
     std::shared_ptr<EditorSession> session;
 
@@ -51,8 +58,16 @@ private:
     void HandleKeys();
     std::optional<std::string> LevelFieldName() const;
 
+    std::optional<Handle> HandleAt(Point at) const;
+    // Turn (degrees) and scale a handle drag in progress would apply.
+    double HandleTurn(Point at) const;
+    double HandleScale(Point at) const;
+
     std::optional<Point> dragFrom_;
     Point dragOffset_;
+    std::optional<Handle> grabbed_;
+    Point grabAt_;
+    Point pointer_;
 };
 
 // In the level played from the editor: E goes back to the editor scene.
