@@ -190,13 +190,10 @@ void PlayLevel(const fs::path& assetRoot, const std::string& levelTemplate) {
     options.logLevel = "off";
     options.windowWidth = 108;
     options.windowHeight = 192;
-    struct BuilderReset {
-        ~BuilderReset() { SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); }); }
-    } builderReset;
     GameApp app(options);
     GlobalState::ResetCarriedValues();
     GlobalState::levelID = 1;
-    SetLevelSceneBuilder([levelTemplate](engine::Scene& scene) {
+    app.SetLevelSceneBuilder([levelTemplate](engine::Scene& scene) {
         LevelSceneOptions sceneOptions;
         sceneOptions.levelTemplate = levelTemplate;
         BuildLevelScene(scene, sceneOptions);

@@ -282,12 +282,6 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
         options.assetDir = levelAssets->root();
         if (!options.level) options.level = 1;
     }
-    struct BuilderReset {
-        bool active;
-        ~BuilderReset() {
-            if (active) SetLevelSceneBuilder([](engine::Scene& s) { BuildLevelScene(s); });
-        }
-    } builderReset{levelAssets != nullptr};
     if (int refused = RefuseBadStart("screenshot", options, scene.empty() ? options.firstScene : scene))
         return refused;
     options.headless = true;
@@ -298,9 +292,9 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     if (folder.refused) return kDataFolderBusyExit;
     GameApp app(options);
     if (levelAssets) {
-        // After the app's own scene list, which sets the catalog's builder.
+        // The level scene plays the given file instead of the catalog's.
         const std::string path = levelAssets->resourcePath();
-        SetLevelSceneBuilder([path](engine::Scene& levelScene) {
+        app.SetLevelSceneBuilder([path](engine::Scene& levelScene) {
             LevelSceneOptions sceneOptions;
             sceneOptions.levelTemplate = path;
             BuildLevelScene(levelScene, sceneOptions);
@@ -385,10 +379,7 @@ int RunDemo(AppOptions options, double seconds, const std::string& out) {
     // The bot plays whatever level the start-up leads to, through the same
     // pointer events a player makes; the demo reports how the level ended.
     GameController* level = nullptr;
-    struct BuilderReset {
-        ~BuilderReset() { SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); }); }
-    } builderReset;
-    SetLevelSceneBuilder([&level](engine::Scene& scene) {
+    app.SetLevelSceneBuilder([&level](engine::Scene& scene) {
         level = BuildLevelScene(scene, LevelSceneOptions{});
         scene.CreateObject("Bot")->AddComponent<GreedyBot>();
     });

@@ -12,6 +12,7 @@
 
 #include "app/GameHooks.h"
 #include "app/Scenes.h"
+#include "ui/LevelScreen.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -367,6 +368,15 @@ void GameApp::RunFrames(int frames, const std::function<void(int)>& afterFrame) 
 int GameApp::RunWindow() {
     engine_->Run();
     return 0;
+}
+
+void GameApp::SetLevelSceneBuilder(std::function<void(engine::Scene&)> builder) {
+    levelSceneBuilder_ = std::move(builder);
+}
+
+void GameApp::BuildLevelPlayScene(engine::Scene& scene) const {
+    if (levelSceneBuilder_) levelSceneBuilder_(scene);
+    else BuildLevelScene(scene);
 }
 
 bool GameApp::SaveScreenshot(const std::string& path) {

@@ -16,6 +16,7 @@
 
 namespace engine {
 class ComponentRegistry;
+class Scene;
 class DesktopPlatform;
 class Engine;
 class Renderer;
@@ -55,6 +56,12 @@ public:
     // Draws the current state and writes a PNG.
     bool SaveScreenshot(const std::string& path);
 
+    // How this app builds its level scene ("player1"): the game's own level
+    // unless a tool or test puts a bot in it or plays another template. Empty
+    // gives back the game's own.
+    void SetLevelSceneBuilder(std::function<void(engine::Scene&)> builder);
+    void BuildLevelPlayScene(engine::Scene& scene) const;
+
 private:
     void SetUpEngine();
     void SetUpServices();
@@ -81,6 +88,7 @@ private:
     engine::Templates* templates_ = nullptr;
     GameServicesSystem* gameServicesSystem_ = nullptr;
     std::string scratchDir_;  // data folder of a run that must not persist
+    std::function<void(engine::Scene&)> levelSceneBuilder_;
 };
 
 // Resolves the game's layer names and registers every component templates may

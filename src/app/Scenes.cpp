@@ -16,19 +16,6 @@ namespace morvessa {
 
 namespace {
 
-std::function<void(engine::Scene&)>& LevelSceneBuilder() {
-    static std::function<void(engine::Scene&)> builder;
-    return builder;
-}
-
-void BuildLevelPlayScene(engine::Scene& scene) {
-    if (LevelSceneBuilder()) {
-        LevelSceneBuilder()(scene);
-    } else {
-        AddSceneBasics(scene);
-    }
-}
-
 // Every scene the game has, by the name the command line and the scene
 // changes use.
 struct SceneEntry {
@@ -39,23 +26,23 @@ constexpr SceneEntry kScenes[] = {
     {"start", BuildStartScene},
     {"main", BuildMainScene},
     {"map", BuildMapScene},
-    {"player1", BuildLevelPlayScene},
 };
+// The level scene is the app's: tools and tests build it their own way.
+constexpr const char* kLevelScene = "player1";
 
 }  // namespace
 
 std::vector<std::string> SceneNames() {
     std::vector<std::string> names;
     for (const SceneEntry& entry : kScenes) names.emplace_back(entry.name);
+    names.emplace_back(kLevelScene);
     return names;
 }
 
-void SetLevelSceneBuilder(std::function<void(engine::Scene&)> builder) { LevelSceneBuilder() = std::move(builder); }
-
 void RegisterScenes(GameApp& app) {
     engine::SceneManager& scenes = app.engine().scenes();
-    SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); });
     for (const SceneEntry& entry : kScenes) scenes.Register(entry.name, entry.build);
+    scenes.Register(kLevelScene, [&app](engine::Scene& scene) { app.BuildLevelPlayScene(scene); });
     // The music cross-fades while the screen fades, so it hears where the
     // player is going as the navigation starts. Once per process: the event
     // outlives any one app.

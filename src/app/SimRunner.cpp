@@ -210,10 +210,6 @@ SimResult RunSimulation(const SimOptions& options) {
     appOptions.windowWidth = kSurfaceWidth;
     appOptions.windowHeight = kSurfaceHeight;
 
-    // Whatever happens, the next app builds the game's own level scene again.
-    struct BuilderReset {
-        ~BuilderReset() { SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); }); }
-    } builderReset;
     SimScene sim;
     SimResult result;
     result.level = options.level;
@@ -227,7 +223,7 @@ SimResult RunSimulation(const SimOptions& options) {
         const float aimError = options.aimSigmaDeg;
         const float reaction = options.reactionSeconds;
         const std::uint32_t seed = options.seed;
-        SetLevelSceneBuilder([&sim, levelTemplate, casual, aimError, reaction, seed](engine::Scene& scene) {
+        app.SetLevelSceneBuilder([&sim, levelTemplate, casual, aimError, reaction, seed](engine::Scene& scene) {
             LevelSceneOptions sceneOptions;
             sceneOptions.levelTemplate = levelTemplate;
             GameController* controller = BuildLevelScene(scene, sceneOptions);

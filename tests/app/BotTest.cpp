@@ -51,7 +51,7 @@ protected:
         options.windowHeight = 192;
         app = std::make_unique<GameApp>(options);  // a new player's record, inventory and progress
         GlobalState::levelID = 1;
-        SetLevelSceneBuilder([this](engine::Scene& scene) {
+        app->SetLevelSceneBuilder([this](engine::Scene& scene) {
             LevelSceneOptions sceneOptions;
             sceneOptions.levelTemplate = "TestLevels/BotChoice";
             controller = BuildLevelScene(scene, sceneOptions);

@@ -44,14 +44,13 @@ protected:
         options.logLevel = "off";
         app = std::make_unique<GameApp>(options);
         // The level plays through the touch input, the bot's hand on it.
-        SetLevelSceneBuilder([](engine::Scene& scene) {
+        app->SetLevelSceneBuilder([](engine::Scene& scene) {
             BuildLevelScene(scene);
             scene.CreateObject("Bot")->AddComponent<GreedyBot>();
         });
     }
     void TearDown() override {
         app.reset();
-        SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); });
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

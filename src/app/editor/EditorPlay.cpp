@@ -15,10 +15,11 @@
 namespace morvessa::editor {
 
 EditorPlay::EditorPlay(GameApp& app, std::shared_ptr<EditorSession> session, std::int32_t level,
-                       std::string editScene) {
+                       std::string editScene)
+    : app_(app) {
     const std::string playPath = "Prefabs/Levels/" + session->document.file().stem().string() + ".playing";
     playFile_ = session->assetRoot / engine::Templates::FileNameFor(playPath);
-    SetLevelSceneBuilder([playPath, editScene](engine::Scene& scene) {
+    app.SetLevelSceneBuilder([playPath, editScene](engine::Scene& scene) {
         LevelSceneOptions sceneOptions;
         sceneOptions.levelTemplate = playPath;
         BuildLevelScene(scene, sceneOptions);
@@ -34,7 +35,7 @@ EditorPlay::EditorPlay(GameApp& app, std::shared_ptr<EditorSession> session, std
 }
 
 EditorPlay::~EditorPlay() {
-    SetLevelSceneBuilder([](engine::Scene& scene) { BuildLevelScene(scene); });
+    app_.SetLevelSceneBuilder({});
     std::error_code ec;
     std::filesystem::remove(playFile_, ec);
 }

@@ -27,6 +27,7 @@ public:
     const std::filesystem::path& playFile() const { return playFile_; }
 
 private:
+    GameApp& app_;
     std::filesystem::path playFile_;
 };
 
