@@ -20,7 +20,9 @@
 #include "engine/Scene.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/Templates.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "core/EventManager.h"
 #include "core/MyTags.h"
 
@@ -79,6 +81,23 @@ protected:
         std::optional<morvessa::GiftData> gift;
         if (withGift) gift = ScoreGift(color);
         ball->SetUp(morvessa::BallSettings(morvessa::BallType::NORMAL, color, gift), 2.f);
+        return ball;
+    }
+
+    // A static wall of the playfield's scenery layer.
+    engine::GameObject* Wall(engine::Vec2 center, engine::Vec2 size, const char* tag = "Untagged") {
+        engine::GameObject* wall = scene().CreateObject("Wall");
+        wall->tag = tag;
+        wall->layer = morvessa::GameLayers::kScenary;
+        wall->transform().localPosition = center;
+        wall->AddComponent<engine::BoxCollider2D>()->size = size;
+        return wall;
+    }
+
+    // A ball that stays put (kinematic), so balls laid side by side do not push each other.
+    morvessa::BallController* FixedBall(morvessa::BallColor color, engine::Vec2 at) {
+        morvessa::BallController* ball = SpawnBall(color, at);
+        ball->gameObject()->GetComponent<engine::Rigidbody2D>()->bodyType = engine::BodyType::Kinematic;
         return ball;
     }
 

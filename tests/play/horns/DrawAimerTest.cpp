@@ -41,14 +41,6 @@ protected:
         aimer = launcher->AddComponent<DrawAimerController>();
         RunFrames(1);
     }
-    engine::GameObject* Wall(Vec2 center, Vec2 size, const char* tag = "Untagged") {
-        engine::GameObject* wall = scene().CreateObject("Wall");
-        wall->tag = tag;
-        wall->layer = GameLayers::kScenary;
-        wall->transform().localPosition = center;
-        wall->AddComponent<engine::BoxCollider2D>()->size = size;
-        return wall;
-    }
     void Levels(int bounce, int aim) {
         InventoryModel::LoadFrom(SaveData());  // a new player's habilities, levelled up from there
         InventoryModel::GetHability(HabilityType::BOUNCE)->LevelUp(bounce);

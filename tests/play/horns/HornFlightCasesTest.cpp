@@ -2,7 +2,7 @@
 // combo and its cap, what a phantom horn flies through and what still kills
 // it, the multiple horn split at a slant, the mirror law off one wall, and a
 // real launch following the aim line to its first contact.
-#include "play/balls/BallTestSupport.h"
+#include "play/horns/HornTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,63 +31,14 @@ namespace {
 // Centres 0.41 apart: balls of radius 0.2 do not touch, their glows do.
 constexpr float kStep = 0.41f;
 
-class HornFlightCasesTest : public balltest::BallTest {
+class HornFlightCasesTest : public horntest::HornFlightBase {
 protected:
-    // Hooks of this test alone: installed while it lives.
-    engine::InstalledState<GenericHornController::Hooks> hornHooks;
-    GameServices services;  // a new player's inventory
-    std::vector<std::int32_t> combos;
-    int turboParticles = 0;
-    int destroyed = 0;
-
     void SetUp() override {
-        BallTest::SetUp();
-        ConfigureHornLayers(physics->layers());
-        RegisterHornComponents(templates->registry());
+        HornFlightBase::SetUp();
         // Horns reach bars and cores as they do in the game.
         InstallSpecialBallHooks();
-        GenericHornController::hooks().turboAllowed = [] { return true; };
-        HornController::OnDidCombo.Add([this](std::int32_t c) { combos.push_back(c); }, this);
-        HornController::OnTurboParticle.Add([this](Vec2) { ++turboParticles; }, this);
-        GenericHornController::OnHornDestroyed.Add([this](GenericHornController*) { ++destroyed; }, this);
-    }
-    void TearDown() override {
-        BallTest::TearDown();
-        HornController::OnDidCombo.RemoveAll(this);
-        HornController::OnTurboParticle.RemoveAll(this);
-        GenericHornController::OnHornDestroyed.RemoveAll(this);
     }
 
-    void SetBounce(int level) { InventoryModel::GetHability(HabilityType::BOUNCE)->LevelUp(level); }
-
-    engine::GameObject* Wall(Vec2 center, Vec2 size, const char* tag = "Untagged") {
-        engine::GameObject* wall = scene().CreateObject("Wall");
-        wall->tag = tag;
-        wall->layer = GameLayers::kScenary;
-        wall->transform().localPosition = center;
-        wall->AddComponent<engine::BoxCollider2D>()->size = size;
-        return wall;
-    }
-    BallController* FixedBall(BallColor color, Vec2 at) {
-        BallController* ball = SpawnBall(color, at);
-        ball->gameObject()->GetComponent<engine::Rigidbody2D>()->bodyType = engine::BodyType::Kinematic;
-        return ball;
-    }
-    template <class T = HornController>
-    T* Fire(const char* path, HornType type, BallColor color, Vec2 at, Vec2 velocity) {
-        auto made = templates->Instantiate(path, at, nullptr, scene());
-        EXPECT_TRUE(made.ok()) << made.ErrorText();
-        auto* horn = made.value()->GetComponent<T>();
-        horn->SetUp(std::make_shared<HornSettings>(type, color), false);
-        made.value()->GetComponent<engine::Rigidbody2D>()->SetVelocity(velocity);
-        return horn;
-    }
-    // Looked up among the live horns: a freed horn's address may be reused.
-    bool Gone(const engine::Component* c) {
-        for (auto* h : scene().FindObjectsOfType<GenericHornController>(true))
-            if (h == c) return h->gameObject()->IsDestroyed();
-        return true;
-    }
     // Physics steps until `done` holds or `seconds` ran out.
     template <class F>
     bool RunUntil(F done, double seconds) {

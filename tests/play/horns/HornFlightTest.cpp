@@ -1,6 +1,6 @@
 // Horns flying through a headless level on the virtual clock: balls, walls,
 // bounce limits, second taps and horns meeting.
-#include "play/balls/BallTestSupport.h"
+#include "play/horns/HornTestSupport.h"
 
 #include <algorithm>
 #include <map>
@@ -23,82 +23,29 @@ using engine::Vec2;
 
 namespace {
 
-class HornFlightTest : public balltest::BallTest {
+class HornFlightTest : public horntest::HornFlightBase {
 protected:
-    // Hooks of this test alone: installed while it lives.
-    engine::InstalledState<GenericHornController::Hooks> hornHooks;
     std::vector<ColoredBallController*> hits;
-    std::vector<std::int32_t> combos;
-    int turboParticles = 0;
-    int destroyed = 0;
     // Balls broken by each horn as it went (the horn itself is freed then).
     std::map<const void*, int> brokenAtEnd;
     // Balls that played their burst; they are freed right after it.
     std::set<const ColoredBallController*> burst;
     int unlocked = 0;
-    GameServices services;  // a new player's inventory
 
     void SetUp() override {
-        BallTest::SetUp();
-        ConfigureHornLayers(physics->layers());
-        RegisterHornComponents(templates->registry());
-        GenericHornController::hooks().turboAllowed = [] { return true; };
+        HornFlightBase::SetUp();
         ColoredBallController::OnBallHit.Add([this](ColoredBallController* b) { hits.push_back(b); }, this);
         ColoredBallController::OnBallBroken.Add([this](ColoredBallController* b) { burst.insert(b); }, this);
-        HornController::OnDidCombo.Add([this](std::int32_t c) { combos.push_back(c); }, this);
-        HornController::OnTurboParticle.Add([this](Vec2) { ++turboParticles; }, this);
-        GenericHornController::OnHornDestroyed.Add(
-            [this](GenericHornController* h) {
-                ++destroyed;
-                brokenAtEnd[h] = h->ballsBroken;
-            },
-            this);
+        GenericHornController::OnHornDestroyed.Add([this](GenericHornController* h) { brokenAtEnd[h] = h->ballsBroken; },
+                                                   this);
         GenericHornController::OnHornUnlocked.Add([this](GenericHornController*) { ++unlocked; }, this);
     }
     void TearDown() override {
-        BallTest::TearDown();
+        HornFlightBase::TearDown();
         for (auto* e : {&ColoredBallController::OnBallHit, &ColoredBallController::OnBallBroken}) e->RemoveAll(this);
-        HornController::OnDidCombo.RemoveAll(this);
-        HornController::OnTurboParticle.RemoveAll(this);
-        GenericHornController::OnHornDestroyed.RemoveAll(this);
         GenericHornController::OnHornUnlocked.RemoveAll(this);
     }
 
-    void SetBounce(int level) { InventoryModel::GetHability(HabilityType::BOUNCE)->LevelUp(level); }
-
-    engine::GameObject* Wall(Vec2 center, Vec2 size, const char* tag = "Untagged") {
-        engine::GameObject* wall = scene().CreateObject("Wall");
-        wall->tag = tag;
-        wall->layer = GameLayers::kScenary;
-        wall->transform().localPosition = center;
-        wall->AddComponent<engine::BoxCollider2D>()->size = size;
-        return wall;
-    }
-
-    // A ball that stays put (kinematic), so balls laid side by side do not push each other.
-    BallController* FixedBall(BallColor color, Vec2 at) {
-        BallController* ball = SpawnBall(color, at);
-        ball->gameObject()->GetComponent<engine::Rigidbody2D>()->bodyType = engine::BodyType::Kinematic;
-        return ball;
-    }
-
-    template <class T = HornController>
-    T* Fire(const char* path, HornType type, BallColor color, Vec2 at, Vec2 velocity, bool instance = false) {
-        auto made = templates->Instantiate(path, at, nullptr, scene());
-        EXPECT_TRUE(made.ok()) << made.ErrorText();
-        auto* horn = made.value()->GetComponent<T>();
-        if constexpr (std::is_base_of_v<HornController, T>)
-            horn->SetUp(std::make_shared<HornSettings>(type, color), instance);
-        made.value()->GetComponent<engine::Rigidbody2D>()->SetVelocity(velocity);
-        return horn;
-    }
-
-    // Looked up among the live horns: a freed horn's address may be reused.
-    bool Gone(const engine::Component* c) {
-        for (auto* h : scene().FindObjectsOfType<GenericHornController>(true))
-            if (h == c) return h->gameObject()->IsDestroyed();
-        return true;
-    }
     // A ball that burst is already freed, so its own flag cannot be asked.
     bool Exploded(const ColoredBallController* ball) {
         if (burst.count(ball) > 0) return true;
