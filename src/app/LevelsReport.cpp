@@ -157,14 +157,20 @@ std::vector<LevelsReportRow> RunLevelsReport(const LevelsReportOptions& options,
     if (options.trials)
         for (const EconomyLevel& trial : inputs.trials) planned.push_back({trial, &steps.back()});
 
-    // Level by level, so levels finish one after the other while they run.
+    // Level by level, so levels finish one after the other while they run;
+    // the trials first, their plays being the longest by far (started last
+    // they would leave the other workers idle at the end).
     struct Play {
         std::size_t level;
         std::size_t bot;
     };
+    std::vector<std::size_t> started;
+    for (int trials = 1; trials >= 0; --trials)
+        for (std::size_t l = 0; l < planned.size(); ++l)
+            if ((planned[l].level.id <= 0) == (trials == 1)) started.push_back(l);
     std::vector<SimOptions> plays;
     std::vector<Play> owners;
-    for (std::size_t l = 0; l < planned.size(); ++l) {
+    for (std::size_t l : started) {
         for (std::size_t b = 0; b < std::size(kBots); ++b) {
             for (int seed = 1; seed <= options.seeds; ++seed) {
                 SimOptions play;
