@@ -36,7 +36,7 @@ std::string Fixed(double value, int digits) {
     return out.str();
 }
 
-std::string WorldOf(std::int32_t id) {
+std::string MapWorldOf(std::int32_t id) {
     for (const World& world : LevelModel::worlds())
         if (std::find(world.levels.begin(), world.levels.end(), id) != world.levels.end()) return ToString(world.id);
     return id <= 0 ? "trial" : "";
@@ -198,7 +198,7 @@ std::vector<LevelsReportRow> RunLevelsReport(const LevelsReportOptions& options,
             LevelsReportRow row;
             row.level = planned[l].level.id;
             row.name = Levels::levelA().at(row.level).GetName();
-            row.world = WorldOf(row.level);
+            row.world = MapWorldOf(row.level);
             row.bot = kBots[b];
             row.maxHorns = planned[l].level.maxHorns;
             row.gold = planned[l].step->balance.gold;

@@ -114,6 +114,8 @@ std::vector<EconomyStep> SimulateEconomy(const EconomyInputs& inputs) {
 EconomyInputs GameEconomyInputs(const std::string& assetDir) {
     AppOptions options;
     options.headless = true;
+    // The player's own record and settings stay untouched.
+    options.persist = false;
     options.assetDir = assetDir;
     options.firstScene = "main";
     options.logLevel = "error";
