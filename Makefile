@@ -8,7 +8,7 @@ BUILD_TYPE ?= Release
 # UNITY=OFF builds file by file (a check that every file includes what it uses).
 UNITY ?= ON
 
-.PHONY: run test build deps configure clean check-sanitize fuzz install
+.PHONY: run test build deps configure clean check-sanitize fuzz install levels-report
 
 # Installs like any desktop program: bin/, share/morvessa/, the desktop entry
 # and the icon under PREFIX; DESTDIR stages the whole tree elsewhere (packaging).
@@ -31,6 +31,12 @@ run: build
 
 install: build
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# Every level played by the greedy and the casual bot over ten seeds each, with
+# the habilities a player would have by then: a table, levels-report/levels.csv
+# and levels-report/difficulty.png. Minutes of work, so not part of `make test`.
+levels-report: build
+	@$(BUILD_DIR)/morvessa levels-report --jobs $(JOBS) --out levels-report
 
 # The whole test suite built with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of its own. Slower than

@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/GameApp.h"
 #include "app/CrashReport.h"
+#include "app/LevelsReport.h"
 #include "app/SimRunner.h"
 #include "engine/platform/DesktopPlatform.h"
 
@@ -132,6 +133,22 @@ int main(int argc, char** argv) {
     sim->add_flag("--allow-locked", simOptions.allowLocked,
                   "With --data-dir: play the level even if the record has not unlocked it");
 
+    morvessa::LevelsReportOptions reportOptions;
+    std::string reportLevels;
+    CLI::App* levelsReport = cli.add_subcommand(
+        "levels-report", "Play every level with the greedy and the casual bot; write levels.csv and difficulty.png");
+    levelsReport->add_option("--seeds", reportOptions.seeds, "Seeds per level and bot (1..N)")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    levelsReport->add_option("--jobs", reportOptions.jobs, "Plays at a time (default: one per core)")
+        ->check(CLI::PositiveNumber);
+    levelsReport->add_option("--out", reportOptions.out, "Folder for levels.csv and difficulty.png")
+        ->capture_default_str();
+    levelsReport->add_option("--levels", reportLevels, "Only these story levels, A-B (no endless trials)");
+    levelsReport->add_option("--aim-sigma", reportOptions.aimSigmaDeg, "Casual bot: aim error, one sigma in degrees")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+
     CLI11_PARSE(cli, argc, argv);
     if (!writeIcon.empty()) return morvessa::WriteGameIcon(writeIcon) ? 0 : 1;
 
@@ -160,6 +177,21 @@ int main(int argc, char** argv) {
         // other command; the sub-command's own wins when both are given.
         if (cli.count("--seed") && !sim->count("--seed")) simOptions.seed = seed;
         return morvessa::RunSim(simOptions);
+    }
+
+    if (*levelsReport) {
+        if (!reportLevels.empty()) {
+            if (!morvessa::ParseLevelRange(reportLevels, reportOptions.firstLevel, reportOptions.lastLevel)) {
+                std::cerr << "levels-report: --levels: expected A-B with 1 <= A <= B, got \"" << reportLevels << "\"\n";
+                return 2;
+            }
+            reportOptions.trials = false;
+        }
+        // The plays run in this very program.
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        reportOptions.morvessa = ec ? std::filesystem::absolute(argv[0]).string() : self.string();
+        return morvessa::RunLevelsReportCommand(reportOptions, std::cout, std::cerr);
     }
 
     if (*account) {

@@ -1,49 +1,20 @@
 #include "Sweep.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
 #include <map>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/LevelsReportRunner.h"
 #include "play/level/Levels.h"
 
 namespace levelgen {
 
 namespace {
-
-struct Play {
-    std::string result;
-    int hornsFired = 0;
-    double gameSeconds = 0.0;
-};
-
-// One `morvessa sim` in a process of its own: a run cannot disturb the next.
-Play RunOne(const std::string& morvessa, int level, int seed) {
-    const std::string command = "'" + morvessa + "' sim --level " + std::to_string(level) + " --seed " +
-                                std::to_string(seed) + " 2>/dev/null";
-    Play play{"error"};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return play;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    try {
-        auto j = nlohmann::json::parse(out);
-        play.result = j.at("result").get<std::string>();
-        play.hornsFired = j.at("horns_fired").get<int>();
-        play.gameSeconds = j.at("game_seconds").get<double>();
-    } catch (const std::exception&) {
-    }
-    return play;
-}
 
 int MaxHorns(const std::filesystem::path& levelsDir, const std::string& name) {
     std::ifstream in(levelsDir / (name + ".json"));
@@ -80,28 +51,20 @@ std::vector<LevelFigures> Sweep(const SweepOptions& options, std::ostream& progr
         if ((config.id() >= options.firstLevel && config.id() <= options.lastLevel) ||
             (options.trials && config.id() < 0))
             ids.push_back(config.id());
-    struct Job {
-        int level, seed;
-    };
-    std::vector<Job> jobs;
-    for (int id : ids)
-        for (int seed = 1; seed <= options.seeds; ++seed) jobs.push_back({id, seed});
-
-    std::map<int, std::vector<Play>> plays;
-    std::mutex lock;
-    std::atomic<std::size_t> next{0};
-    std::atomic<int> done{0};
-    auto worker = [&] {
-        for (std::size_t j = next++; j < jobs.size(); j = next++) {
-            Play play = RunOne(options.morvessa, jobs[j].level, jobs[j].seed);
-            std::lock_guard<std::mutex> guard(lock);
-            plays[jobs[j].level].push_back(play);
-            if (++done % 50 == 0) progress << done << " of " << jobs.size() << " plays\n" << std::flush;
+    std::vector<morvessa::SimOptions> plays;
+    for (int id : ids) {
+        for (int seed = 1; seed <= options.seeds; ++seed) {
+            morvessa::SimOptions play;
+            play.level = id;
+            play.seed = static_cast<std::uint32_t>(seed);
+            plays.push_back(play);
         }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < std::max(1, options.jobs); ++t) threads.emplace_back(worker);
-    for (std::thread& t : threads) t.join();
+    }
+    std::size_t done = 0;
+    const std::vector<morvessa::SimResult> results =
+        morvessa::RunPlays(options.morvessa, plays, options.jobs, [&](std::size_t) {
+            if (++done % 50 == 0) progress << done << " of " << plays.size() << " plays\n" << std::flush;
+        });
 
     std::vector<LevelFigures> figures;
     for (int id : ids) {
@@ -114,7 +77,8 @@ std::vector<LevelFigures> Sweep(const SweepOptions& options, std::ostream& progr
         f.finishType = std::string(morvessa::ToString(config.finishType()));
         f.hasTime = config.hasTime();
         f.maxHorns = MaxHorns(options.levelsDir, f.name);
-        for (const Play& p : plays[id]) {
+        for (const morvessa::SimResult& p : results) {
+            if (p.level != id) continue;
             ++f.plays;
             if (p.result == "won") ++f.wins;
             f.hornsFired += p.hornsFired;

@@ -1,0 +1,344 @@
+#include "app/LevelsReport.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iomanip>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "app/LevelsReportEconomy.h"
+#include "app/LevelsReportRunner.h"
+#include "app/SimRunner.h"
+#include "engine/platform/WindowControl.h"
+#include "meta/HabilityProvider.h"
+#include "meta/LevelModel.h"
+#include "play/level/Levels.h"
+#include "util/EnumNames.h"
+
+namespace morvessa {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kBots[] = {"greedy", "casual"};
+
+std::string Fixed(double value, int digits) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(digits) << value;
+    return out.str();
+}
+
+std::string MapWorldOf(std::int32_t id) {
+    for (const World& world : LevelModel::worlds())
+        if (std::find(world.levels.begin(), world.levels.end(), id) != world.levels.end()) return ToString(world.id);
+    return id <= 0 ? "trial" : "";
+}
+
+// "1:05" for 65 seconds.
+std::string Clocked(double seconds) {
+    const long s = std::lround(std::max(0.0, seconds));
+    std::ostringstream out;
+    out << s / 60 << ":" << std::setw(2) << std::setfill('0') << s % 60;
+    return out.str();
+}
+
+std::string HabilitiesText(const std::map<HabilityType, std::int32_t>& habilities) {
+    std::string text;
+    for (HabilityType type : HabilityProvider::shopOrdering) {
+        auto it = habilities.find(type);
+        if (it == habilities.end() || it->second <= 0) continue;
+        text += (text.empty() ? "" : " ") + ToString(type) + "=" + std::to_string(it->second);
+    }
+    return text.empty() ? "-" : text;
+}
+
+// What a level plays with and how far along its plays are.
+struct PlannedLevel {
+    EconomyLevel level;
+    const EconomyStep* step = nullptr;
+    std::size_t playsLeft = 0;
+};
+
+// Levels done of all, time spent and time left; one line rewritten in place
+// on a terminal, a line per finished level otherwise (logs, CI).
+class Progress {
+public:
+    Progress(std::ostream& out, bool terminal, std::size_t levels, std::size_t plays)
+        : out_(out), terminal_(terminal), levels_(levels), plays_(plays), start_(Clock::now()) {}
+
+    void PlayDone(bool levelDone) {
+        ++playsDone_;
+        if (levelDone) ++levelsDone_;
+        if (!terminal_ && !levelDone) return;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        const double left = elapsed / static_cast<double>(playsDone_) * static_cast<double>(plays_ - playsDone_);
+        out_ << (terminal_ ? "\r" : "") << "levels " << levelsDone_ << " of " << levels_ << ", " << Clocked(elapsed)
+             << " elapsed, " << Clocked(left) << " left" << (terminal_ ? "   " : "\n") << std::flush;
+        if (terminal_ && playsDone_ == plays_) out_ << "\n" << std::flush;
+    }
+
+private:
+    std::ostream& out_;
+    bool terminal_;
+    std::size_t levels_, plays_;
+    std::size_t levelsDone_ = 0, playsDone_ = 0;
+    Clock::time_point start_;
+};
+
+// The casual bot's target win rate at a level: at least 8 in 10 in the
+// first world's ten levels, falling to between 3 and 6 in 10 from level 100.
+std::pair<double, double> TargetBand(std::int32_t level) {
+    constexpr double kEarlyLow = 0.8, kEarlyHigh = 1.0, kLateLow = 0.3, kLateHigh = 0.6;
+    if (level <= 10) return {kEarlyLow, kEarlyHigh};
+    if (level >= 100) return {kLateLow, kLateHigh};
+    const double t = (level - 10) / 90.0;
+    return {kEarlyLow + t * (kLateLow - kEarlyLow), kEarlyHigh + t * (kLateHigh - kEarlyHigh)};
+}
+
+struct Painter {
+    engine::RgbaImage image;
+    using Rgb = std::array<std::uint8_t, 3>;
+
+    Painter(int width, int height) {
+        image.width = width;
+        image.height = height;
+        image.pixels.assign(static_cast<std::size_t>(width) * height * 4, 255);
+    }
+    void Dot(int x, int y, Rgb c) {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+        std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+    }
+    void Rect(int x0, int y0, int x1, int y1, Rgb c) {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) Dot(x, y, c);
+    }
+    void Line(int x0, int y0, int x1, int y1, Rgb c) {
+        const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
+        for (int i = 0; i <= steps; ++i)
+            Dot(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, c);
+    }
+};
+
+}  // namespace
+
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    int a = 0, b = 0;
+    char dash = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra) == 3 && dash == '-') {
+    } else if (std::sscanf(text.c_str(), "%d%c", &a, &extra) == 1) {
+        b = a;
+    } else {
+        return false;
+    }
+    if (a < 1 || b < a) return false;
+    first = a;
+    last = b;
+    return true;
+}
+
+std::vector<LevelsReportRow> RunLevelsReport(const LevelsReportOptions& options, std::ostream& progress,
+                                             bool progressIsTerminal) {
+    const EconomyInputs inputs = GameEconomyInputs(options.assetDir);
+    const std::vector<EconomyStep> steps = SimulateEconomy(inputs);
+
+    std::vector<PlannedLevel> planned;
+    for (std::size_t i = 0; i < inputs.levels.size(); ++i)
+        if (inputs.levels[i].id >= options.firstLevel && inputs.levels[i].id <= options.lastLevel)
+            planned.push_back({inputs.levels[i], &steps[i]});
+    if (options.trials)
+        for (const EconomyLevel& trial : inputs.trials) planned.push_back({trial, &steps.back()});
+
+    // Level by level, so levels finish one after the other while they run;
+    // the trials first, their plays being the longest by far (started last
+    // they would leave the other workers idle at the end).
+    struct Play {
+        std::size_t level;
+        std::size_t bot;
+    };
+    std::vector<std::size_t> started;
+    for (int trials = 1; trials >= 0; --trials)
+        for (std::size_t l = 0; l < planned.size(); ++l)
+            if ((planned[l].level.id <= 0) == (trials == 1)) started.push_back(l);
+    std::vector<SimOptions> plays;
+    std::vector<Play> owners;
+    for (std::size_t l : started) {
+        for (std::size_t b = 0; b < std::size(kBots); ++b) {
+            for (int seed = 1; seed <= options.seeds; ++seed) {
+                SimOptions play;
+                play.level = planned[l].level.id;
+                play.seed = static_cast<std::uint32_t>(seed);
+                play.bot = kBots[b];
+                play.aimSigmaDeg = options.aimSigmaDeg;
+                play.habilities = planned[l].step->habilities;
+                plays.push_back(play);
+                owners.push_back({l, b});
+                ++planned[l].playsLeft;
+            }
+        }
+    }
+
+    Progress meter(progress, progressIsTerminal, planned.size(), plays.size());
+    const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<SimResult> results = RunPlays(options.morvessa, plays, jobs, [&](std::size_t index) {
+        meter.PlayDone(--planned[owners[index].level].playsLeft == 0);
+    });
+
+    std::vector<LevelsReportRow> rows;
+    for (std::size_t l = 0; l < planned.size(); ++l) {
+        for (std::size_t b = 0; b < std::size(kBots); ++b) {
+            LevelsReportRow row;
+            row.level = planned[l].level.id;
+            row.name = Levels::levelA().at(row.level).GetName();
+            row.world = MapWorldOf(row.level);
+            row.bot = kBots[b];
+            row.maxHorns = planned[l].level.maxHorns;
+            row.gold = planned[l].step->balance.gold;
+            row.diamonds = planned[l].step->balance.diamonds;
+            row.habilities = planned[l].step->habilities;
+            double stars = 0.0;
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                if (owners[i].level != l || owners[i].bot != b) continue;
+                const SimResult& r = results[i];
+                ++row.plays;
+                if (r.result == "error") ++row.errors;
+                row.hornsUsed += r.hornsFired;
+                row.gameSeconds += r.gameSeconds;
+                if (r.result == "won") ++row.wins;
+                // The endless trials are never won: their score is what they are played for.
+                if (r.result == "won" || row.level <= 0) stars += static_cast<double>(r.starScore);
+            }
+            if (row.plays) {
+                row.hornsUsed /= row.plays;
+                row.gameSeconds /= row.plays;
+            }
+            const int scored = row.level <= 0 ? row.plays : row.wins;
+            if (scored) row.stars = stars / scored;
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> LevelsCsvColumns() {
+    std::vector<std::string> columns = {"level",      "name",       "world",        "bot",   "plays",
+                                        "wins",       "win_rate",   "horns_used",   "max_horns",
+                                        "game_seconds", "stars",    "gold",         "diamonds"};
+    for (HabilityType type : HabilityProvider::shopOrdering) columns.push_back(ToString(type));
+    return columns;
+}
+
+void WriteLevelsCsv(const std::vector<LevelsReportRow>& rows, std::ostream& out) {
+    const std::vector<std::string> columns = LevelsCsvColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) out << (i ? "," : "") << columns[i];
+    out << "\n";
+    for (const LevelsReportRow& r : rows) {
+        out << r.level << "," << r.name << "," << r.world << "," << r.bot << "," << r.plays << "," << r.wins << ","
+            << Fixed(r.WinRate(), 2) << "," << Fixed(r.hornsUsed, 2) << "," << r.maxHorns << ","
+            << Fixed(r.gameSeconds, 2) << "," << Fixed(r.stars, 1) << "," << r.gold << "," << r.diamonds;
+        for (HabilityType type : HabilityProvider::shopOrdering) {
+            auto it = r.habilities.find(type);
+            out << "," << (it == r.habilities.end() ? 0 : it->second);
+        }
+        out << "\n";
+    }
+}
+
+void PrintLevelsTable(const std::vector<LevelsReportRow>& rows, std::ostream& out) {
+    out << std::left << std::setw(6) << "level" << std::setw(22) << "name" << std::setw(14) << "world"
+        << std::setw(15) << "wins g / c" << std::setw(20) << "horns g / c of max" << std::setw(16)
+        << "seconds g / c" << std::setw(18) << "stars g / c"
+        << "habilities\n";
+    for (std::size_t i = 0; i + 1 < rows.size(); i += 2) {
+        const LevelsReportRow& g = rows[i];
+        const LevelsReportRow& c = rows[i + 1];
+        out << std::left << std::setw(6) << g.level << std::setw(22) << g.name << std::setw(14) << g.world
+            << std::setw(15) << (std::to_string(g.wins) + "/" + std::to_string(g.plays) + " " + std::to_string(c.wins) + "/" + std::to_string(c.plays))
+            << std::setw(20) << (Fixed(g.hornsUsed, 1) + " " + Fixed(c.hornsUsed, 1) + " / " + std::to_string(g.maxHorns))
+            << std::setw(16) << (Fixed(g.gameSeconds, 1) + " " + Fixed(c.gameSeconds, 1)) << std::setw(18)
+            << (Fixed(g.stars, 0) + " " + Fixed(c.stars, 0)) << HabilitiesText(g.habilities) << "\n";
+    }
+}
+
+bool WriteDifficultyPlot(const std::vector<LevelsReportRow>& rows, const std::filesystem::path& png) {
+    std::vector<const LevelsReportRow*> story;
+    for (const LevelsReportRow& r : rows)
+        if (r.level > 0) story.push_back(&r);
+    if (story.empty()) return false;
+    const std::int32_t first = story.front()->level, last = story.back()->level;
+    constexpr int kStep = 10, kMargin = 30, kHeight = 400;
+    const int width = 2 * kMargin + kStep * (last - first + 1);
+    Painter p(width, kHeight + 2 * kMargin);
+    auto x = [&](std::int32_t level) { return kMargin + kStep * (level - first) + kStep / 2; };
+    auto y = [&](double rate) { return kMargin + static_cast<int>(std::lround((1.0 - rate) * kHeight)); };
+
+    for (std::int32_t level = first; level <= last; ++level) {
+        const auto [low, high] = TargetBand(level);
+        p.Rect(x(level) - kStep / 2, y(high), x(level) + kStep / 2 - 1, y(low), {205, 238, 205});
+    }
+    for (int tenth = 0; tenth <= 10; ++tenth)
+        p.Line(kMargin, y(tenth / 10.0), width - kMargin, y(tenth / 10.0), tenth % 5 ? Painter::Rgb{235, 235, 235}
+                                                                                   : Painter::Rgb{180, 180, 180});
+    std::string world;
+    for (const LevelsReportRow* r : story) {
+        if (r->world != world && r->level != first)
+            p.Rect(x(r->level) - kStep / 2, kMargin, x(r->level) - kStep / 2, kMargin + kHeight, {90, 90, 90});
+        world = r->world;
+    }
+    const Painter::Rgb colors[] = {{30, 80, 200}, {230, 120, 20}};
+    for (std::size_t b = 0; b < std::size(kBots); ++b) {
+        const LevelsReportRow* previous = nullptr;
+        for (const LevelsReportRow* r : story) {
+            if (r->bot != kBots[b]) continue;
+            if (previous) p.Line(x(previous->level), y(previous->WinRate()), x(r->level), y(r->WinRate()), colors[b]);
+            p.Rect(x(r->level) - 2, y(r->WinRate()) - 2, x(r->level) + 2, y(r->WinRate()) + 2, colors[b]);
+            previous = r;
+        }
+    }
+    return engine::WindowControl::WritePng(p.image, png.string());
+}
+
+int RunLevelsReportCommand(const LevelsReportOptions& options, std::ostream& out, std::ostream& err) {
+    const Clock::time_point start = Clock::now();
+    std::error_code ec;
+    std::filesystem::create_directories(options.out, ec);
+    if (ec) {
+        err << "levels-report: cannot create " << options.out.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    std::vector<LevelsReportRow> rows;
+    try {
+        rows = RunLevelsReport(options, err, &err == &std::cerr && isatty(fileno(stderr)));
+    } catch (const std::exception& e) {
+        err << "levels-report: " << e.what() << "\n";
+        return 1;
+    }
+    PrintLevelsTable(rows, out);
+    std::ofstream csv(options.out / "levels.csv");
+    WriteLevelsCsv(rows, csv);
+    const bool written = static_cast<bool>(csv);
+    csv.close();
+    const bool plotted = WriteDifficultyPlot(rows, options.out / "difficulty.png");
+    int plays = 0, failed = 0;
+    for (const LevelsReportRow& r : rows) {
+        plays += r.plays;
+        failed += r.errors;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    out << "levels-report: " << rows.size() / 2 << " levels, " << plays << " plays";
+    if (failed) out << " (" << failed << " failed to run)";
+    out << " in " << Fixed(seconds, 1) << " s; " << (options.out / "levels.csv").string()
+        << (plotted ? ", " + (options.out / "difficulty.png").string() : "") << "\n";
+    if (!written) err << "levels-report: cannot write " << (options.out / "levels.csv").string() << "\n";
+    return written && plotted && failed == 0 ? 0 : 1;
+}
+
+}  // namespace morvessa
