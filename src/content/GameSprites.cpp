@@ -575,6 +575,74 @@ void AddMapSprites(std::map<std::string, Sheet, std::less<>>& sheets) {
     }};
 }
 
+// ---- roulette ----------------------------------------------------------------
+
+// The wheel's face: eight sections counter-clockwise from the top (where the
+// pointer reads the wheel at rest), a gold rim studded with bulbs.
+void RouletteWheel(P& p) {
+    static const Color sections[] = {
+        Color::FromBytes(236, 72, 84),  Color::FromBytes(255, 168, 38), Color::FromBytes(250, 214, 58),
+        Color::FromBytes(104, 198, 78), Color::FromBytes(44, 186, 196), Color::FromBytes(66, 128, 238),
+        Color::FromBytes(146, 92, 224), Color::FromBytes(238, 106, 178),
+    };
+    const Vec2 c{0.5f, 0.5f};
+    const Color gold = Color::FromBytes(250, 190, 40);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c + Vec2{0.f, 0.008f}, 0.495f); }, Color{0, 0, 0, 0.35f}, 0.01f);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.49f); }, Color::FromBytes(110, 60, 10));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.48f); },
+           [=](Vec2 q) { return Mix(Shaded(gold, 1.35f), Shaded(gold, 0.7f), std::clamp(q.y, 0.f, 1.f)); });
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.415f); }, Color::FromBytes(90, 40, 20));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.405f); }, [=](Vec2 q) {
+        const Vec2 d = q - c;
+        float at = std::atan2(-d.x, -d.y) * 180.f / kPi;
+        if (at < 0.f) at += 360.f;
+        const int i = std::clamp(static_cast<int>(at / 45.f), 0, 7);
+        const float t = d.Length() / 0.405f;
+        // Lit toward the hub, deeper toward the rim, a sheen across the middle.
+        Color col = Mix(Shaded(sections[i], 1.3f), Shaded(sections[i], 0.78f), t);
+        const float inSection = std::fmod(at, 45.f) / 45.f;
+        if (inSection < 0.5f) col = Shaded(col, 1.06f);
+        return col;
+    });
+    for (int i = 0; i < 8; ++i) {
+        const Vec2 d = Vec2{0.f, -1.f}.Rotated(-45.f * i);
+        p.Fill([=](Vec2 q) { return P::Segment(q, c + d * 0.06f, c + d * 0.405f, 0.006f); }, Color{1, 1, 1, 0.9f});
+    }
+    for (int i = 0; i < 16; ++i) {
+        const Vec2 at = c + Vec2{0.f, -0.447f}.Rotated(22.5f * i + 11.25f);
+        const bool lit = i % 2 == 0;
+        p.Fill([=](Vec2 q) { return P::Circle(q, at, 0.026f); }, Color::FromBytes(255, 250, 200, lit ? 0.6f : 0.25f), 0.02f);
+        p.Fill([=](Vec2 q) { return P::Circle(q, at, 0.017f); }, lit ? Color::FromBytes(255, 252, 225) : Color::FromBytes(255, 200, 90));
+    }
+    // The glass over the sections.
+    p.Fill([=](Vec2 q) { return std::max(P::Circle(q, c, 0.4f), -P::Circle(q, c + Vec2{0.09f, 0.12f}, 0.4f)); },
+           Color{1, 1, 1, 0.12f}, 0.02f);
+}
+
+void RouletteHub(P& p) {
+    const Vec2 c{0.5f, 0.5f};
+    p.Fill([=](Vec2 q) { return P::Circle(q, c + Vec2{0.f, 0.03f}, 0.46f); }, Color{0, 0, 0, 0.35f}, 0.04f);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.44f); }, Color::FromBytes(110, 60, 10));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.4f); }, [=](Vec2 q) {
+        return Mix(Color::FromBytes(255, 236, 150), Color::FromBytes(214, 140, 20), std::clamp((q - Vec2{0.36f, 0.3f}).Length() / 0.6f, 0.f, 1.f));
+    });
+    Star(p, c, 0.26f, Color::FromBytes(255, 120, 60), Color::FromBytes(150, 40, 20));
+}
+
+// Points down at the section that pays.
+void RoulettePointer(P& p) {
+    const float H = p.aspectHeight();
+    auto shape = [H](Vec2 q) {
+        return std::min(P::Circle(q, {0.5f, H * 0.3f}, 0.3f),
+                        P::Polygon(q, {{0.22f, H * 0.38f}, {0.78f, H * 0.38f}, {0.5f, H * 0.96f}}));
+    };
+    p.Fill([=](Vec2 q) { return shape(q - Vec2{0.f, 0.03f}); }, Color{0, 0, 0, 0.3f}, 0.03f);
+    p.Fill([=](Vec2 q) { return shape(q) - 0.05f; }, Color{1, 1, 1, 1});
+    p.Fill(shape, [H](Vec2 q) { return Mix(Color::FromBytes(255, 96, 96), Color::FromBytes(180, 20, 40), q.y / H); });
+    p.Fill([H](Vec2 q) { return P::Circle(q, {0.5f, H * 0.3f}, 0.11f); }, Color::FromBytes(255, 235, 140));
+    p.Fill([H](Vec2 q) { return P::Ellipse(q, {0.4f, H * 0.2f}, {0.1f, 0.05f}, -30.f); }, Color{1, 1, 1, 0.6f}, 0.02f);
+}
+
 // ---- the catalogue ----------------------------------------------------------
 
 std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
@@ -839,6 +907,10 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
     sheets["Particles/gold"][""] = {64, 64, 128.f, [=](P& p) { Coin(p, mid, 0.46f); }};
     sheets["Particles/diamond"][""] = {64, 64, 128.f, [=](P& p) { Gem(p, {0.5f, 0.52f}, 0.46f); }};
     AddMapSprites(sheets);
+    Sheet& roulette = sheets["UI/roulette"];
+    roulette["wheel"] = {512, 512, 512.f, [](P& p) { RouletteWheel(p); }};
+    roulette["hub"] = {128, 128, 128.f, [](P& p) { RouletteHub(p); }};
+    roulette["pointer"] = {128, 156, 128.f, [](P& p) { RoulettePointer(p); }};
     return sheets;
 }
 
