@@ -993,6 +993,21 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
             p.Fill([=](Vec2 q) { return P::Segment(q, mid + d * 0.22f, mid + d.Rotated(12.f) * 0.22f, 0.03f); }, Color{1, 1, 1, 0.95f});
         }
     }};
+    // A gold cup on a plinth: the leaderboard.
+    icons["ui_leaderboard"] = {128, 128, 128.f, [](P& p) {
+        const Color gold = Color::FromBytes(250, 190, 40);
+        auto cup = [](Vec2 q) {
+            const float bowl = std::max(P::Circle(q, {0.5f, 0.3f}, 0.27f), q.y - 0.52f);
+            return std::min(std::max(bowl, 0.14f - q.y), P::Box(q, {0.5f, 0.62f}, {0.05f, 0.1f}));
+        };
+        auto handles = [](Vec2 q) { return std::min(P::Ring(q, {0.24f, 0.3f}, 0.1f, 0.03f), P::Ring(q, {0.76f, 0.3f}, 0.1f, 0.03f)); };
+        p.Fill([=](Vec2 q) { return std::min(cup(q), handles(q)) - 0.03f; }, Color::FromBytes(120, 70, 10));
+        p.Fill(handles, Shaded(gold, 0.9f));
+        p.Fill(cup, [=](Vec2 q) { return Mix(Shaded(gold, 1.4f), Shaded(gold, 0.75f), std::clamp((q.x - 0.25f) / 0.5f, 0.f, 1.f)); });
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.8f}, {0.24f, 0.09f}, 0.03f); }, Color::FromBytes(70, 50, 110));
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.78f}, {0.21f, 0.06f}, 0.02f); }, Color::FromBytes(120, 90, 180));
+        Star(p, {0.5f, 0.3f}, 0.11f, Color{1, 1, 1, 1}, Color::FromBytes(190, 120, 20));
+    }};
     icons["ui_score"] = {128, 128, 128.f, [=](P& p) { Star(p, {0.5f, 0.53f}, 0.46f, Color::FromBytes(255, 200, 40), Color::FromBytes(150, 90, 10)); }};
     icons["ui_timetrial"] = {128, 128, 128.f, [](P& p) {
         p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.07f}, {0.1f, 0.05f}, 0.02f); }, Color::FromBytes(60, 60, 80));

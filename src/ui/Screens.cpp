@@ -346,6 +346,12 @@ void BuildMainScene(engine::Scene& scene) {
         main->buyTalvenButton->gameObject()->AddComponent<BuyTalvenIcon>()->image = icon;
     }
     AddMissionButton(mainView, main);
+    main->leaderboardButton = ui::CreateButton(mainView, "LeaderboardButton", "", ui::kBottomLeft, {40.f, 330.f},
+                                               {170.f, 170.f}, nullptr, Color{0.f, 0.f, 0.f, 0.3f});
+    main->leaderboardButton->gameObject()->GetComponentInChildren<engine::UIText>(true)->gameObject()->SetActive(false);
+    ui::CreateImage(main->leaderboardButton->gameObject(), "Icon", ui::kCenter, {}, {140.f, 140.f}, Color{},
+                    "UI/ui_icons", "ui_leaderboard")
+        ->raycastTarget = false;
     main->menuButton = ui::CreateButton(mainView, "MenuButton", Text("settings"), ui::kBottomRight, {-40.f, 150.f},
                                         {440.f, 150.f}, nullptr, Color{0.4f, 0.45f, 0.55f, 1.f});
     // Off screen to the left until the day's spin is offered.
