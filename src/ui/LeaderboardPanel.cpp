@@ -13,6 +13,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "core/LogUtil.h"
+#include "meta/ServerTimer.h"
 #include "services/MyGameServices.h"
 #include "ui/DialogKeys.h"
 #include "ui/GenericPanel.h"
@@ -48,9 +49,12 @@ void LeaderboardPanel::Open(engine::Engine& engine) {
         MyGameServices::ShowLeaderboard();
         if (Find(engine) != nullptr) return;
     }
-    // A service without a board screen of its own has nothing to show here.
-    if (LeaderboardPanel* panel = Present(engine))
-        panel->ShowMessage(signedIn ? "leaderboard_unreachable" : "leaderboard_signed_out");
+    // A service without a board screen of its own has nothing to show here;
+    // without a server to sign in to, turning the cloud save on would not help.
+    const char* why = signedIn                          ? "leaderboard_unreachable"
+                      : ServerTimer::ServerUrl().empty() ? "leaderboard_no_server"
+                                                         : "leaderboard_signed_out";
+    if (LeaderboardPanel* panel = Present(engine)) panel->ShowMessage(why);
 }
 
 LeaderboardPanel* LeaderboardPanel::Find(engine::Engine& engine) {

@@ -68,12 +68,12 @@ protected:
         return scene().name() == "main" && nav && !nav->fading();
     }
     // A player past level 3 on the main screen, the cloud save on or off.
-    void StartPlayer(bool cloudOn) {
+    void StartPlayer(bool cloudOn, bool withServer = true) {
         options.headless = true;
         options.dataDir = (root / "player").string();
         options.seed = 3;
         options.logLevel = "off";
-        options.serverUrl = server.server->url();
+        options.serverUrl = withServer ? server.server->url() : "";
         app = std::make_unique<GameApp>(options);
         LocalStorage::SetSetting(SettingType::CLOUD_SERVICE, cloudOn);
         app->LoadScene("start");
@@ -165,15 +165,24 @@ TEST_F(LeaderboardPanelInAppTest, TheMainScreensButtonListsTheServersBoardWithTh
     EXPECT_TRUE(OnTheMainScreen());
 }
 
-TEST_F(LeaderboardPanelInAppTest, SignedOutThePanelSaysSoInOneLine) {
-    StartPlayer(false);
-    Press("LeaderboardButton");
-    ASSERT_NE(Panel(), nullptr);
-    EXPECT_EQ(StatusLine(), Localized("leaderboard_signed_out"));
-    EXPECT_NE(StatusLine(), "leaderboard_signed_out") << "a text of its own";
-    for (int i = 0; i < 30; ++i) eng().RunFrame();
-    EXPECT_EQ(StatusLine(), Localized("leaderboard_signed_out"));
-    EXPECT_TRUE(Panel()->RowTexts().empty());
+TEST_F(LeaderboardPanelInAppTest, SignedOutOrWithNoServerThePanelSaysSoInOneLine) {
+    struct Case {
+        bool withServer;
+        const char* key;
+    };
+    for (const Case& c : {Case{true, "leaderboard_signed_out"}, Case{false, "leaderboard_no_server"}}) {
+        SCOPED_TRACE(c.key);
+        StartPlayer(false, c.withServer);
+        Press("LeaderboardButton");
+        ASSERT_NE(Panel(), nullptr);
+        EXPECT_EQ(StatusLine(), Localized(c.key));
+        EXPECT_NE(StatusLine(), c.key) << "a text of its own";
+        for (int i = 0; i < 30; ++i) eng().RunFrame();
+        EXPECT_EQ(StatusLine(), Localized(c.key));
+        EXPECT_TRUE(Panel()->RowTexts().empty());
+        app.reset();
+        fs::remove_all(root);
+    }
 }
 
 TEST_F(LeaderboardPanelInAppTest, FromTheSettingsWithTheServerGoneThePanelSaysItCannotBeReached) {
