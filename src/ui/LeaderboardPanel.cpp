@@ -37,7 +37,7 @@ std::string Format(std::string text, const std::string& value) {
 constexpr float kRowHeight = 96.f;
 constexpr float kRowWidth = 820.f;
 const Color kRowColor = Color::FromBytes(255, 255, 255, 0.1f);
-const Color kMyRowColor = Color::FromBytes(255, 200, 60, 0.35f);
+const Color kMyRowColor = Color::FromBytes(110, 80, 190);
 
 }  // namespace
 
