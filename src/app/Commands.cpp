@@ -44,6 +44,7 @@
 #include "ui/LevelScreen.h"
 #include "meta/EggProvider.h"
 #include "ui/DailyGiftPanelController.h"
+#include "ui/LeaderboardPanel.h"
 #include "ui/MainScreen.h"
 #include "ui/MainScreenViews.h"
 #include "ui/RefillLivesPanelController.h"
@@ -203,7 +204,7 @@ void ShowMapWorld(int world, bool showcase) {
 
 const std::vector<std::string>& ScreenshotPanelNames() {
     static const std::vector<std::string> names{"shop",     "habilities",   "missions",   "roulette", "eggs",
-                                                "settings", "refill-lives", "daily-gift", "trials"};
+                                                "settings", "refill-lives", "daily-gift", "trials", "leaderboard"};
     return names;
 }
 
@@ -240,6 +241,10 @@ bool OpenScreenshotPanel(GameApp& app, const std::string& name) {
     if (name == "eggs") return EggPanelController::Show(eng, EggProvider::GetEggById(3), nullptr) != nullptr;
     if (name == "daily-gift")
         return DailyGiftPanelController::Show(eng, EggContent{EggContentType::INFINITE_LIVES, 30}, nullptr) != nullptr;
+    if (name == "leaderboard") {
+        LeaderboardPanel::Open(eng);
+        return LeaderboardPanel::Find(eng) != nullptr;
+    }
     return false;
 }
 

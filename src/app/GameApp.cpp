@@ -45,6 +45,7 @@
 #include "play/powers/PowerComponents.h"
 #include "meta/ServerTimer.h"
 #include "services/DesktopGameServicePlatform.h"
+#include "ui/LeaderboardPanel.h"
 #include "services/GameServicesSystem.h"
 #include "services/HttpClient.h"
 #include "ui/AdPanels.h"
@@ -247,13 +248,18 @@ void GameApp::SetUpServices() {
     ServerTimer::SetWebRequest(http);
     // The cloud account lives on the game's server, its token in this
     // folder's settings.
-    cloud_.get().makePlatform = [http, settings = &platform_->settings()] {
+    cloud_.get().makePlatform = [http, settings = &platform_->settings(), eng = engine_.get()] {
         DesktopGameServicePlatform::Config config;
         config.serverUrl = ServerTimer::ServerUrl();
         config.settings = settings;
         config.http = http;
         config.timeoutSeconds = GlobalState::timeOut;
-        return std::make_shared<DesktopGameServicePlatform>(std::move(config));
+        auto desktop = std::make_shared<DesktopGameServicePlatform>(std::move(config));
+        desktop->boardScreen.open = [eng] { LeaderboardPanel::Present(*eng); };
+        desktop->boardScreen.show = [eng](const DesktopGameServicePlatform::Leaderboard& board) {
+            LeaderboardPanel::Deliver(*eng, board);
+        };
+        return desktop;
     };
     SaveManager::SetCloudSave(std::make_shared<GameServicesCloudSave>());
     gameServicesSystem_ = engine_->AddSystem(std::make_unique<GameServicesSystem>(http));

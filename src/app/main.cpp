@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     shot->add_option("--scene", shotScene, "Scene to show");
     std::string shotPanel;
     shot->add_option("--panel", shotPanel, "Panel to open over the scene (main by default): shop, habilities, "
-                                           "missions, roulette, eggs, settings, refill-lives, daily-gift, trials");
+                                           "missions, roulette, eggs, settings, refill-lives, daily-gift, trials, "
+                                           "leaderboard");
     shot->add_option("--level", level, "Level the level scene loads");
     int shotWorld = 0;
     shot->add_option("--world", shotWorld, "With --scene map: the world to show (1 to 9)")->check(CLI::Range(1, 9));

@@ -341,8 +341,9 @@ float EggShape(Vec2 q, Vec2 c, float r) {
     return q.y > c.y + 0.22f * r ? low : std::min(low, high);
 }
 
-// The six shells of the map's eggs, by their sprite suffix.
-void MapEgg(P& p, int suffix, bool opened) {
+// The six shells of the map's eggs, by their sprite suffix. `head` paints
+// the cap an opened egg loses instead of the shell it keeps.
+void MapEgg(P& p, int suffix, bool opened, bool head = false) {
     struct Look { Color base, accent; int pattern; };  // 0 swirl, 1 stripes, 2 dots, 3 tribal
     static const Look looks[] = {
         {Color::FromBytes(255, 150, 40), Color::FromBytes(255, 230, 90), 0},   // 1 multicolor orange
@@ -361,10 +362,14 @@ void MapEgg(P& p, int suffix, bool opened) {
         float zig = std::fabs(std::fmod(q.x * 9.f + 10.f, 2.f) - 1.f) * 0.07f;
         return (c.y + 0.05f + zig) - q.y;
     };
-    auto shell = [=](Vec2 q) { return opened ? std::max(EggShape(q, c, r), crack(q)) : EggShape(q, c, r); };
-    p.Fill([=](Vec2 q) { return P::Ellipse(q, {0.5f, H * 0.95f}, {0.3f, 0.045f}); }, Color{0, 0, 0, 0.3f}, 0.03f);
+    auto shell = [=](Vec2 q) {
+        if (head) return std::max(EggShape(q, c, r), -crack(q));
+        return opened ? std::max(EggShape(q, c, r), crack(q)) : EggShape(q, c, r);
+    };
+    if (!head)
+        p.Fill([=](Vec2 q) { return P::Ellipse(q, {0.5f, H * 0.95f}, {0.3f, 0.045f}); }, Color{0, 0, 0, 0.3f}, 0.03f);
     p.Fill([=](Vec2 q) { return shell(q) - 0.025f; }, Shaded(look.base, 0.35f));
-    if (opened)
+    if (opened && !head)
         p.Fill([=](Vec2 q) { return P::Ellipse(q, c + Vec2{0.f, 0.09f}, {0.33f, 0.07f}); }, Shaded(look.base, 0.3f));
     p.Fill(shell, [=](Vec2 q) {
         Color col = look.base;
@@ -389,7 +394,7 @@ void MapEgg(P& p, int suffix, bool opened) {
         const float t = (q - (c + Vec2{-0.14f, -0.2f})).Length() / (r * 1.9f);
         return Mix(Shaded(col, 1.25f), Shaded(col, 0.68f), std::clamp(t, 0.f, 1.f));
     });
-    if (!opened)
+    if (!opened || head)
         p.Fill([=](Vec2 q) { return P::Ellipse(q, c + Vec2{-0.14f, -0.22f}, {0.07f, 0.13f}, 20.f); }, Color{1, 1, 1, 0.55f}, 0.03f);
     else
         for (int i = 0; i < 3; ++i) {
@@ -575,6 +580,259 @@ void AddMapSprites(std::map<std::string, Sheet, std::less<>>& sheets) {
     }};
 }
 
+// ---- roulette ----------------------------------------------------------------
+
+// The wheel's face: eight sections counter-clockwise from the top (where the
+// pointer reads the wheel at rest), a gold rim studded with bulbs.
+void RouletteWheel(P& p) {
+    static const Color sections[] = {
+        Color::FromBytes(236, 72, 84),  Color::FromBytes(255, 168, 38), Color::FromBytes(250, 214, 58),
+        Color::FromBytes(104, 198, 78), Color::FromBytes(44, 186, 196), Color::FromBytes(66, 128, 238),
+        Color::FromBytes(146, 92, 224), Color::FromBytes(238, 106, 178),
+    };
+    const Vec2 c{0.5f, 0.5f};
+    const Color gold = Color::FromBytes(250, 190, 40);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c + Vec2{0.f, 0.008f}, 0.495f); }, Color{0, 0, 0, 0.35f}, 0.01f);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.49f); }, Color::FromBytes(110, 60, 10));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.48f); },
+           [=](Vec2 q) { return Mix(Shaded(gold, 1.35f), Shaded(gold, 0.7f), std::clamp(q.y, 0.f, 1.f)); });
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.415f); }, Color::FromBytes(90, 40, 20));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.405f); }, [=](Vec2 q) {
+        const Vec2 d = q - c;
+        float at = std::atan2(-d.x, -d.y) * 180.f / kPi;
+        if (at < 0.f) at += 360.f;
+        const int i = std::clamp(static_cast<int>(at / 45.f), 0, 7);
+        const float t = d.Length() / 0.405f;
+        // Lit toward the hub, deeper toward the rim, a sheen across the middle.
+        Color col = Mix(Shaded(sections[i], 1.3f), Shaded(sections[i], 0.78f), t);
+        const float inSection = std::fmod(at, 45.f) / 45.f;
+        if (inSection < 0.5f) col = Shaded(col, 1.06f);
+        return col;
+    });
+    for (int i = 0; i < 8; ++i) {
+        const Vec2 d = Vec2{0.f, -1.f}.Rotated(-45.f * i);
+        p.Fill([=](Vec2 q) { return P::Segment(q, c + d * 0.06f, c + d * 0.405f, 0.006f); }, Color{1, 1, 1, 0.9f});
+    }
+    for (int i = 0; i < 16; ++i) {
+        const Vec2 at = c + Vec2{0.f, -0.447f}.Rotated(22.5f * i + 11.25f);
+        const bool lit = i % 2 == 0;
+        p.Fill([=](Vec2 q) { return P::Circle(q, at, 0.026f); }, Color::FromBytes(255, 250, 200, lit ? 0.6f : 0.25f), 0.02f);
+        p.Fill([=](Vec2 q) { return P::Circle(q, at, 0.017f); }, lit ? Color::FromBytes(255, 252, 225) : Color::FromBytes(255, 200, 90));
+    }
+    // The glass over the sections.
+    p.Fill([=](Vec2 q) { return std::max(P::Circle(q, c, 0.4f), -P::Circle(q, c + Vec2{0.09f, 0.12f}, 0.4f)); },
+           Color{1, 1, 1, 0.12f}, 0.02f);
+}
+
+void RouletteHub(P& p) {
+    const Vec2 c{0.5f, 0.5f};
+    p.Fill([=](Vec2 q) { return P::Circle(q, c + Vec2{0.f, 0.03f}, 0.46f); }, Color{0, 0, 0, 0.35f}, 0.04f);
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.44f); }, Color::FromBytes(110, 60, 10));
+    p.Fill([=](Vec2 q) { return P::Circle(q, c, 0.4f); }, [=](Vec2 q) {
+        return Mix(Color::FromBytes(255, 236, 150), Color::FromBytes(214, 140, 20), std::clamp((q - Vec2{0.36f, 0.3f}).Length() / 0.6f, 0.f, 1.f));
+    });
+    Star(p, c, 0.26f, Color::FromBytes(255, 120, 60), Color::FromBytes(150, 40, 20));
+}
+
+// Points down at the section that pays.
+void RoulettePointer(P& p) {
+    const float H = p.aspectHeight();
+    auto shape = [H](Vec2 q) {
+        return std::min(P::Circle(q, {0.5f, H * 0.3f}, 0.3f),
+                        P::Polygon(q, {{0.22f, H * 0.38f}, {0.78f, H * 0.38f}, {0.5f, H * 0.96f}}));
+    };
+    p.Fill([=](Vec2 q) { return shape(q - Vec2{0.f, 0.03f}); }, Color{0, 0, 0, 0.3f}, 0.03f);
+    p.Fill([=](Vec2 q) { return shape(q) - 0.05f; }, Color{1, 1, 1, 1});
+    p.Fill(shape, [H](Vec2 q) { return Mix(Color::FromBytes(255, 96, 96), Color::FromBytes(180, 20, 40), q.y / H); });
+    p.Fill([H](Vec2 q) { return P::Circle(q, {0.5f, H * 0.3f}, 0.11f); }, Color::FromBytes(255, 235, 140));
+    p.Fill([H](Vec2 q) { return P::Ellipse(q, {0.4f, H * 0.2f}, {0.1f, 0.05f}, -30.f); }, Color{1, 1, 1, 0.6f}, 0.02f);
+}
+
+// ---- shop --------------------------------------------------------------------
+
+// A coin seen edge-on from above: the rim band under a lit face.
+void FlatCoin(P& p, Vec2 c, float r) {
+    const Color gold = Color::FromBytes(250, 190, 40);
+    const Vec2 radii{r, r * 0.42f};
+    p.Fill([=](Vec2 q) { return std::min(P::Ellipse(q, c + Vec2{0.f, r * 0.16f}, radii), P::Box(q, c + Vec2{0.f, r * 0.08f}, {r, r * 0.08f})) - 0.006f; },
+           Color::FromBytes(120, 70, 10));
+    p.Fill([=](Vec2 q) { return std::min(P::Ellipse(q, c + Vec2{0.f, r * 0.16f}, radii), P::Box(q, c + Vec2{0.f, r * 0.08f}, {r, r * 0.08f})); },
+           Color::FromBytes(200, 130, 20));
+    p.Fill([=](Vec2 q) { return P::Ellipse(q, c, radii); },
+           [=](Vec2 q) { return Mix(Shaded(gold, 1.4f), Shaded(gold, 0.9f), std::clamp((q.x - c.x + r) / (2.f * r), 0.f, 1.f)); });
+    p.Fill([=](Vec2 q) { return P::Ellipse(q, c, radii * 0.68f); }, Shaded(gold, 0.82f).WithAlpha(0.7f));
+}
+
+void CoinStack(P& p, Vec2 base, float r, int coins) {
+    for (int i = 0; i < coins; ++i) FlatCoin(p, base + Vec2{0.008f * ((i * 7) % 3 - 1), -r * 0.2f * i}, r);
+}
+
+void Sparkle(P& p, Vec2 c, float r) {
+    p.Fill([=](Vec2 q) {
+        const Vec2 d = (q - c) / r;
+        return (std::min(std::fabs(d.x) * 5.f + std::fabs(d.y), std::fabs(d.y) * 5.f + std::fabs(d.x)) - 1.f) * r;
+    }, Color{1, 1, 1, 0.95f});
+}
+
+// A cloth pouch tied at the neck, coins spilling at its foot.
+void GoldPouch(P& p) {
+    const Color cloth = Color::FromBytes(176, 112, 64);
+    auto sack = [](Vec2 q) {
+        return std::min(P::Circle(q, {0.5f, 0.6f}, 0.3f), P::Polygon(q, {{0.36f, 0.26f}, {0.64f, 0.26f}, {0.74f, 0.48f}, {0.26f, 0.48f}}));
+    };
+    p.Fill([=](Vec2 q) { return sack(q) - 0.025f; }, Shaded(cloth, 0.35f));
+    p.Fill(sack, [=](Vec2 q) { return Mix(Shaded(cloth, 1.3f), Shaded(cloth, 0.7f), std::clamp((q - Vec2{0.38f, 0.45f}).Length() / 0.5f, 0.f, 1.f)); });
+    p.Fill([](Vec2 q) { return P::Ellipse(q, {0.5f, 0.22f}, {0.2f, 0.07f}); }, Shaded(cloth, 0.9f));
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.31f}, {0.17f, 0.03f}, 0.02f); }, Color::FromBytes(240, 60, 60));
+    Coin(p, {0.5f, 0.62f}, 0.13f);
+    CoinStack(p, {0.2f, 0.86f}, 0.11f, 2);
+    CoinStack(p, {0.8f, 0.87f}, 0.1f, 3);
+    Coin(p, {0.66f, 0.84f}, 0.09f);
+}
+
+// A treasure chest, its lid up and gold heaped inside; `big` makes it
+// a banded trunk with gems on the heap.
+void GoldChest(P& p, bool big) {
+    const Color wood = big ? Color::FromBytes(120, 60, 150) : Color::FromBytes(160, 90, 40);
+    const Color band = Color::FromBytes(250, 200, 70);
+    // Lid, thrown back.
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.26f}, {0.38f, 0.12f}, 0.06f); }, Shaded(wood, 0.35f));
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.26f}, {0.36f, 0.1f}, 0.05f); }, Shaded(wood, 0.75f));
+    // The heap.
+    p.Fill([](Vec2 q) { return P::Ellipse(q, {0.5f, 0.47f}, {0.36f, 0.14f}); }, Color::FromBytes(200, 130, 20));
+    for (int i = 0; i < 6; ++i) Coin(p, {0.22f + 0.112f * i, 0.45f - 0.05f * std::sin(i * 1.1f)}, 0.07f);
+    Coin(p, {0.42f, 0.38f}, 0.08f);
+    Coin(p, {0.6f, 0.37f}, 0.08f);
+    if (big) {
+        Gem(p, {0.3f, 0.36f}, 0.09f);
+        Gem(p, {0.71f, 0.4f}, 0.08f);
+        Gem(p, {0.51f, 0.3f}, 0.09f);
+    }
+    // Body with its bands and lock.
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.7f}, {0.4f, 0.2f}, 0.04f); }, Shaded(wood, 0.35f));
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.7f}, {0.38f, 0.18f}, 0.03f); },
+           [=](Vec2 q) { return Mix(Shaded(wood, 1.25f), Shaded(wood, 0.75f), (q.y - 0.52f) / 0.36f); });
+    for (float x : {0.22f, 0.78f})
+        p.Fill([=](Vec2 q) { return P::Box(q, {x, 0.7f}, {0.035f, 0.18f}); }, band);
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.54f}, {0.38f, 0.025f}); }, band);
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.64f}, {0.06f, 0.07f}, 0.02f); }, Shaded(band, 0.6f));
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.64f}, {0.045f, 0.055f}, 0.015f); }, band);
+    p.Fill([](Vec2 q) { return P::Circle(q, {0.5f, 0.635f}, 0.015f); }, Color::FromBytes(70, 40, 10));
+}
+
+// A vault door ajar over a mountain of gold and gems.
+void GoldVault(P& p) {
+    const Color steel = Color::FromBytes(150, 160, 180);
+    p.Fill([](Vec2 q) { return P::Circle(q, {0.5f, 0.42f}, 0.4f); }, Shaded(steel, 0.4f));
+    p.Fill([](Vec2 q) { return P::Circle(q, {0.5f, 0.42f}, 0.37f); },
+           [=](Vec2 q) { return Mix(Shaded(steel, 1.3f), Shaded(steel, 0.7f), std::clamp(q.y / 0.8f, 0.f, 1.f)); });
+    p.Fill([](Vec2 q) { return P::Circle(q, {0.5f, 0.42f}, 0.27f); }, Color::FromBytes(40, 30, 50));
+    for (int i = 0; i < 8; ++i) {
+        const Vec2 d = Vec2{0.f, -1.f}.Rotated(45.f * i);
+        p.Fill([=](Vec2 q) { return P::Circle(q, Vec2{0.5f, 0.42f} + d * 0.32f, 0.02f); }, Shaded(steel, 0.5f));
+    }
+    // Gold heaped in and before the door.
+    p.Fill([](Vec2 q) { return std::max(P::Circle(q, {0.5f, 0.9f}, 0.5f), -P::Box(q, {0.5f, 0.95f}, {0.5f, 0.5f})); },
+           Color::FromBytes(200, 130, 20));
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 6 - row; ++i)
+            Coin(p, {0.2f + 0.12f * i + 0.06f * row, 0.86f - 0.09f * row}, 0.075f);
+    Gem(p, {0.33f, 0.62f}, 0.09f);
+    Gem(p, {0.67f, 0.6f}, 0.09f);
+    Gem(p, {0.5f, 0.52f}, 0.1f);
+    Sparkle(p, {0.82f, 0.18f}, 0.09f);
+    Sparkle(p, {0.16f, 0.28f}, 0.07f);
+}
+
+// A gift box with a ribbon and bow; what it holds peeks over its lid.
+void PackBox(P& p, Color box, Color ribbon, int level) {
+    // A fan of light behind the best packs.
+    if (level >= 2) {
+        for (int i = 0; i < 12; ++i) {
+            const float a = 30.f * i;
+            const Vec2 d0 = Vec2{0.f, -0.48f}.Rotated(a - 6.f), d1 = Vec2{0.f, -0.48f}.Rotated(a + 6.f);
+            p.Fill([=](Vec2 q) { return P::Polygon(q, {{0.5f, 0.5f}, Vec2{0.5f, 0.5f} + d0, Vec2{0.5f, 0.5f} + d1}); },
+                   [](Vec2 q) {
+                       const float t = std::clamp(1.f - ((q - Vec2{0.5f, 0.5f}).Length() - 0.2f) / 0.3f, 0.f, 1.f);
+                       return Color::FromBytes(255, 244, 190, 0.8f * t);
+                   }, 0.01f);
+        }
+    }
+    // The contents over the back edge.
+    Coin(p, {0.3f, 0.36f}, 0.11f);
+    Gem(p, {0.52f, 0.3f}, 0.11f);
+    if (level >= 1) Bomb(p, {0.72f, 0.38f}, 0.1f);
+    if (level >= 2) Heart(p, {0.4f, 0.3f}, 0.08f, Color::FromBytes(235, 50, 80));
+    // Box.
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.7f}, {0.36f, 0.24f}, 0.04f); }, Shaded(box, 0.35f));
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.7f}, {0.34f, 0.22f}, 0.03f); },
+           [=](Vec2 q) { return Mix(Shaded(box, 1.3f), Shaded(box, 0.72f), (q.y - 0.48f) / 0.44f); });
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.5f}, {0.4f, 0.07f}, 0.03f); }, Shaded(box, 0.35f));
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.5f}, {0.38f, 0.055f}, 0.025f); },
+           [=](Vec2 q) { return Mix(Shaded(box, 1.45f), Shaded(box, 1.0f), (q.y - 0.445f) / 0.11f); });
+    p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.68f}, {0.06f, 0.25f}); }, ribbon);
+    p.Fill([](Vec2 q) { return P::Box(q, {0.47f, 0.68f}, {0.015f, 0.25f}); }, Shaded(ribbon, 1.4f));
+    // Bow.
+    for (float side : {-1.f, 1.f}) {
+        p.Fill([=](Vec2 q) { return P::Ellipse(q, {0.5f + side * 0.1f, 0.41f}, {0.1f, 0.055f}, side * 25.f); }, Shaded(ribbon, 0.55f));
+        p.Fill([=](Vec2 q) { return P::Ellipse(q, {0.5f + side * 0.1f, 0.41f}, {0.08f, 0.038f}, side * 25.f); }, ribbon);
+    }
+    p.Fill([](Vec2 q) { return P::Circle(q, {0.5f, 0.44f}, 0.04f); }, Shaded(ribbon, 0.8f));
+    for (int i = 0; i < level + 1; ++i) Star(p, {0.3f + 0.2f * i, 0.73f}, 0.06f, Color::FromBytes(255, 230, 120), Shaded(box, 0.4f));
+}
+
+void AddShopSprites(std::map<std::string, Sheet, std::less<>>& sheets) {
+    Sheet& shop = sheets["UI/shop_icons"];
+    // The gold offers grow from a few coins to a vault.
+    shop["gold_xs"] = {256, 256, 256.f, [](P& p) {
+        CoinStack(p, {0.36f, 0.72f}, 0.17f, 3);
+        Coin(p, {0.62f, 0.58f}, 0.2f);
+        Sparkle(p, {0.78f, 0.3f}, 0.08f);
+    }};
+    shop["gold_s"] = {256, 256, 256.f, [](P& p) {
+        CoinStack(p, {0.3f, 0.78f}, 0.16f, 5);
+        CoinStack(p, {0.62f, 0.82f}, 0.16f, 3);
+        Coin(p, {0.66f, 0.44f}, 0.17f);
+        Sparkle(p, {0.2f, 0.24f}, 0.08f);
+    }};
+    shop["gold_m"] = {256, 256, 256.f, [](P& p) { GoldPouch(p); Sparkle(p, {0.84f, 0.22f}, 0.08f); }};
+    shop["gold_l"] = {256, 256, 256.f, [](P& p) { GoldChest(p, false); Sparkle(p, {0.86f, 0.2f}, 0.08f); }};
+    shop["gold_xl"] = {256, 256, 256.f, [](P& p) {
+        GoldChest(p, true);
+        Sparkle(p, {0.14f, 0.18f}, 0.08f);
+        Sparkle(p, {0.86f, 0.24f}, 0.08f);
+    }};
+    shop["gold_xxl"] = {256, 256, 256.f, [](P& p) { GoldVault(p); }};
+    shop["pack1"] = {256, 256, 256.f, [](P& p) { PackBox(p, Color::FromBytes(70, 150, 240), Color::FromBytes(255, 210, 60), 0); }};
+    shop["pack2"] = {256, 256, 256.f, [](P& p) { PackBox(p, Color::FromBytes(150, 80, 220), Color::FromBytes(255, 120, 180), 1); }};
+    shop["pack3"] = {256, 256, 256.f, [](P& p) { PackBox(p, Color::FromBytes(240, 170, 30), Color::FromBytes(230, 50, 70), 2); }};
+}
+
+// ---- eggs in their panel -------------------------------------------------------
+
+void AddEggPanelSprites(std::map<std::string, Sheet, std::less<>>& sheets) {
+    for (int n = 1; n <= 6; ++n) {
+        Sheet& sheet = sheets[n <= 3 ? "UI/egg_sprite" : "UI/egg_sprite2"];
+        const std::string suffix = std::to_string(n);
+        sheet["egg_closed_" + suffix] = {320, 400, 320.f, [n](P& p) { MapEgg(p, n, false); }};
+        sheet["egg_open_base_" + suffix] = {320, 400, 320.f, [n](P& p) {
+            // The prize's light streams out of the broken shell.
+            const float H = p.aspectHeight();
+            const Vec2 mouth{0.5f, H * 0.6f};
+            for (int i = -2; i <= 2; ++i) {
+                const Vec2 a = mouth + Vec2{0.f, -0.75f}.Rotated(14.f * i - 4.f);
+                const Vec2 b = mouth + Vec2{0.f, -0.75f}.Rotated(14.f * i + 4.f);
+                p.Fill([=](Vec2 q) { return P::Polygon(q, {mouth, a, b}); }, [=](Vec2 q) {
+                    return Color::FromBytes(255, 248, 200, 0.75f * std::clamp(1.f - (q - mouth).Length() / 0.75f, 0.f, 1.f));
+                }, 0.02f);
+            }
+            p.Fill([=](Vec2 q) { return P::Ellipse(q, mouth, {0.3f, 0.1f}); }, Color::FromBytes(255, 240, 170, 0.9f), 0.06f);
+            MapEgg(p, n, true);
+        }};
+        sheet["egg_open_head_" + suffix] = {320, 400, 320.f, [n](P& p) { MapEgg(p, n, true, true); }};
+    }
+}
+
 // ---- the catalogue ----------------------------------------------------------
 
 std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
@@ -735,6 +993,21 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
             p.Fill([=](Vec2 q) { return P::Segment(q, mid + d * 0.22f, mid + d.Rotated(12.f) * 0.22f, 0.03f); }, Color{1, 1, 1, 0.95f});
         }
     }};
+    // A gold cup on a plinth: the leaderboard.
+    icons["ui_leaderboard"] = {128, 128, 128.f, [](P& p) {
+        const Color gold = Color::FromBytes(250, 190, 40);
+        auto cup = [](Vec2 q) {
+            const float bowl = std::max(P::Circle(q, {0.5f, 0.3f}, 0.27f), q.y - 0.52f);
+            return std::min(std::max(bowl, 0.14f - q.y), P::Box(q, {0.5f, 0.62f}, {0.05f, 0.1f}));
+        };
+        auto handles = [](Vec2 q) { return std::min(P::Ring(q, {0.24f, 0.3f}, 0.1f, 0.03f), P::Ring(q, {0.76f, 0.3f}, 0.1f, 0.03f)); };
+        p.Fill([=](Vec2 q) { return std::min(cup(q), handles(q)) - 0.03f; }, Color::FromBytes(120, 70, 10));
+        p.Fill(handles, Shaded(gold, 0.9f));
+        p.Fill(cup, [=](Vec2 q) { return Mix(Shaded(gold, 1.4f), Shaded(gold, 0.75f), std::clamp((q.x - 0.25f) / 0.5f, 0.f, 1.f)); });
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.8f}, {0.24f, 0.09f}, 0.03f); }, Color::FromBytes(70, 50, 110));
+        p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.78f}, {0.21f, 0.06f}, 0.02f); }, Color::FromBytes(120, 90, 180));
+        Star(p, {0.5f, 0.3f}, 0.11f, Color{1, 1, 1, 1}, Color::FromBytes(190, 120, 20));
+    }};
     icons["ui_score"] = {128, 128, 128.f, [=](P& p) { Star(p, {0.5f, 0.53f}, 0.46f, Color::FromBytes(255, 200, 40), Color::FromBytes(150, 90, 10)); }};
     icons["ui_timetrial"] = {128, 128, 128.f, [](P& p) {
         p.Fill([](Vec2 q) { return P::Box(q, {0.5f, 0.07f}, {0.1f, 0.05f}, 0.02f); }, Color::FromBytes(60, 60, 80));
@@ -839,6 +1112,12 @@ std::map<std::string, Sheet, std::less<>> BuildCatalogue() {
     sheets["Particles/gold"][""] = {64, 64, 128.f, [=](P& p) { Coin(p, mid, 0.46f); }};
     sheets["Particles/diamond"][""] = {64, 64, 128.f, [=](P& p) { Gem(p, {0.5f, 0.52f}, 0.46f); }};
     AddMapSprites(sheets);
+    AddShopSprites(sheets);
+    AddEggPanelSprites(sheets);
+    Sheet& roulette = sheets["UI/roulette"];
+    roulette["wheel"] = {512, 512, 512.f, [](P& p) { RouletteWheel(p); }};
+    roulette["hub"] = {128, 128, 128.f, [](P& p) { RouletteHub(p); }};
+    roulette["pointer"] = {128, 156, 128.f, [](P& p) { RoulettePointer(p); }};
     return sheets;
 }
 

@@ -307,8 +307,10 @@ void DesktopGameServicePlatform::UpdateLeaderboard(const std::string& code, std:
 }
 
 void DesktopGameServicePlatform::FetchLeaderboard(int top, std::function<void(Leaderboard)> cb) {
-    Request("GET", "/api/leaderboard/levels?top=" + std::to_string(top), "", true, [cb](const HttpResponse& response) {
+    Request("GET", "/api/leaderboard/levels?top=" + std::to_string(top), "", true,
+            [cb, me = AccountId()](const HttpResponse& response) {
         Leaderboard board;
+        board.myId = me;
         const json body = ParseObject(response.body);
         auto list = body.find("top");
         if (response.status != 200 || list == body.end() || !list->is_array()) {
@@ -330,8 +332,9 @@ void DesktopGameServicePlatform::FetchLeaderboard(int top, std::function<void(Le
 }
 
 void DesktopGameServicePlatform::ShowLeaderboard() {
-    // The desktop has no leaderboard screen of its own: the board goes to
-    // whoever listens, and to the log.
+    // The board screen opens now and fills in when the answer is polled in
+    // a later frame; the board also goes to whoever listens, and to the log.
+    if (boardScreen.open) boardScreen.open();
     std::weak_ptr<DesktopGameServicePlatform*> weak = alive_;
     FetchLeaderboard(10, [weak](Leaderboard board) {
         if (!board.ok) {
@@ -342,7 +345,9 @@ void DesktopGameServicePlatform::ShowLeaderboard() {
                              std::to_string(board.top[i].level));
         }
         auto self = weak.lock();
-        if (self && (*self)->onLeaderboard) (*self)->onLeaderboard(board);
+        if (!self) return;
+        if ((*self)->boardScreen.show) (*self)->boardScreen.show(board);
+        if ((*self)->onLeaderboard) (*self)->onLeaderboard(board);
     });
 }
 

@@ -55,6 +55,7 @@ public:
         std::string error;
         std::vector<LeaderboardEntry> top;
         std::optional<std::int64_t> myRank, myLevel;
+        std::string myId;  // the account that asked, to find it among the top
     };
     // What the server holds for this account right now.
     struct CloudSlot {
@@ -91,6 +92,13 @@ public:
     const std::string& lastError() const { return lastError_; }
     // Called with the board each time ShowLeaderboard's answer arrives.
     std::function<void(const Leaderboard&)> onLeaderboard;
+    // The screen ShowLeaderboard opens at once, while the board is fetched;
+    // it gets the board when it arrives. Unset: the board goes to the log.
+    struct BoardScreen {
+        std::function<void()> open;
+        std::function<void(const Leaderboard&)> show;
+    };
+    BoardScreen boardScreen;
 
     // Why a failed answer failed, in the player's words.
     static std::string Describe(const HttpResponse& response);

@@ -10,6 +10,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "ui/DialogKeys.h"
 #include "ui/ExitDialog.h"
+#include "ui/LeaderboardPanel.h"
 #include "ui/Navigation.h"
 #include "ui/TutorialController.h"
 #include "ui/ViewContext.h"
@@ -52,7 +53,8 @@ void MainScreenController::Start() {
     Bind(infiniteButton, [this] { GoTo(ScreenContext::INFINITE_SELECTOR); });
     Bind(menuButton, [this] { GoTo(ScreenContext::MENU); });
     Bind(rouletteButton, [this] { GoTo(ScreenContext::ROULETTE); });
-    // The style button and the leaderboard have nothing behind them on the desktop.
+    Bind(leaderboardButton, [this] { LeaderboardPanel::Open(engine()); });
+    // The style button has nothing behind it on the desktop.
     if (GlobalState::mainScreenContext) {
         const ScreenContext pending = *GlobalState::mainScreenContext;
         GlobalState::mainScreenContext.reset();

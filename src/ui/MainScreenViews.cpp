@@ -419,6 +419,9 @@ EggPanelController* EggPanelController::Show(engine::Engine& engine, const Egg& 
                    MyColors::LIGHT_TITLE)
         ->bold = true;
     panel->eggImage = ui::CreateImage(card, "Egg", ui::kTop, {0.f, -180.f}, {300.f, 360.f}, Color{});
+    panel->eggHead = ui::CreateImage(card, "EggHead", ui::kTop, {175.f, -150.f}, {270.f, 324.f}, Color{});
+    panel->eggHead->raycastTarget = false;
+    panel->eggHead->gameObject()->SetActive(false);
     panel->prizeListParent = ui::CreateRect(card, "Prizes", ui::kTop, {0.f, -600.f}, {820.f, 260.f});
     EggPanelController* self = panel;
     panel->closeButton = ui::CreateButton(card, "CloseButton", Text("collect"), ui::kBottom, {0.f, 60.f},
@@ -449,6 +452,13 @@ void EggPanelController::Start() {
         if (eggImage && engine::SpriteSheets::Has(EggSpriteProvider::PanelSheet(egg.color()),
                                                   "egg_open_base_" + EggSpriteProvider::Suffix(egg.color())))
             eggImage->sprite = EggSpriteProvider::GetOpenBaseSprite(egg.color());
+        if (eggHead && engine::SpriteSheets::Has(EggSpriteProvider::PanelSheet(egg.color()),
+                                                 "egg_open_head_" + EggSpriteProvider::Suffix(egg.color()))) {
+            eggHead->sprite = EggSpriteProvider::GetOpenHeadSprite(egg.color());
+            eggHead->preserveAspect = true;
+            eggHead->transform().localRotation = -40.f;
+            eggHead->gameObject()->SetActive(true);
+        }
         const auto& items = egg.GetContent();
         const float width = 240.f;
         float x = -(static_cast<float>(items.size()) - 1.f) * width * 0.5f;

@@ -162,6 +162,7 @@ public:
     engine::GameObject* prizeListParent = nullptr;
     engine::UIImage* background = nullptr;
     engine::UIImage* eggImage = nullptr;
+    engine::UIImage* eggHead = nullptr;  // the cap knocked off when it opens
     engine::UIButton* closeButton = nullptr;
     Egg egg;
     std::function<void()> cb;

@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "core/GlobalState.h"
 #include "meta/InventoryModel.h"
@@ -15,7 +16,9 @@
 #include "util/BehaviourExtensions.h"
 #include "util/EaseUtil.h"
 #include "core/LogUtil.h"
+#include "ui/RoulettePrizeCard.h"
 #include "ui/anim/AnimateAction.h"
+#include "util/UiBuilder.h"
 #include "util/WallClock.h"
 
 namespace morvessa {
@@ -57,6 +60,52 @@ void RouletteController::PayPrize(Prize prize) {
 
 float RouletteController::EndRotation(int section, float r, int direction) {
     return (r * 45.f + 45.f * static_cast<float>(section) + 720.f) * static_cast<float>(direction);
+}
+
+float RouletteController::SectionAngle(int section) { return 45.f * static_cast<float>(section) + 22.5f; }
+
+int RouletteController::SectionAt(float rotation) {
+    // The pointer reads the wheel at the opposite of its turn.
+    float at = std::fmod(-rotation, 360.f);
+    if (at < 0.f) at += 360.f;
+    return static_cast<int>(std::floor(at / 45.f)) % static_cast<int>(prizes.size());
+}
+
+engine::Transform* RouletteController::BuildWheel(engine::GameObject& parent, engine::Vec2 position, float diameter) {
+    namespace ui = UiBuilder;
+    const engine::Color plain{1.f, 1.f, 1.f, 1.f};
+    engine::GameObject* turning = ui::CreateRect(&parent, "Wheel", ui::kCenter, position, {diameter, diameter});
+    ui::CreateImage(turning, "Face", ui::kCenter, {}, {diameter, diameter}, plain, "UI/roulette", "wheel")
+        ->raycastTarget = false;
+    const float radius = diameter * 0.31f;
+    for (std::size_t i = 0; i < prizes.size(); ++i) {
+        const float angle = SectionAngle(static_cast<int>(i));
+        const engine::Vec2 at = engine::Vec2{0.f, radius}.Rotated(angle);
+        engine::GameObject* slot =
+            ui::CreateRect(turning, "Section" + std::to_string(i), ui::kCenter, at, {diameter * 0.2f, diameter * 0.2f});
+        // Each prize stands on its section's radius, head out.
+        slot->transform().localRotation = angle;
+        const Prize prize = prizes[i];
+        engine::UIImage* icon = ui::CreateImage(slot, "Icon", ui::kCenter, {0.f, diameter * 0.02f},
+                                                {diameter * 0.13f, diameter * 0.13f}, plain);
+        icon->sprite = RoulettePrizeCard::SpriteOf(prize);
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+        // Texts draw upright: the amount rides along under its prize.
+        engine::UIText* label = ui::CreateText(slot, "Amount", RoulettePrizeCard::TextOf(prize), diameter * 0.05f,
+                                               ui::kCenter, {0.f, -diameter * 0.07f}, {diameter * 0.2f, diameter * 0.07f});
+        label->bold = true;
+        if (prize == Prize::GOLD) goldX1 = label;
+        if (prize == Prize::GOLD_X2) goldX2 = label;
+    }
+    const float hub = diameter * 0.2f;
+    ui::CreateImage(&parent, "Hub", ui::kCenter, position, {hub, hub}, plain, "UI/roulette", "hub")->raycastTarget =
+        false;
+    ui::CreateImage(&parent, "Pointer", ui::kCenter, position + engine::Vec2{0.f, diameter * 0.5f},
+                    {diameter * 0.14f, diameter * 0.17f}, plain, "UI/roulette", "pointer")
+        ->raycastTarget = false;
+    wheel = &turning->transform();
+    return wheel;
 }
 
 RouletteController::Offer RouletteController::OfferFor(bool levelReached, bool hasServerTime, DateTime serverNowUtc,

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Installed.h"
+#include "engine/Math.h"
 #include "core/Enumerations.h"
 #include "util/DateTime.h"
 
@@ -113,6 +114,19 @@ public:
     // (r x 45 + 45 x section + 720) x dir: two full turns plus the section,
     // r in 0.3..0.95 keeping the pointer off the section's edges.
     static float EndRotation(int section, float r, int dir);
+
+    // Where a section sits on the wheel at rest: degrees counter-clockwise
+    // from the pointer at the top to the section's middle. Section i spans
+    // 45 x i .. 45 x (i + 1), so a clockwise turn of EndRotation brings it
+    // under the pointer.
+    static float SectionAngle(int section);
+    // The section under the pointer with the wheel turned `rotation` degrees.
+    static int SectionAt(float rotation);
+    // The wheel under `parent` at `position`, `diameter` across: the painted
+    // face with each section's prize on it (the gold amounts become goldX1
+    // and goldX2), the hub and the pointer, which stay still. Returns the
+    // turning part.
+    engine::Transform* BuildWheel(engine::GameObject& parent, engine::Vec2 position, float diameter);
 
     // What the main screen's roulette button does at its first frame.
     enum class Offer {

@@ -246,42 +246,6 @@ void FillImprovements(engine::GameObject* card) {
     card->AddComponent<engine::AudioSource>()->clip = "coin";
 }
 
-// Lights the section under the pointer as the wheel turns (the canvas draws
-// no rotation, so the turn shows as the light running round the ring).
-class RouletteWheelView : public engine::Component {
-public:
-    std::vector<engine::UIImage*> sectionImages;
-    std::vector<Color> colors;
-    engine::Transform* wheel = nullptr;
-    void Update() override {
-        if (!wheel || sectionImages.empty()) return;
-        const int n = static_cast<int>(sectionImages.size());
-        // Clockwise turns bring the later sections under the pointer.
-        const float turned = -wheel->localRotation / (360.f / static_cast<float>(n));
-        const int lit = ((static_cast<int>(std::floor(turned)) % n) + n) % n;
-        for (int i = 0; i < n; ++i) {
-            Color c = colors[static_cast<std::size_t>(i)];
-            if (i != lit) c = {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, 1.f};
-            sectionImages[static_cast<std::size_t>(i)]->color = c;
-        }
-    }
-};
-
-engine::SpriteRef RoulettePrizeSprite(RouletteController::Prize prize) {
-    using Prize = RouletteController::Prize;
-    switch (prize) {
-        case Prize::BOMB: return SpriteProvider::GetConsumableSprite(ConsumableType::BOMB);
-        case Prize::RAINBOW: return SpriteProvider::GetConsumableSprite(ConsumableType::RAINBOW);
-        case Prize::TIME:
-        case Prize::TIME_X2: return SpriteProvider::GetConsumableSprite(ConsumableType::STOP_TIME);
-        case Prize::AIM:
-        case Prize::AIM_X2: return SpriteProvider::GetConsumableSprite(ConsumableType::AIM);
-        case Prize::GOLD:
-        case Prize::GOLD_X2: return SpriteProvider::GetCurrencySprite(CurrencyType::GOLD);
-    }
-    return {};
-}
-
 RouletteViewController* AddRoulette(engine::GameObject* canvas, MainScreenController* main) {
     auto* view = AddView<RouletteViewController>(canvas, "RoulettePanel");
     view->mainController = main;
@@ -292,38 +256,8 @@ RouletteViewController* AddRoulette(engine::GameObject* canvas, MainScreenContro
         ui::CreateImage(panel, "Card", ui::kCenter, {0.f, -40.f}, {940.f, 1300.f}, kPanelColor)->gameObject();
     ui::CreateText(card, "Title", Text("roulette"), 90.f, ui::kTop, {0.f, -40.f}, {880.f, 130.f}, kTitleColor)->bold =
         true;
-    engine::GameObject* wheel = ui::CreateRect(card, "Wheel", ui::kCenter, {0.f, 60.f}, {700.f, 700.f});
-    ui::CreateImage(wheel, "Rim", ui::kCenter, {}, {700.f, 700.f}, Color{}, "player_sprites", "ball_blue")
-        ->raycastTarget = false;
-    auto* lights = card->AddComponent<RouletteWheelView>();
-    lights->wheel = &wheel->transform();
-    static const Color kSectionColors[] = {Color::FromBytes(214, 69, 65), Color::FromBytes(255, 166, 21),
-                                           Color::FromBytes(149, 207, 36), Color::FromBytes(61, 160, 222)};
     auto* roulette = panel->AddComponent<RouletteController>();
-    for (std::size_t i = 0; i < RouletteController::prizes.size(); ++i) {
-        // Section 0 under the pointer at the top, the others clockwise.
-        const float angle = static_cast<float>(i) * 45.f * 3.14159265f / 180.f;
-        const Vec2 at{255.f * std::sin(angle), 255.f * std::cos(angle)};
-        engine::UIImage* slot = ui::CreateImage(wheel, "Section" + std::to_string(i), ui::kCenter, at, {150.f, 150.f},
-                                                kSectionColors[i % 4]);
-        slot->raycastTarget = false;
-        lights->sectionImages.push_back(slot);
-        lights->colors.push_back(kSectionColors[i % 4]);
-        const RouletteController::Prize prize = RouletteController::prizes[i];
-        ui::CreateImage(slot->gameObject(), "Icon", ui::kCenter, {0.f, 12.f}, {90.f, 90.f}, Color{})->sprite =
-            RoulettePrizeSprite(prize);
-        engine::UIText* label = ui::CreateText(slot->gameObject(), "Amount", "", 36.f, ui::kBottom, {0.f, 4.f},
-                                               {150.f, 44.f});
-        label->bold = true;
-        using Prize = RouletteController::Prize;
-        if (prize == Prize::AIM_X2 || prize == Prize::TIME_X2) label->text = "x2";
-        if (prize == Prize::GOLD) roulette->goldX1 = label;
-        if (prize == Prize::GOLD_X2) roulette->goldX2 = label;
-    }
-    ui::CreateImage(card, "Pointer", ui::kCenter, {0.f, 60.f + 255.f + 110.f}, {70.f, 70.f}, Color{}, "player_sprites",
-                    "ball_yellow")
-        ->raycastTarget = false;
-    roulette->wheel = &wheel->transform();
+    roulette->BuildWheel(*card, {0.f, 30.f}, 700.f);
     roulette->adsActive = static_cast<bool>(RouletteController::showRewardedAd());
     roulette->spinButton = ui::CreateButton(card, "SpinButton", Text("spin"), ui::kBottom, {-200.f, 60.f},
                                             {360.f, 150.f}, nullptr, kGreen);
@@ -412,6 +346,12 @@ void BuildMainScene(engine::Scene& scene) {
         main->buyTalvenButton->gameObject()->AddComponent<BuyTalvenIcon>()->image = icon;
     }
     AddMissionButton(mainView, main);
+    main->leaderboardButton = ui::CreateButton(mainView, "LeaderboardButton", "", ui::kBottomLeft, {40.f, 330.f},
+                                               {170.f, 170.f}, nullptr, Color{0.f, 0.f, 0.f, 0.3f});
+    main->leaderboardButton->gameObject()->GetComponentInChildren<engine::UIText>(true)->gameObject()->SetActive(false);
+    ui::CreateImage(main->leaderboardButton->gameObject(), "Icon", ui::kCenter, {}, {140.f, 140.f}, Color{},
+                    "UI/ui_icons", "ui_leaderboard")
+        ->raycastTarget = false;
     main->menuButton = ui::CreateButton(mainView, "MenuButton", Text("settings"), ui::kBottomRight, {-40.f, 150.f},
                                         {440.f, 150.f}, nullptr, Color{0.4f, 0.45f, 0.55f, 1.f});
     // Off screen to the left until the day's spin is offered.

@@ -20,6 +20,7 @@
 #include "services/DesktopGameServicePlatform.h"
 #include "services/MyGameServices.h"
 #include "ui/GenericPanel.h"
+#include "ui/LeaderboardPanel.h"
 #include "ui/MenuPanel.h"
 #include "ui/Navigation.h"
 #include "ui/TextInputField.h"
@@ -107,8 +108,11 @@ SettingsCloudSection* SettingsCloudSection::Build(engine::GameObject& card, floa
                          {370.f, 90.f}, [section] { section->Claim(section->claimInput->value()); }, MyColors::OK);
 
     section->deleteButton = ui::CreateButton(box, "DeleteGameButton", Text("delete_game"), ui::kTop,
-                                             {0.f, -782.f}, {520.f, 80.f},
+                                             {-215.f, -782.f}, {410.f, 80.f},
                                              [controller] { controller->DeleteGame(); }, MyColors::DANGER);
+    engine::Engine* eng = &card.engine();
+    ui::CreateButton(box, "SettingsLeaderboardButton", Text("leaderboard"), ui::kTop, {215.f, -782.f}, {410.f, 80.f},
+                     [eng] { LeaderboardPanel::Open(*eng); });
 
     // Covers the section while the service works.
     engine::GameObject* loader = ui::CreateRect(box, "Loader", ui::kCenter, {}, {kWidth, kHeight});

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/SettingsStore.h"
 #include "meta/LivesTestSupport.h"
@@ -167,6 +168,45 @@ TEST_F(DesktopGameServicesTest, TheLeaderboardKeepsTheBestLevelFinished) {
     EXPECT_EQ(board.myRank, 1);
     ASSERT_EQ(board.top.size(), 1u);
     EXPECT_EQ(board.top[0].id, device.platform->AccountId());
+}
+
+// The board screen opens at the request; the board reaches it only
+// through Poll (the frame), never from the thread that fetched it.
+TEST_F(DesktopGameServicesTest, ShowLeaderboardOpensTheScreenAtOnceAndFillsItInAFrame) {
+    Device device(url(), Folder("a"));
+    ASSERT_EQ(device.SignIn(), std::nullopt);
+    device.platform->UpdateLeaderboard("levels_finished", 7);
+    livestest::PollUntil([&] { device.platform->Poll(); }, [&] { return device.platform->pending() == 0; });
+
+    using Board = DesktopGameServicePlatform::Leaderboard;
+    int opened = 0;
+    std::vector<Board> shown;
+    std::thread::id shownOn;
+    device.platform->boardScreen.open = [&] { ++opened; };
+    device.platform->boardScreen.show = [&](const Board& board) {
+        shown.push_back(board);
+        shownOn = std::this_thread::get_id();
+    };
+    device.platform->ShowLeaderboard();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(shown.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(shown.empty()) << "answers wait for the frame's poll";
+    ASSERT_TRUE(livestest::PollUntil([&] { device.platform->Poll(); }, [&] { return !shown.empty(); }));
+    EXPECT_EQ(shownOn, std::this_thread::get_id());
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_TRUE(shown[0].ok) << shown[0].error;
+    EXPECT_EQ(shown[0].myId, device.platform->AccountId());
+    ASSERT_EQ(shown[0].top.size(), 1u);
+    EXPECT_EQ(shown[0].top[0].level, 7);
+
+    // With the server gone the screen still opens and hears of the failure.
+    server.server->Stop();
+    device.platform->ShowLeaderboard();
+    EXPECT_EQ(opened, 2);
+    ASSERT_TRUE(livestest::PollUntil([&] { device.platform->Poll(); }, [&] { return shown.size() == 2; }));
+    EXPECT_FALSE(shown[1].ok);
+    EXPECT_FALSE(shown[1].error.empty());
 }
 
 TEST_F(DesktopGameServicesTest, AnAccountTheServerForgotIsMadeAnew) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -301,6 +302,66 @@ TEST_F(RouletteTest, SectionsAreDrawnFromTheEngineSourceAndLandOnTheirPrize) {
     ASSERT_TRUE(wheel->prizeWon.has_value());
     EXPECT_EQ(*wheel->prizeWon, RouletteController::prizes[section]);
     EXPECT_FLOAT_EQ(wheel->endRotation, RouletteController::EndRotation(section, r, -1));
+}
+
+// The built wheel turns clockwise all through the spin, slowing down, and
+// stops with the drawn section under the pointer, its prize on that section.
+TEST_F(RouletteTest, TheBuiltWheelTurnsOverTheSpinAndStopsOnTheDrawnSection) {
+    RegisterGameSprites();
+    for (int section = 0; section < 8; ++section) {
+        for (float r : {0.3f, 0.62f, 0.95f}) {
+            SCOPED_TRACE(testing::Message() << "section " << section << " r " << r);
+            root = Create("Roulette");
+            root->SetActive(false);
+            auto* roulette = root->AddComponent<RouletteController>();
+            roulette->adsActive = false;
+            engine::Transform* wheel = roulette->BuildWheel(*root, {}, 700.f);
+            ASSERT_EQ(roulette->wheel, wheel);
+            root->SetActive(true);
+            EXPECT_EQ(roulette->goldX1->text, "25");
+            EXPECT_EQ(roulette->goldX2->text, "50");
+
+            roulette->SpinTo(section, r);
+            std::vector<float> angles;
+            for (int frame = 0; frame < 3 * 60; ++frame) {
+                RunFrames(1);
+                angles.push_back(wheel->localRotation);
+            }
+            Seconds(0.2f);
+            EXPECT_FALSE(roulette->IsSpinning());
+            for (std::size_t i = 1; i < angles.size(); ++i) ASSERT_LE(angles[i], angles[i - 1]) << "frame " << i;
+            // Eased out: the first second covers more than the last one.
+            EXPECT_GT(angles[0] - angles[59], angles[119] - angles[179]);
+            EXPECT_LT(angles[59], -360.f);
+
+            const float end = wheel->localRotation;
+            EXPECT_FLOAT_EQ(end, RouletteController::EndRotation(section, r, -1));
+            EXPECT_EQ(RouletteController::SectionAt(end), section);
+            // The drawn section's slot, turned with the wheel, is the one at the top.
+            engine::Transform* slot = wheel->Find("Section" + std::to_string(section));
+            ASSERT_NE(slot, nullptr);
+            float fromTop = std::fmod(RouletteController::SectionAngle(section) + end, 360.f);
+            if (fromTop > 180.f) fromTop -= 360.f;
+            if (fromTop < -180.f) fromTop += 360.f;
+            EXPECT_LT(std::fabs(fromTop), 22.5f);
+            auto* icon = slot->Find("Icon")->gameObject().GetComponent<engine::UIImage>();
+            EXPECT_EQ(icon->sprite, RoulettePrizeCard::SpriteOf(RouletteController::prizes[section]));
+            root->Destroy();
+            RunFrames(1);
+        }
+    }
+}
+
+TEST(RouletteRulesTest, TheSectionUnderThePointerFollowsTheTurn) {
+    struct Case {
+        float rotation;
+        int section;
+    };
+    for (const Case& c : {Case{0.f, 0}, Case{-44.f, 0}, Case{-45.5f, 1}, Case{-742.5f, 0}, Case{-1057.f, 7},
+                          Case{44.f, 7}, Case{-360.f, 0}, Case{-200.f, 4}}) {
+        EXPECT_EQ(RouletteController::SectionAt(c.rotation), c.section) << c.rotation;
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(RouletteController::SectionAt(-RouletteController::SectionAngle(i)), i);
 }
 
 }  // namespace

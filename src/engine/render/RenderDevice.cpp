@@ -128,7 +128,8 @@ bool RenderDevice::Command::operator==(const Command& o) const {
     return kind == o.kind && texture == o.texture && SameColor(color, o.color) && hasSource == o.hasSource &&
            source.x == o.source.x && source.y == o.source.y && source.w == o.source.w && source.h == o.source.h &&
            dest.x == o.dest.x && dest.y == o.dest.y && dest.w == o.dest.w && dest.h == o.dest.h &&
-           angle == o.angle && flip == o.flip && firstVertex == o.firstVertex && vertexCount == o.vertexCount;
+           angle == o.angle && flip == o.flip && firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+           hasCenter == o.hasCenter && center.x == o.center.x && center.y == o.center.y;
 }
 
 bool RenderDevice::SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
@@ -206,8 +207,8 @@ void RenderDevice::Execute(const Command& cmd, const SDL_Vertex* vertices) {
             if (cmd.kind == Command::Kind::Copy)
                 SDL_RenderCopyF(renderer_, cmd.texture, cmd.hasSource ? &cmd.source : nullptr, &cmd.dest);
             else
-                SDL_RenderCopyExF(renderer_, cmd.texture, nullptr, &cmd.dest, cmd.angle, nullptr,
-                                  static_cast<SDL_RendererFlip>(cmd.flip));
+                SDL_RenderCopyExF(renderer_, cmd.texture, cmd.hasSource ? &cmd.source : nullptr, &cmd.dest, cmd.angle,
+                                  cmd.hasCenter ? &cmd.center : nullptr, static_cast<SDL_RendererFlip>(cmd.flip));
             break;
         case Command::Kind::Geometry:
             if (cmd.texture) {
@@ -288,6 +289,47 @@ void RenderDevice::DrawSpriteRegion(const SpriteRef& sprite, const Rect& source,
                   std::max(1, static_cast<int>(std::lround(source.h * ih)))};
     cmd.dest = {dest.x, dest.y, dest.w, dest.h};
     Submit(cmd);
+}
+
+void RenderDevice::DrawSpriteRegionTurned(const SpriteRef& sprite, const Rect& source, const Rect& dest,
+                                          float angleDegrees, Vec2 pivot, Color tint) {
+    if (!renderer_ || !sprite || tint.a <= 0.f || dest.w <= 0.f || dest.h <= 0.f) return;
+    SDL_Texture* tex = SpriteTexture(*sprite.image());
+    if (!tex) return;
+    float iw = static_cast<float>(sprite.width()), ih = static_cast<float>(sprite.height());
+    Command cmd;
+    cmd.kind = Command::Kind::CopyRotated;
+    cmd.texture = tex;
+    cmd.color = ToSdl(tint);
+    cmd.hasSource = true;
+    cmd.source = {static_cast<int>(std::lround(source.x * iw)), static_cast<int>(std::lround(source.y * ih)),
+                  std::max(1, static_cast<int>(std::lround(source.w * iw))),
+                  std::max(1, static_cast<int>(std::lround(source.h * ih)))};
+    cmd.dest = {dest.x, dest.y, dest.w, dest.h};
+    // SDL turns clockwise on screen; our angles are counter-clockwise.
+    cmd.angle = -angleDegrees;
+    cmd.hasCenter = true;
+    cmd.center = {pivot.x, pivot.y};
+    Submit(cmd);
+}
+
+void RenderDevice::FillRectTurned(const Rect& r, float angleDegrees, Vec2 pivot, Color color) {
+    if (!renderer_ || color.a <= 0.f) return;
+    // Screen y grows downwards: a counter-clockwise turn on screen is a
+    // clockwise one in these coordinates.
+    const float rad = angleDegrees * 3.14159265f / 180.f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const Vec2 origin{r.x + pivot.x, r.y + pivot.y};
+    auto corner = [&](float x, float y) {
+        const float dx = x - origin.x, dy = y - origin.y;
+        SDL_Vertex v{};
+        v.position = {origin.x + dx * c + dy * s, origin.y - dx * s + dy * c};
+        v.color = ToSdl(color);
+        return v;
+    };
+    const SDL_Vertex a = corner(r.x, r.y), b = corner(r.x + r.w, r.y), d = corner(r.x + r.w, r.y + r.h),
+                     e = corner(r.x, r.y + r.h);
+    DrawTriangles({a, b, d, a, d, e});
 }
 
 void RenderDevice::DrawTriangles(const std::vector<SDL_Vertex>& vertices, const SpriteRef* sprite) {

@@ -70,6 +70,12 @@ public:
                     bool flipY = false);
     // Part of a sprite: `source` in 0..1 of the image (x, y from the top-left).
     void DrawSpriteRegion(const SpriteRef& sprite, const Rect& source, const Rect& dest, Color tint);
+    // The same turned `angleDegrees` counter-clockwise on screen about
+    // `pivot` (pixels from the top-left corner of `dest`).
+    void DrawSpriteRegionTurned(const SpriteRef& sprite, const Rect& source, const Rect& dest, float angleDegrees,
+                                Vec2 pivot, Color tint);
+    // A solid rectangle turned about `pivot` (as above).
+    void FillRectTurned(const Rect& screen, float angleDegrees, Vec2 pivot, Color color);
     // Triangles with per-vertex colors, optionally textured with a sprite.
     void DrawTriangles(const std::vector<SDL_Vertex>& vertices, const SpriteRef* sprite = nullptr);
     // Text at `topLeft` (pixels). Returns its size.
@@ -99,6 +105,8 @@ private:
         SDL_FRect dest{0.f, 0.f, 0.f, 0.f};
         double angle = 0.0;
         int flip = SDL_FLIP_NONE;
+        bool hasCenter = false;
+        SDL_FPoint center{0.f, 0.f};  // the turn's centre, from dest's corner
         std::uint32_t firstVertex = 0, vertexCount = 0;
         bool operator==(const Command& o) const;
     };

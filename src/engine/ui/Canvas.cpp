@@ -27,7 +27,20 @@ Rect Intersect(const Rect& a, const Rect& b) {
     float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
+// Screen y grows downwards: a counter-clockwise turn on screen.
+Vec2 TurnOnScreen(Vec2 v, float degrees) {
+    const float rad = degrees * 3.14159265f / 180.f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    return {v.x * c + v.y * s, -v.x * s + v.y * c};
+}
+
+Vec2 PivotOnScreen(const RectTransform& rt) {
+    const Rect r = rt.screenRect();
+    return {r.x + r.w * rt.pivot.x, r.y + r.h * (1.f - rt.pivot.y)};
+}
 }  // namespace
+
+Vec2 Canvas::NodeState::Turn(Vec2 p) const { return TurnOnScreen(p, turnDegrees) + turnOffset; }
 
 void Canvas::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
@@ -135,6 +148,14 @@ void Canvas::VisitNode(GameObject& node, NodeState state, const std::function<vo
             state.interactable = state.interactable && group->interactable;
         }
     }
+    // A turned node turns about its pivot, its children with it.
+    if (const float degrees = node.transform().localRotation; degrees != 0.f) {
+        if (RectTransform* rt = node.GetComponent<RectTransform>()) {
+            const Vec2 pivot = PivotOnScreen(*rt);
+            state.turnOffset = state.Turn(pivot - TurnOnScreen(pivot, degrees));
+            state.turnDegrees += degrees;
+        }
+    }
     for (UIElement* e : node.GetComponents<UIElement>()) {
         if (e->enabled()) visit(*e, state);
     }
@@ -162,7 +183,17 @@ void Canvas::Draw(RenderDevice& device, const Rect& viewport) {
             device.SetClip(currentClip ? Intersect(*currentClip, viewport) : viewport);
         }
         Vec2 scale = e.transform().lossyScale();
-        UIDrawContext ctx{device, *this, rt->screenRect(), state.alpha, scale_ * std::fabs(scale.y)};
+        UIDrawContext ctx{device, *this, rt->screenRect(), state.alpha, scale_ * std::fabs(scale.y), 0.f, {}};
+        if (state.turned()) {
+            // The element's pivot goes where the turns above take it; the
+            // element turns about it by their sum.
+            const Vec2 pivot = PivotOnScreen(*rt);
+            const Vec2 moved = state.Turn(pivot);
+            ctx.screenRect.x += moved.x - pivot.x;
+            ctx.screenRect.y += moved.y - pivot.y;
+            ctx.pivot = pivot - Vec2{rt->screenRect().x, rt->screenRect().y};
+            ctx.angle = std::fmod(state.turnDegrees, 360.f);
+        }
         Component::Guarded(e, "DrawUI", [&] { e.DrawUI(ctx); });
     });
     device.SetClip(std::nullopt);

@@ -51,6 +51,13 @@ public:
         bool blocksRaycasts = true;
         bool interactable = true;
         std::optional<Rect> clip;  // screen rectangle children are clipped to
+        // The turns of this node and the nodes above it (their transforms'
+        // rotation about their pivots), as one map of screen points:
+        // p -> turn(p) + turnOffset, turning counter-clockwise on screen.
+        float turnDegrees = 0.f;
+        Vec2 turnOffset;
+        bool turned() const { return turnDegrees != 0.f || turnOffset.x != 0.f || turnOffset.y != 0.f; }
+        Vec2 Turn(Vec2 screenPoint) const;
     };
     // Visits every active UI element in drawing order with the state above it.
     void VisitElements(const std::function<void(UIElement&, const NodeState&)>& visit);

@@ -15,6 +15,10 @@ struct UIDrawContext {
     Rect screenRect;   // the element's rectangle on screen
     float alpha = 1.f; // CanvasGroup alpha from above
     float scale = 1.f; // screen pixels per canvas unit (times the element's scale)
+    // Counter-clockwise turn on screen about `pivot` (pixels from the top-left
+    // corner of screenRect); elements that cannot turn draw upright, moved.
+    float angle = 0.f;
+    Vec2 pivot;
 };
 
 // Base of drawn UI elements (images, texts). Gives the object a RectTransform.

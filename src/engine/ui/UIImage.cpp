@@ -34,7 +34,13 @@ void UIImage::DrawUI(const UIDrawContext& ctx) {
             src.h = fill;
         }
     }
-    if (sprite) {
+    if (ctx.angle != 0.f) {
+        // The pivot stays where it was in the element's rectangle, however
+        // the aspect or the fill cut it.
+        const Vec2 pivot{ctx.screenRect.x + ctx.pivot.x - r.x, ctx.screenRect.y + ctx.pivot.y - r.y};
+        if (sprite) ctx.device.DrawSpriteRegionTurned(sprite, src, r, ctx.angle, pivot, c);
+        else ctx.device.FillRectTurned(r, ctx.angle, pivot, c);
+    } else if (sprite) {
         ctx.device.DrawSpriteRegion(sprite, src, r, c);
     } else {
         ctx.device.FillRect(r, c);
