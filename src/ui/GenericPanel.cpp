@@ -26,6 +26,7 @@
 #include "ui/anim/PanelAnimations.h"
 #include "util/BehaviourExtensions.h"
 #include "util/UiBuilder.h"
+#include "ui/UiText.h"
 
 namespace morvessa {
 
@@ -33,8 +34,6 @@ namespace ui = UiBuilder;
 using engine::Color;
 
 namespace {
-
-std::string Text(const std::string& key) { return LocalizationManager::GetLocalizedValue(key); }
 
 template <class T>
 T* Part(engine::Transform& root, const char* path) {

@@ -19,6 +19,7 @@
 #include "ui/GenericPanel.h"
 #include "ui/PrizePanelWidgets.h"
 #include "util/UiBuilder.h"
+#include "ui/UiText.h"
 
 namespace morvessa {
 
@@ -26,8 +27,6 @@ namespace {
 
 namespace ui = UiBuilder;
 using engine::Color;
-
-std::string Text(const std::string& key) { return LocalizationManager::GetLocalizedValue(key); }
 
 std::string Format(std::string text, const std::string& value) {
     if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);

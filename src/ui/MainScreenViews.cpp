@@ -38,6 +38,7 @@
 #include "util/BehaviourExtensions.h"
 #include "util/EaseUtil.h"
 #include "util/UiBuilder.h"
+#include "ui/UiText.h"
 
 namespace morvessa {
 
@@ -49,8 +50,6 @@ namespace {
 constexpr engine::Vec2 kLeftMid{0.f, 0.5f};
 constexpr engine::Vec2 kRightMid{1.f, 0.5f};
 constexpr Color kOrange{1.f, 0.651f, 0.082f, 1.f};
-
-std::string Text(const std::string& key) { return LocalizationManager::GetLocalizedValue(key); }
 
 void Bind(engine::UIButton* button, engine::Component* owner, std::function<void()> action) {
     if (button) button->onClick.Add(std::move(action), owner);

@@ -26,6 +26,7 @@
 #include "ui/Navigation.h"
 #include "ui/anim/AnimateActionUI.h"
 #include "util/UiBuilder.h"
+#include "ui/UiText.h"
 
 namespace morvessa {
 
@@ -34,8 +35,6 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 namespace ui = UiBuilder;
-
-std::string Text(const std::string& key) { return LocalizationManager::GetLocalizedValue(key); }
 
 std::string WorldName(WorldID world) { return Text("world_" + std::to_string(static_cast<int>(world) + 1)); }
 

@@ -32,6 +32,7 @@
 #include "util/BehaviourExtensions.h"
 #include "util/MyUtils.h"
 #include "util/UiBuilder.h"
+#include "ui/UiText.h"
 
 namespace morvessa {
 
@@ -39,8 +40,6 @@ namespace ui = UiBuilder;
 using engine::Color;
 
 namespace {
-
-std::string Text(const std::string& key) { return LocalizationManager::GetLocalizedValue(key); }
 
 std::optional<SettingType> DeviceSetting(ToggleSetting setting) {
     switch (setting) {

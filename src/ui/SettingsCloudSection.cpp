@@ -27,6 +27,7 @@
 #include "ui/TransferCodeDisplay.h"
 #include "ui/UiDecorations.h"
 #include "util/UiBuilder.h"
+#include "ui/UiText.h"
 
 namespace morvessa {
 
@@ -34,8 +35,6 @@ namespace ui = UiBuilder;
 using engine::Color;
 
 namespace {
-
-std::string Text(const std::string& key) { return LocalizationManager::GetLocalizedValue(key); }
 
 std::string WithArgument(std::string text, const std::string& value) {
     if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);

@@ -25,6 +25,7 @@
 #include "ui/UiDecorations.h"
 #include "util/BehaviourExtensions.h"
 #include "util/UiBuilder.h"
+#include "ui/UiText.h"
 
 namespace morvessa {
 
@@ -37,8 +38,6 @@ constexpr float kWidth = 880.f;
 constexpr engine::Vec2 kLeftMid{0.f, 0.5f};
 constexpr Color kCardColor{0.f, 0.f, 0.f, 0.28f};
 constexpr Color kGoldColor{1.f, 0.651f, 0.082f, 1.f};
-
-std::string Text(const std::string& key) { return LocalizationManager::GetLocalizedValue(key); }
 
 engine::GameObject* Column(engine::GameObject* parent, const std::string& name, float spacing) {
     engine::GameObject* column = ui::CreateRect(parent, name, ui::kTop, {}, {kWidth, 10.f});
