@@ -17,6 +17,9 @@
 #include "app/LevelsReportRunner.h"
 #include "app/SimRunner.h"
 #include "engine/platform/WindowControl.h"
+#include "engine/render/Fonts.h"
+
+#include <SDL_ttf.h>
 #include "meta/HabilityProvider.h"
 #include "meta/LevelModel.h"
 #include "play/level/Levels.h"
@@ -126,6 +129,28 @@ struct Painter {
         for (int i = 0; i <= steps; ++i)
             Dot(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, c);
     }
+    // One line of text with its top left at (x, y), or its top right when
+    // `alignRight`; nothing when the font cannot be opened.
+    void Text(int x, int y, const std::string& text, Rgb c, int size = 12, bool bold = false, bool alignRight = false) {
+        TTF_Font* font = fonts.Get(size, bold);
+        if (!font || text.empty()) return;
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c[0], c[1], c[2], 255});
+        if (!glyphs) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(glyphs);
+        if (!rgba) return;
+        if (alignRight) x -= rgba->w;
+        for (int row = 0; row < rgba->h; ++row)
+            for (int col = 0; col < rgba->w; ++col) {
+                const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch + col * 4;
+                const int px = x + col, py = y + row;
+                if (src[3] == 0 || px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+                std::uint8_t* dst = &image.pixels[(static_cast<std::size_t>(py) * image.width + px) * 4];
+                for (int k = 0; k < 3; ++k) dst[k] = static_cast<std::uint8_t>((src[k] * src[3] + dst[k] * (255 - src[3])) / 255);
+            }
+        SDL_FreeSurface(rgba);
+    }
+    engine::Fonts fonts;
 };
 
 }  // namespace
@@ -274,23 +299,37 @@ bool WriteDifficultyPlot(const std::vector<LevelsReportRow>& rows, const std::fi
         if (r.level > 0) story.push_back(&r);
     if (story.empty()) return false;
     const std::int32_t first = story.front()->level, last = story.back()->level;
-    constexpr int kStep = 10, kMargin = 30, kHeight = 400;
-    const int width = 2 * kMargin + kStep * (last - first + 1);
-    Painter p(width, kHeight + 2 * kMargin);
-    auto x = [&](std::int32_t level) { return kMargin + kStep * (level - first) + kStep / 2; };
-    auto y = [&](double rate) { return kMargin + static_cast<int>(std::lround((1.0 - rate) * kHeight)); };
+    constexpr int kStep = 10, kLeft = 56, kRight = 20, kTop = 56, kBottom = 44, kHeight = 400;
+    const int width = kLeft + kRight + kStep * (last - first + 1);
+    Painter p(width, kTop + kHeight + kBottom);
+    auto x = [&](std::int32_t level) { return kLeft + kStep * (level - first) + kStep / 2; };
+    auto y = [&](double rate) { return kTop + static_cast<int>(std::lround((1.0 - rate) * kHeight)); };
+    const Painter::Rgb ink{60, 60, 60}, faint{235, 235, 235}, rule{180, 180, 180};
 
     for (std::int32_t level = first; level <= last; ++level) {
         const auto [low, high] = TargetBand(level);
         p.Rect(x(level) - kStep / 2, y(high), x(level) + kStep / 2 - 1, y(low), {205, 238, 205});
     }
-    for (int tenth = 0; tenth <= 10; ++tenth)
-        p.Line(kMargin, y(tenth / 10.0), width - kMargin, y(tenth / 10.0), tenth % 5 ? Painter::Rgb{235, 235, 235}
-                                                                                   : Painter::Rgb{180, 180, 180});
+    // Wins of 10 up the side, every tenth level along the bottom.
+    for (int tenth = 0; tenth <= 10; ++tenth) {
+        p.Line(kLeft, y(tenth / 10.0), width - kRight, y(tenth / 10.0), tenth % 5 ? faint : rule);
+        if (tenth % 2 == 0) p.Text(kLeft - 8, y(tenth / 10.0) - 7, std::to_string(tenth) + "/10", ink, 11, false, true);
+    }
+    for (std::int32_t level = first; level <= last; ++level)
+        if (level == first || level % 10 == 0) {
+            p.Line(x(level), kTop + kHeight, x(level), kTop + kHeight + 4, ink);
+            const std::string label = std::to_string(level);
+            p.Text(x(level) - 3 * static_cast<int>(label.size()), kTop + kHeight + 6, label, ink, 11);
+        }
+    p.Text(width / 2 - 20, kTop + kHeight + 24, "level", ink, 12);
+    // Each world's name over its first level, a rule where it begins.
     std::string world;
     for (const LevelsReportRow* r : story) {
-        if (r->world != world && r->level != first)
-            p.Rect(x(r->level) - kStep / 2, kMargin, x(r->level) - kStep / 2, kMargin + kHeight, {90, 90, 90});
+        if (r->world != world) {
+            if (r->level != first)
+                p.Rect(x(r->level) - kStep / 2, kTop, x(r->level) - kStep / 2, kTop + kHeight, {90, 90, 90});
+            p.Text(x(r->level) - kStep / 2 + 3, kTop - 16, r->world, ink, 10);
+        }
         world = r->world;
     }
     const Painter::Rgb colors[] = {{30, 80, 200}, {230, 120, 20}};
@@ -303,6 +342,16 @@ bool WriteDifficultyPlot(const std::vector<LevelsReportRow>& rows, const std::fi
             previous = r;
         }
     }
+    // Title and key.
+    p.Text(kLeft, 8, "Wins of 10 per level", ink, 14, true);
+    int keyX = kLeft + 190;
+    for (std::size_t b = 0; b < std::size(kBots); ++b) {
+        p.Rect(keyX, 14, keyX + 14, 18, colors[b]);
+        p.Text(keyX + 20, 9, std::string(kBots[b]) + " bot", ink, 12);
+        keyX += 110;
+    }
+    p.Rect(keyX, 11, keyX + 14, 21, {205, 238, 205});
+    p.Text(keyX + 20, 9, "casual target", ink, 12);
     return engine::WindowControl::WritePng(p.image, png.string());
 }
 
