@@ -247,7 +247,7 @@ bool RenderDevice::Keep(std::size_t count) {
     if (!kept_ || keptW_ != width_ || keptH_ != height_) {
         DropKept();
         // In the screen's own format the copy is exact.
-        const Uint32 format = surface_ ? surface_->format->format : SDL_PIXELFORMAT_ARGB8888;
+        const Uint32 format = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
         kept_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (!kept_) return false;
         SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
