@@ -2,6 +2,8 @@
 # CPU of the game in a real window against Frozen Bubble, a 2D game of the
 # same kind, under one virtual X server: the main screen against its menu,
 # a level against one of its levels, each left alone for the same time.
+# Level 1 on a first visit shows the aiming tutorial, whose hand keeps
+# moving; level 2 is a level where nothing moves until the player shoots.
 # Prints each one's share of a core and the ratio; the goal is <= 1.5.
 #
 #   bench/window-cpu.sh [path/to/morvessa] [seconds]   (default build/morvessa, 20)
@@ -73,7 +75,9 @@ main=$(measure "$GAME" --scene main --data-dir "$data" --seed 1)
 menu=$(measure "$FB" --no-fullscreen)
 level=$(measure "$GAME" --scene player1 --level 1 --data-dir "$data" --seed 1)
 play=$(measure "$FB" --no-fullscreen --level 1 --no-time-limit)
+still=$(measure "$GAME" --scene player1 --level 2 --data-dir "$data" --seed 1)
 
 echo "CPU of one core over ${SECONDS_EACH} s each, left alone, same X server"
 report "main screen" "$main" "$menu"
 report "level" "$level" "$play"
+report "still level" "$still" "$play"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -109,6 +110,106 @@ TEST_F(RenderPresentTest, DrawingOutsideAFrameMakesTheNextFrameDrawAgain) {
     ASSERT_TRUE(Near(renderer->device().ReadPixel(x, y), Color{1.f, 1.f, 1.f, 1.f}));
     EXPECT_EQ(PresentsOfNextFrame(), 1);
     EXPECT_TRUE(Near(renderer->device().ReadPixel(x, y), red));
+}
+
+TEST_F(RenderPresentTest, MovesTooSmallToSeeWaitUntilTheyAddUp) {
+    Camera* camera = Camera::main(*engine);
+    const float unitsPerPixel = 1.f / (camera->WorldToScreen({1.f, 0.f}).x - camera->WorldToScreen({0.f, 0.f}).x);
+    // 0.04 px a frame: the picture catches up every third frame, once the
+    // creep since the last picture passes a tenth of a pixel.
+    std::vector<std::int64_t> presents;
+    for (int frame = 1; frame <= 6; ++frame) {
+        ball->transform().localPosition = {0.04f * unitsPerPixel * static_cast<float>(frame), 0.f};
+        presents.push_back(PresentsOfNextFrame());
+    }
+    EXPECT_EQ(presents, (std::vector<std::int64_t>{0, 0, 1, 0, 0, 1}));
+    // A turn counts by how far it carries the corners: a thousandth of a
+    // degree is nothing, a degree is well over a pixel.
+    ball->transform().localRotation = 10.f;
+    EXPECT_EQ(PresentsOfNextFrame(), 1);
+    ball->transform().localRotation = 10.001f;
+    EXPECT_EQ(PresentsOfNextFrame(), 0);
+    ball->transform().localRotation = 11.f;
+    EXPECT_EQ(PresentsOfNextFrame(), 1);
+}
+
+// A still board of sprites under one that moves: the board's picture is kept
+// and each frame starts from it, and what ends up on screen is what drawing
+// everything afresh gives.
+class RenderKeptPictureTest : public ::testing::Test {
+protected:
+    struct Board {
+        std::unique_ptr<Engine> engine;
+        Renderer* renderer = nullptr;
+        std::vector<GameObject*> still;
+        GameObject* mover = nullptr;
+    };
+
+    static Board MakeBoard() {
+        Board b;
+        b.engine = std::make_unique<Engine>(EngineConfig{});
+        // Wider than the board: the world is drawn clipped, between bars.
+        RendererConfig config;
+        config.width = 720;
+        config.height = 960;
+        b.renderer = b.engine->AddSystem(std::make_unique<Renderer>(config));
+        Scene& scene = b.engine->scenes().activeScene();
+        scene.CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::FromBytes(10, 20, 40);
+        SpriteSheets::Register("kept_test", "disc", {48, 48, 48.f, [](SpritePainter& p) {
+                                   p.Fill([](Vec2 q) { return SpritePainter::Circle(q, {0.5f, 0.5f}, 0.45f); },
+                                          Color::FromBytes(40, 200, 90, 0.8f));
+                               }});
+        const SpriteRef disc = SpriteSheets::Get("kept_test", "disc");
+        for (int i = 0; i < 12; ++i) {
+            GameObject* o = scene.CreateObject("Still");
+            o->AddComponent<SpriteRenderer>(disc)->size = {1.1f, 1.1f};
+            o->transform().localPosition = {-3.f + 0.55f * static_cast<float>(i), -2.f + 0.3f * static_cast<float>(i % 4)};
+            o->transform().localRotation = 17.f * static_cast<float>(i);
+            b.still.push_back(o);
+        }
+        b.mover = scene.CreateObject("Mover");
+        auto* sprite = b.mover->AddComponent<SpriteRenderer>(disc);
+        sprite->size = {1.5f, 1.5f};
+        sprite->color = Color{1.f, 0.5f, 0.5f, 0.9f};
+        sprite->sortingOrder = 5;
+        return b;
+    }
+
+    // Runs one frame of a fresh board in `b`'s state and returns its pixels.
+    static std::vector<std::uint8_t> FreshPicture(const Board& b) {
+        Board fresh = MakeBoard();
+        for (std::size_t i = 0; i < b.still.size(); ++i)
+            fresh.still[i]->transform().localPosition = b.still[i]->transform().localPosition;
+        fresh.mover->transform().localPosition = b.mover->transform().localPosition;
+        fresh.engine->RunFrame();
+        return fresh.renderer->device().ReadPixels();
+    }
+};
+
+TEST_F(RenderKeptPictureTest, FramesStartingFromTheKeptPictureMatchAFreshDrawing) {
+    Board b = MakeBoard();
+    ASSERT_TRUE(b.renderer->ok()) << b.renderer->device().error();
+    // The mover crosses the left edge of the world's clip into the bar.
+    const float left = Camera::main(*b.engine)->ScreenToWorld({b.renderer->viewport().x, 480.f}).x;
+    for (int frame = 0; frame < 6; ++frame) {
+        b.mover->transform().localPosition = {left + 0.6f - 0.2f * static_cast<float>(frame), 1.f};
+        const std::int64_t before = b.renderer->framesPresented();
+        b.engine->RunFrame();
+        EXPECT_EQ(b.renderer->framesPresented() - before, 1) << "frame " << frame;
+    }
+    EXPECT_GT(b.renderer->device().keptCallCount(), 12u);
+    EXPECT_EQ(b.renderer->device().ReadPixels(), FreshPicture(b));
+
+    // A change inside the kept part: drawn right, and the picture kept again.
+    b.still[3]->transform().localPosition += Vec2{0.5f, 0.5f};
+    b.engine->RunFrame();
+    EXPECT_EQ(b.renderer->device().ReadPixels(), FreshPicture(b));
+    b.mover->transform().localPosition += Vec2{0.3f, 0.f};
+    b.engine->RunFrame();
+    b.mover->transform().localPosition += Vec2{0.3f, 0.f};
+    b.engine->RunFrame();
+    EXPECT_GT(b.renderer->device().keptCallCount(), 12u);
+    EXPECT_EQ(b.renderer->device().ReadPixels(), FreshPicture(b));
 }
 
 }  // namespace

@@ -4,13 +4,21 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace engine {
 
 namespace {
 
 constexpr size_t kMaxCachedTexts = 768;
+// A shift of a tenth of a pixel cannot be seen; it waits until it adds up.
+constexpr float kUnseenShift = 0.1f;
+// Fewer calls than this before the first change are cheaper drawn again
+// than kept.
+constexpr std::size_t kMinKeptCalls = 8;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -64,6 +72,12 @@ RenderDevice::RenderDevice(RenderDeviceConfig config) {
 }
 
 int RenderDevice::OnWindowEvent(void* self, SDL_Event* event) {
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        auto* device = static_cast<RenderDevice*>(self);
+        device->keptLost_ = true;
+        device->Invalidate();
+        return 0;
+    }
     if (event->type != SDL_WINDOWEVENT) return 0;
     switch (event->window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
@@ -94,6 +108,15 @@ void RenderDevice::DropTextures() {
     textLru_.clear();
     drawn_.clear();
     stale_ = true;
+    DropKept();
+}
+
+void RenderDevice::DropKept() {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptW_ = keptH_ = 0;
+    keptCommands_.clear();
+    keptVertices_.clear();
 }
 
 void RenderDevice::RefreshSize() {
@@ -124,24 +147,36 @@ void RenderDevice::Present() {
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
-bool RenderDevice::Command::operator==(const Command& o) const {
-    return kind == o.kind && texture == o.texture && SameColor(color, o.color) && hasSource == o.hasSource &&
-           source.x == o.source.x && source.y == o.source.y && source.w == o.source.w && source.h == o.source.h &&
-           dest.x == o.dest.x && dest.y == o.dest.y && dest.w == o.dest.w && dest.h == o.dest.h &&
-           angle == o.angle && flip == o.flip && firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
-           hasCenter == o.hasCenter && center.x == o.center.x && center.y == o.center.y;
-}
-
-bool RenderDevice::SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const SDL_Vertex& u = a[i];
-        const SDL_Vertex& v = b[i];
-        if (u.position.x != v.position.x || u.position.y != v.position.y || !SameColor(u.color, v.color) ||
+bool RenderDevice::LooksSame(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv) {
+    const auto near = [](float u, float v) { return std::abs(u - v) <= kUnseenShift; };
+    if (a.kind != b.kind || a.texture != b.texture || !SameColor(a.color, b.color) || a.hasSource != b.hasSource ||
+        a.source.x != b.source.x || a.source.y != b.source.y || a.source.w != b.source.w ||
+        a.source.h != b.source.h || a.flip != b.flip || a.vertexCount != b.vertexCount ||
+        a.hasCenter != b.hasCenter || !near(a.center.x, b.center.x) || !near(a.center.y, b.center.y))
+        return false;
+    if (!near(a.dest.x, b.dest.x) || !near(a.dest.y, b.dest.y) || !near(a.dest.w, b.dest.w) ||
+        !near(a.dest.h, b.dest.h))
+        return false;
+    // A turn moves the corners by the angle times their distance from the centre.
+    const double reach = 0.5 * std::hypot(static_cast<double>(a.dest.w), static_cast<double>(a.dest.h));
+    if (std::abs(a.angle - b.angle) * (std::numbers::pi / 180.0) * reach > kUnseenShift) return false;
+    for (std::uint32_t i = 0; i < a.vertexCount; ++i) {
+        const SDL_Vertex& u = av[a.firstVertex + i];
+        const SDL_Vertex& v = bv[b.firstVertex + i];
+        if (!near(u.position.x, v.position.x) || !near(u.position.y, v.position.y) || !SameColor(u.color, v.color) ||
             u.tex_coord.x != v.tex_coord.x || u.tex_coord.y != v.tex_coord.y)
             return false;
     }
     return true;
+}
+
+std::size_t RenderDevice::FirstVisibleChange(const std::vector<Command>& a, const std::vector<SDL_Vertex>& av,
+                                             const std::vector<Command>& b, const std::vector<SDL_Vertex>& bv,
+                                             std::size_t limit) {
+    const std::size_t n = std::min({a.size(), b.size(), limit});
+    std::size_t i = 0;
+    while (i < n && LooksSame(a[i], av.data(), b[i], bv.data())) ++i;
+    return i;
 }
 
 void RenderDevice::TrimTextCache(std::size_t keep) {
@@ -150,6 +185,8 @@ void RenderDevice::TrimTextCache(std::size_t keep) {
         if (old != textCache_.end()) {
             SDL_DestroyTexture(old->second.texture);
             textCache_.erase(old);
+            // A texture made later may take the freed one's address.
+            DropKept();
         }
         textLru_.pop_back();
         stale_ = true;
@@ -166,12 +203,81 @@ void RenderDevice::BeginFrame() {
 bool RenderDevice::EndFrame(bool force) {
     recording_ = false;
     if (!renderer_) return false;
-    if (!force && !stale_ && commands_ == drawn_ && SameVertices(vertices_, drawnVertices_)) return false;
+    // Compared with the frame last drawn, not the last one written down, so
+    // moves too small to see add up until they show.
+    const std::size_t unchanged =
+        FirstVisibleChange(commands_, vertices_, drawn_, drawnVertices_, std::numeric_limits<std::size_t>::max());
+    const bool same = unchanged == commands_.size() && unchanged == drawn_.size();
+    if (!force && !stale_ && same) return false;
     stale_ = false;
-    for (const Command& cmd : commands_) Execute(cmd, vertices_.data() + cmd.firstVertex);
+    DrawRecorded(unchanged);
     commands_.swap(drawn_);
     vertices_.swap(drawnVertices_);
     return true;
+}
+
+void RenderDevice::DrawRecorded(std::size_t unchanged) {
+    if (keptLost_ || keptW_ != width_ || keptH_ != height_) DropKept();
+    keptLost_ = false;
+    const std::size_t kept = keptCommands_.size();
+    const bool keptFits =
+        kept > 0 && FirstVisibleChange(commands_, vertices_, keptCommands_, keptVertices_, kept) == kept;
+    // The first change moved past the kept calls and stayed there for two
+    // frames: keep more. A change inside the kept calls: keep what is still
+    // the same now.
+    const bool keepMore = unchanged < commands_.size() && unchanged >= kMinKeptCalls &&
+                          (!keptFits || (unchanged > kept && unchanged == lastUnchanged_));
+    lastUnchanged_ = unchanged;
+    std::size_t from = 0;
+    if (keepMore && Keep(unchanged)) {
+        from = unchanged;
+    } else if (keptFits) {
+        from = kept;
+    } else {
+        DropKept();
+    }
+    if (from > 0) DrawKept();
+    for (std::size_t i = from; i < commands_.size(); ++i) Execute(commands_[i], vertices_.data() + commands_[i].firstVertex);
+}
+
+bool RenderDevice::Keep(std::size_t count) {
+    // The picture starts from a clear screen, so it is opaque and replaces
+    // what is there.
+    if (commands_.empty() || commands_[0].kind != Command::Kind::Clear || !SDL_RenderTargetSupported(renderer_))
+        return false;
+    if (!kept_ || keptW_ != width_ || keptH_ != height_) {
+        DropKept();
+        // In the screen's own format the copy is exact.
+        const Uint32 format = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        kept_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!kept_) return false;
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+        keptW_ = width_;
+        keptH_ = height_;
+    }
+    if (SDL_SetRenderTarget(renderer_, kept_) != 0) {
+        DropKept();
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) Execute(commands_[i], vertices_.data() + commands_[i].firstVertex);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    keptCommands_.assign(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(count));
+    keptVertices_ = vertices_;
+    return true;
+}
+
+void RenderDevice::DrawKept() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+    // The calls after the kept ones expect the clip the kept ones left.
+    for (auto it = keptCommands_.rbegin(); it != keptCommands_.rend(); ++it) {
+        if (it->kind == Command::Kind::Clip) {
+            SDL_RenderSetClipRect(renderer_, &it->source);
+            break;
+        }
+        if (it->kind == Command::Kind::NoClip || it->kind == Command::Kind::Clear) break;
+    }
 }
 
 void RenderDevice::Submit(const Command& cmd, const SDL_Vertex* vertices) {

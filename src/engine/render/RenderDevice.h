@@ -31,7 +31,11 @@ struct RenderDeviceConfig {
 // Between BeginFrame and EndFrame the drawing calls are only written down;
 // EndFrame hands them to SDL when they differ from the last frame handed
 // over, so a frame that looks like the one on screen costs the rasterizer
-// nothing. Outside a frame every call draws at once.
+// nothing. Moves too small to see (a settling pile creeping by thousandths of
+// a pixel) do not count as a difference until they add up. When only the
+// last calls of a frame change (a hand moving over a still board), the
+// picture of the calls before them is kept in a texture and a frame starts
+// from it. Outside a frame every call draws at once.
 class RenderDevice {
 public:
     explicit RenderDevice(RenderDeviceConfig config);
@@ -90,6 +94,8 @@ public:
     bool SavePng(const std::string& path) const;
 
     size_t cachedTextCount() const { return textCache_.size(); }
+    // Calls of the kept picture a frame starts from (0: none kept).
+    size_t keptCallCount() const { return keptCommands_.size(); }
     // The fonts text is measured and drawn with; closed with this device.
     Fonts& fonts() { return fonts_; }
 
@@ -108,13 +114,26 @@ private:
         bool hasCenter = false;
         SDL_FPoint center{0.f, 0.f};  // the turn's centre, from dest's corner
         std::uint32_t firstVertex = 0, vertexCount = 0;
-        bool operator==(const Command& o) const;
     };
     // Records in a frame, draws at once otherwise.
     void Submit(const Command& command, const SDL_Vertex* vertices = nullptr);
     void Execute(const Command& command, const SDL_Vertex* vertices);
-    static bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b);
+    // Index of the first call of `a` that looks different from the same call
+    // of `b`; the shorter length when one list begins the other.
+    static std::size_t FirstVisibleChange(const std::vector<Command>& a, const std::vector<SDL_Vertex>& av,
+                                          const std::vector<Command>& b, const std::vector<SDL_Vertex>& bv,
+                                          std::size_t limit);
+    static bool LooksSame(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv);
     static int OnWindowEvent(void* self, SDL_Event* event);
+
+    // Draws the frame written down; `unchanged` calls at its start look as
+    // they did in the last frame drawn.
+    void DrawRecorded(std::size_t unchanged);
+    // Draws the kept picture and the clip its calls ended with.
+    void DrawKept();
+    // Keeps the picture of the first `count` calls of this frame.
+    bool Keep(std::size_t count);
+    void DropKept();
 
     SDL_Texture* SpriteTexture(const SpriteImage& image);
     SDL_Texture* TextTexture(const std::string& text, int pixelSize, bool bold, Color color, int& w, int& h);
@@ -150,6 +169,15 @@ private:
     bool stale_ = true;
     std::vector<Command> commands_, drawn_;
     std::vector<SDL_Vertex> vertices_, drawnVertices_;
+
+    // The kept picture: what `keptCommands_` drew, from a clear screen.
+    SDL_Texture* kept_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    std::vector<Command> keptCommands_;
+    std::vector<SDL_Vertex> keptVertices_;
+    // Where the last frame drawn began to differ from the one before it.
+    std::size_t lastUnchanged_ = 0;
+    bool keptLost_ = false;  // render targets reset by the system
 };
 
 }  // namespace engine
