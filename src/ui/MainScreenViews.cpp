@@ -33,6 +33,7 @@
 #include "ui/PrizePanelWidgets.h"
 #include "ui/RefillLivesPanelController.h"
 #include "ui/RouletteController.h"
+#include "ui/TutorialController.h"
 #include "ui/UiDecorations.h"
 #include "ui/anim/AnimateAction.h"
 #include "util/BehaviourExtensions.h"
@@ -334,6 +335,8 @@ void RouletteViewController::OnDisable() {
 
 void RouletteViewController::Update() {
     if (DialogKeys::Poll(*this) != DialogKeys::Key::BACK) return;
+    // The roulette's guide leads to the spin: back waits for it.
+    if (TutorialController::AnyRunning(gameObject()->scene())) return;
     // Not in the middle of a spin: the prize is on its way.
     if (roulette && roulette->IsSpinning()) return;
     if (roulette && roulette->gameObject()->activeSelf()) roulette->Hide();
@@ -357,11 +360,13 @@ void RouletteButtonController::Start() {
                                              utcOffset)) {
             case RouletteController::Offer::NONE: break;
             case RouletteController::Offer::SHOW_AT_ONCE:
-                // The first spin: no slide. (Pressable at once, as no guide
-                // leads the way here.)
+                // The first spin: no slide, pressable at once.
                 if (auto* rect = gameObject()->GetComponent<engine::RectTransform>())
                     rect->anchoredPosition = originalPosition;
                 if (button) button->interactable = true;
+                // The first spin's guide starts now that there is a button to point at.
+                if (auto* guide = gameObject()->scene().FindObjectOfType<Tutorial_Roulette>(true))
+                    guide->SetEnabled(true);
                 break;
             case RouletteController::Offer::SLIDE_IN:
                 BehaviourExtensions::Delay(*this, 1.f, [this] {

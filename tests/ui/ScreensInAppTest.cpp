@@ -24,6 +24,7 @@
 #include "engine/ui/UIButton.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
+#include "meta/TalvenHability.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "play/level/GameController.h"
@@ -100,7 +101,10 @@ protected:
         ASSERT_TRUE(ReachScene("player1"));
         LevelModel::MakeComplete(1);
         LevelModel::UnLockNext(1);
+        // Past the guided first upgrade, which holds the main screen's buttons.
+        InventoryModel::GetHability(HabilityType::BOUNCE)->ObtainIt();
         SaveManager::WriteLevels();
+        SaveManager::WriteInventory();
         SaveManager::Save();
         SaveManager::Flush();
         // The next run starts from what is on disk.
@@ -109,7 +113,7 @@ protected:
         app->LoadScene("start");
         ASSERT_TRUE(ReachScene("main")) << Scene();
         EXPECT_EQ(Nav()->stack, Stack{});
-        Click("PlayButton");
+        Click("StoryButton");
         ASSERT_TRUE(ReachScene("map"));
         ASSERT_EQ(Nav()->stack, Stack{"main"});
     }
