@@ -461,8 +461,10 @@ void BuildMapScene(engine::Scene& scene) {
     ui::CreateImage(canvas, "TopBar", ui::kTop, {}, {1080.f, 150.f}, Color{0.f, 0.f, 0.f, 0.35f})->raycastTarget =
         false;
     AddTopBar(canvas);
-    map->shopAnimator = ShopController::Build(*canvas);
+    // The shop over the refill panel: short of gold, the refill opens it and
+    // is still there once the gold is bought.
     BuildRefillLivesPanel(*canvas);
+    map->shopAnimator = ShopController::Build(*canvas);
     RatePanelController::Build(*canvas);
 }
 

@@ -3,6 +3,7 @@
 // eggs, the drop-in, scrolling by wheel and drag, the first run's scroll, the
 // world switches and the rating prompt's rule.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -223,6 +224,35 @@ TEST_F(MapTest, WithoutLivesALevelOpensTheRefillAndStartsOnceLivesAreBack) {
     NavigationController::OnStartedNavigation.RemoveAll(this);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(GlobalState::levelID, 2);
+}
+
+TEST_F(MapTest, ShortOfGoldTheRefillOpensTheMapsOwnShopOverIt) {
+    Play(1);
+    OpenMap();
+    InventoryModel::Instance().lives = 0;
+    ASSERT_LT(InventoryModel::GetGold(), GlobalState::fillLivesPrice);
+    TapOn(*Button(2)->gameObject());
+    RunSeconds(0.5);
+    RefillLivesPanelController* refill = RefillLivesPanelController::instance;
+    ASSERT_NE(refill, nullptr);
+    ASSERT_TRUE(refill->visible());
+    Tap(Centre(*refill->button->gameObject()));
+    RunSeconds(0.5);
+    EXPECT_EQ(scene().name(), "map") << "the shop opens here, not on the main screen";
+    EXPECT_FALSE(NavigationController::instance && NavigationController::instance->fading());
+    EXPECT_EQ(GlobalState::shopContext, "life_refill");
+    auto* map = scene().FindObjectOfType<MapController>();
+    ASSERT_NE(map, nullptr);
+    engine::GameObject* shop = map->shopAnimator->gameObject();
+    EXPECT_TRUE(shop->activeSelf());
+    EXPECT_TRUE(refill->visible()) << "the refill waits under the shop";
+    // The shop is drawn over the refill panel: the later sibling.
+    const auto& siblings = shop->transform().parent()->children();
+    const auto at = [&](engine::GameObject* o) {
+        return std::find(siblings.begin(), siblings.end(), &o->transform()) - siblings.begin();
+    };
+    EXPECT_GT(at(shop), at(refill->gameObject()));
+    EXPECT_EQ(InventoryModel::Instance().lives, 0) << "nothing bought yet";
 }
 
 TEST_F(MapTest, OpeningTheEggUnlocksTheLevelBehindIt) {
