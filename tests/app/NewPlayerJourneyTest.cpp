@@ -1,7 +1,8 @@
 // A new player's way through the game, driven only by injected input on the
 // real scenes: from the start-up into level 1, a win played through the
-// touch input by the bot, the prize collected, and the guided first upgrade
-// on the main screen, which ends on the way to the map.
+// touch input by the bot, the prize collected, the guided first upgrade, a
+// mission claimed, the roulette spun, the next day's gift, and lives run out
+// and bought back with gold.
 
 #include <unistd.h>
 
@@ -201,7 +202,7 @@ protected:
     std::shared_ptr<livestest::FakeWebRequest> dates;
 };
 
-TEST_F(NewPlayerJourneyTest, FromTheStartUpThroughAWonFirstLevelAndTheGuidedUpgradeToTheMap) {
+TEST_F(NewPlayerJourneyTest, FromTheStartUpThroughTheFirstDaysToARefillBoughtWithGold) {
     // ---- the start-up takes a new player into level 1, which the bot wins ----
     app->LoadScene("start");
     ASSERT_TRUE(RunUntil([&] { return Reached("player1"); }, 1500)) << "a new player starts in level 1";
@@ -255,6 +256,162 @@ TEST_F(NewPlayerJourneyTest, FromTheStartUpThroughAWonFirstLevelAndTheGuidedUpgr
     EXPECT_EQ(main->GetContext(), ScreenContext::MAIN);
     Tap(main->storyButton);
     ASSERT_TRUE(RunUntil([&] { return Reached("map"); }, 1500)) << "the guide ends on Play: " << scene().name();
+    Tap(Button("BackButton"));
+    ASSERT_TRUE(RunUntil([&] { return Reached("main"); }, 1500));
+    main = MainScreenController::Instance(eng());
+    Frames(30);
+    EXPECT_FALSE(TutorialController::AnyRunning(scene())) << "upgraded: no guide";
+
+    // ---- a mission of the day claimed ----
+    ASSERT_GT(MissionManager::ClaimableCount(), 0) << "level 1 won without a miss";
+    Tap(Button("MissionsButton"));
+    Frames(20);
+    ASSERT_EQ(main->GetContext(), ScreenContext::SHOP);
+    auto* missions = main->shopPanel->gameObject()->GetComponentInChildren<MissionPanelCoontroller>(true);
+    ASSERT_NE(missions, nullptr);
+    MissionButtonController* claimable = nullptr;
+    for (MissionButtonController* b : missions->buttons())
+        if (MissionManager::GetTodaysMissions()[b->missionIndex()].CanBeClaimed()) claimable = b;
+    ASSERT_NE(claimable, nullptr);
+    const Mission& mission = MissionManager::GetTodaysMissions()[claimable->missionIndex()];
+    const std::int32_t goldBeforeClaim = InventoryModel::GetGold();
+    const std::int32_t diamondsBeforeClaim = InventoryModel::GetDiamonds();
+    Tap(claimable->gameObject()->GetComponent<engine::UIButton>());
+    EXPECT_TRUE(mission.hasBeenRewarded);
+    EXPECT_EQ(InventoryModel::GetGold() + InventoryModel::GetDiamonds(),
+              goldBeforeClaim + diamondsBeforeClaim + mission.reward.amount);
+    EXPECT_EQ(MissionManager::ClaimableCount(), 0);
+    EXPECT_TRUE(Record().missions.at(claimable->missionIndex()).rewarded) << "saved";
+    Tap(dynamic_cast<ShopController*>(main->shopPanel)->closeButton);
+    Frames(30);
+    EXPECT_EQ(main->GetContext(), ScreenContext::MAIN);
+
+    // ---- the roulette, once the story reaches it ----
+    // The levels up to the roulette's are played as level 1 was; the record
+    // says so here instead of playing them all.
+    for (std::int32_t id = 2; id < GlobalState::levelToShowRoulette; ++id) {
+        LevelModel::MakeComplete(id);
+        LevelModel::UnLockNext(id);
+    }
+    SaveManager::WriteLevels();
+    SaveManager::Save();
+    Tap(main->storyButton);
+    ASSERT_TRUE(RunUntil([&] { return Reached("map"); }, 1500));
+    Tap(Button("BackButton"));
+    ASSERT_TRUE(RunUntil([&] { return Reached("main"); }, 1500));
+    main = MainScreenController::Instance(eng());
+    ASSERT_TRUE(RunUntil([&] { return main->rouletteButton->interactable; }, 300)) << "never spun: offered";
+    ASSERT_NE(scene().FindObjectOfType<Tutorial_Roulette>(), nullptr) << "its guide points at it";
+    Tap(main->rouletteButton);
+    Frames(40);
+    ASSERT_EQ(main->GetContext(), ScreenContext::ROULETTE);
+    auto* view = dynamic_cast<RouletteViewController*>(main->roulettePanel);
+    ASSERT_NE(view, nullptr);
+    const std::int32_t goldBeforeSpin = InventoryModel::GetGold();
+    const auto consumablesBeforeSpin = InventoryModel::GetConsumables();
+    Tap(view->roulette->spinButton);
+    EXPECT_TRUE(view->roulette->IsSpinning());
+    ASSERT_TRUE(RunUntil([&] {
+        return !view->roulette->IsSpinning() && view->roulette->closeButton->interactable;
+    }, 900)) << "the wheel stops";
+    EXPECT_TRUE(InventoryModel::GetGold() != goldBeforeSpin || InventoryModel::GetConsumables() != consumablesBeforeSpin)
+        << "the prize was paid";
+    EXPECT_FALSE(InventoryModel::GetLastRouletteSpin().IsUnset());
+    // Stored to the second.
+    EXPECT_EQ(Record().GetLastRouletteSpin().ToString(), InventoryModel::GetLastRouletteSpin().ToString()) << "saved";
+    Tap(view->roulette->closeButton);
+    ASSERT_TRUE(RunUntil([&] { return main->GetContext() == ScreenContext::MAIN; }, 300));
+
+    // ---- the next day: the game starts again and gives the day's gift ----
+    const std::int32_t livesBefore = InventoryModel::GetLives();
+    SaveManager::Flush();
+    StartApp(1);
+    app->LoadScene("start");
+    ASSERT_TRUE(RunUntil([&] { return Reached("main"); }, 1500)) << "level 1 done: the main screen";
+    EXPECT_EQ(LevelModel::GetLastUnlocked(), GlobalState::levelToShowRoulette) << "the record came back";
+    EXPECT_EQ(InventoryModel::GetHability(HabilityType::BOUNCE)->GetLevel(), 1);
+    EXPECT_GE(InventoryModel::GetLives(), livesBefore);
+    DailyGiftPanelController* gift = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (gift = scene().FindObjectOfType<DailyGiftPanelController>()) != nullptr; },
+                         240))
+        << "the second day's gift";
+    EXPECT_EQ(Record().visitDays, 2);
+    Frames(60);
+    Tap(gift->gameObject()->GetComponentInChildren<engine::UIButton>());
+    EXPECT_EQ(Record().visitGivenGifts, (std::vector<std::int32_t>{2}));
+    // A gift of infinite lives runs out first.
+    if (InventoryModel::HasInfiniteLives()) {
+        Clock().Advance(InventoryModel::GetInfiniteLivesInterval().count() + 60LL * 1000000LL);
+        Frames(30);
+        ASSERT_FALSE(InventoryModel::HasInfiniteLives());
+    }
+
+    // ---- out of lives: the level is refused, the refill is bought with gold ----
+    main = MainScreenController::Instance(eng());
+    Frames(60);
+    Tap(main->storyButton);
+    ASSERT_TRUE(RunUntil([&] { return Reached("map"); }, 1500));
+    // A level played before, on the world the map opens at.
+    const std::int32_t level = GlobalState::levelToShowRoulette - 1;
+    for (int lost = 0; LifeManager::HasLives(); ++lost) {
+        ASSERT_LT(lost, GlobalState::maxLives) << "every level left costs a life";
+        Frames(30);
+        Tap(LevelButton(level));
+        ASSERT_TRUE(RunUntil([&] { return Reached("player1"); }, 1500)) 
+            << "with a life the level opens (after " << lost << " lost), in " << scene().name();
+        // Leaving costs a life once the first horn is fired.
+        GameController* game = nullptr;
+        ASSERT_TRUE(RunUntil([&] { return (game = GameController::Instance(eng())) && game->levelStarted; },
+                             60 * 60));
+        const std::int32_t lives = InventoryModel::GetLives();
+        eng().input().InjectKey(SDLK_ESCAPE);
+        Frames(30);
+        Tap(Button("YesButton"));
+        ASSERT_TRUE(RunUntil([&] { return Reached("map"); }, 1500)) << "the exit goes back to the map";
+        SitOutWhatTheMapShows();
+        EXPECT_EQ(InventoryModel::GetLives(), lives - 1);
+        EXPECT_EQ(Record().lives, lives - 1) << "saved";
+    }
+    Frames(30);
+    Tap(LevelButton(level));
+    Frames(30);
+    EXPECT_EQ(scene().name(), "map") << "no life: no level";
+    RefillLivesPanelController* refill = RefillLivesPanelController::instance;
+    ASSERT_NE(refill, nullptr);
+    ASSERT_TRUE(refill->visible());
+    const std::int32_t price = GlobalState::fillLivesPrice;
+    // The gold earned so far falls short: the refill opens the map's own
+    // shop over it, where the player buys gold.
+    ASSERT_LT(InventoryModel::GetGold(), price);
+    const std::int32_t goldBeforeShop = InventoryModel::GetGold();
+    Tap(refill->button);
+    Frames(30);
+    EXPECT_EQ(scene().name(), "map");
+    EXPECT_EQ(GlobalState::shopContext, "life_refill");
+    auto* map = scene().FindObjectOfType<MapController>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->shopAnimator->gameObject()->activeSelf()) << "the map's shop is open";
+    Tap(Below(scene().Find("Product_mv_gold_s"), "BuyButton"));
+    auto* dialog = scene().FindObjectOfType<StorePurchaseDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Tap(dialog->buyButton);
+    EXPECT_GT(InventoryModel::GetGold(), goldBeforeShop) << "the test store paid";
+    EXPECT_EQ(InventoryModel::GetLives(), 0) << "buying gold is not the refill";
+    eng().input().InjectKey(SDLK_ESCAPE);  // the thanks
+    Frames(10);
+    eng().input().InjectKey(SDLK_ESCAPE);  // the shop
+    Frames(30);
+    ASSERT_TRUE(refill->visible()) << "the refill waits under the shop";
+    const std::int32_t goldBeforeRefill = InventoryModel::GetGold();
+    ASSERT_GE(goldBeforeRefill, price);
+    Tap(refill->button);
+    EXPECT_EQ(InventoryModel::GetLives(), GlobalState::maxLives);
+    EXPECT_EQ(InventoryModel::GetGold(), goldBeforeRefill - price);
+    EXPECT_EQ(Record().lives, GlobalState::maxLives) << "saved";
+    Frames(200);
+    EXPECT_FALSE(refill->visible());
+    Tap(LevelButton(level));
+    ASSERT_TRUE(RunUntil([&] { return Reached("player1"); }, 1500)) << "lives again: the level opens";
 }
 
 }  // namespace
