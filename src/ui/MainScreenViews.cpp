@@ -24,11 +24,11 @@
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
 #include "meta/TalvenHability.h"
-#include "meta/WorldProvider.h"
 #include "persistence/SaveManager.h"
 #include "ui/DialogKeys.h"
 #include "ui/GenericPanel.h"
 #include "ui/MainScreen.h"
+#include "ui/MapController.h"
 #include "ui/Navigation.h"
 #include "ui/PrizePanelWidgets.h"
 #include "ui/RefillLivesPanelController.h"
@@ -434,10 +434,10 @@ EggPanelController* EggPanelController::Show(engine::Engine& engine, const Egg& 
 
 void EggPanelController::Start() {
     // The art of eggs may not ship: a plain card and a golden ball then.
-    const WorldID world = WorldProvider::worldOrder().front();
+    const WorldID shown = BackgroundWorld();
     if (background) {
-        if (engine::SpriteSheets::Has("UI/egg_background", EggSpriteProvider::BackgroundName(world)))
-            background->sprite = EggSpriteProvider::GetBackground(world);
+        if (engine::SpriteSheets::Has("UI/egg_background", EggSpriteProvider::BackgroundName(shown)))
+            background->sprite = EggSpriteProvider::GetBackground(shown);
         else
             background->color = MyColors::DARK_TITLE;
     }
@@ -471,6 +471,11 @@ void EggPanelController::Start() {
             boxes_.push_back(prize);
         }
     });
+}
+
+WorldID EggPanelController::BackgroundWorld() const {
+    // An egg is opened from the map of its own world.
+    return world.value_or(MapInstantiatorController::GetCurrentWorld());
 }
 
 void EggPanelController::Update() {

@@ -25,6 +25,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
 #include "engine/data/Templates.h"
+#include "content/EggSpriteProvider.h"
 #include "meta/EggModel.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
@@ -284,6 +285,34 @@ TEST_F(MapTest, OpeningTheEggUnlocksTheLevelBehindIt) {
     RunSeconds(1.5);
     Tap(Centre(*egg->gameObject()));
     EXPECT_EQ(scene().FindObjectOfType<EggPanelController>(), nullptr) << "an opened egg ignores taps";
+}
+
+TEST_F(MapTest, TheEggPanelShowsTheBackgroundOfTheWorldOnTheMap) {
+    struct Case {
+        int played;
+        WorldID world;
+        const char* background;
+    };
+    const Case cases[] = {
+        {0, WorldID::W1_HILLS, "egg_background_0"},
+        {10, WorldID::W2_SUNSHINE, "egg_background_1"},
+        {25, WorldID::W3_CANION, "egg_background_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.played);
+        Play(c.played);
+        OpenMap();
+        ASSERT_EQ(MapInstantiatorController::GetCurrentWorld(), c.world);
+        EggPanelController* panel = EggPanelController::Show(eng(), morvessa::Egg{}, nullptr);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->BackgroundWorld(), c.world);
+        EXPECT_EQ(EggSpriteProvider::BackgroundName(panel->BackgroundWorld()), c.background);
+        panel->Close();
+    }
+    // A world named by the caller wins over the map's.
+    EggPanelController* panel = EggPanelController::Show(eng(), morvessa::Egg{}, nullptr);
+    panel->world = WorldID::W7_PATH;
+    EXPECT_EQ(panel->BackgroundWorld(), WorldID::W7_PATH);
 }
 
 TEST_F(MapTest, LevelsWithoutATemplateStandAsComingSoon) {
