@@ -38,6 +38,7 @@
 #include "persistence/LocalStorage.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
+#include "ui/DesktopWindow.h"
 #include "ui/ExitDialog.h"
 #include "ui/GenericPanel.h"
 #include "ui/HelpPanel.h"
@@ -278,8 +279,22 @@ TEST_F(MetaScreensInAppTest, SettingsAreStoredAndRestoredAtTheNextStart) {
     EXPECT_TRUE(LocalStorage::GetSetting(SettingType::COLOR_BLINDNESS));
     EXPECT_FALSE(LocalStorage::GetSetting(SettingType::NOTIFICATION));
     EXPECT_FALSE(DesktopSettings::MusicOn(eng()));
+    // The window's switches: on by default, off at once on the input.
+    SettingsToggleController* pause = toggle("setting_pause_unfocused");
+    SettingsToggleController* confine = toggle("setting_confine_mouse");
+    ASSERT_TRUE(pause && confine);
+    EXPECT_EQ(label(pause), LocalizationManager::GetLocalizedValue("setting_pause_unfocused") + "ON");
+    ASSERT_TRUE(eng().input().pauseOnFocusLoss());
+    Press(Button("Setting_setting_pause_unfocused"));
+    Press(Button("Setting_setting_confine_mouse"));
+    EXPECT_FALSE(eng().input().pauseOnFocusLoss());
+    EXPECT_FALSE(DesktopWindowSettings::PauseOnFocusLoss(eng()));
+    EXPECT_FALSE(DesktopWindowSettings::ConfineMouse(eng()));
+    EXPECT_EQ(label(confine), LocalizationManager::GetLocalizedValue("setting_confine_mouse") + "OFF");
 
     Restart();
+    EXPECT_FALSE(eng().input().pauseOnFocusLoss()) << "kept for the next start";
+    EXPECT_FALSE(DesktopWindowSettings::ConfineMouse(eng()));
     EXPECT_FALSE(LocalStorage::GetSetting(SettingType::SOUND));
     EXPECT_TRUE(LocalStorage::GetSetting(SettingType::COLOR_BLINDNESS));
     EXPECT_FALSE(LocalStorage::GetSetting(SettingType::NOTIFICATION));
@@ -287,6 +302,8 @@ TEST_F(MetaScreensInAppTest, SettingsAreStoredAndRestoredAtTheNextStart) {
     main->GoTo(ScreenContext::MENU);
     Frames(2);
     EXPECT_EQ(label(toggle("setting_music")), LocalizationManager::GetLocalizedValue("setting_music") + "OFF");
+    EXPECT_EQ(label(toggle("setting_pause_unfocused")),
+              LocalizationManager::GetLocalizedValue("setting_pause_unfocused") + "OFF");
     // Esc leaves the menu, not the app.
     Key(SDLK_ESCAPE);
     EXPECT_EQ(main->GetContext(), ScreenContext::MAIN);
