@@ -339,12 +339,12 @@ TEST_F(NewPlayerJourneyTest, FromTheStartUpThroughTheFirstDaysToARefillBoughtWit
     Frames(60);
     Tap(gift->gameObject()->GetComponentInChildren<engine::UIButton>());
     EXPECT_EQ(Record().visitGivenGifts, (std::vector<std::int32_t>{2}));
-    // A gift of infinite lives runs out first.
-    if (InventoryModel::HasInfiniteLives()) {
-        Clock().Advance(InventoryModel::GetInfiniteLivesInterval().count() + 60LL * 1000000LL);
-        Frames(30);
-        ASSERT_FALSE(InventoryModel::HasInfiniteLives());
-    }
+    // The second day's gift is half an hour of infinite lives: it runs out
+    // on the virtual clock first.
+    ASSERT_TRUE(InventoryModel::HasInfiniteLives());
+    Clock().Advance(InventoryModel::GetInfiniteLivesInterval().count() + 60LL * 1000000LL);
+    Frames(30);
+    ASSERT_FALSE(InventoryModel::HasInfiniteLives());
 
     // ---- out of lives: the level is refused, the refill is bought with gold ----
     main = MainScreenController::Instance(eng());
