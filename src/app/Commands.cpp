@@ -311,6 +311,11 @@ int RunScreenshot(AppOptions options, const std::string& out, int frames, const 
     if (options.persist) SaveManager::Load();
     LocalizationManager::LoadDeviceTexts();
     if (powers.show || powers.bomb) GiveEveryPower();
+    // A panel is shown to a player past the main screen's first guide, which
+    // would lock the screen and speak over the panel.
+    if (!panel.empty())
+        if (TalvenHability* bounce = InventoryModel::GetHability(HabilityType::BOUNCE); bounce && bounce->level == 0)
+            bounce->ObtainIt();
     const std::string shown = scene.empty() ? options.firstScene : scene;
     if (shown == "map") {
         ShowMapWorld(world, !options.persist);

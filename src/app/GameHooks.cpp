@@ -34,6 +34,7 @@
 #include "ui/HelpPanel.h"
 #include "ui/TutorialController.h"
 #include "ui/MainScreen.h"
+#include "ui/MapController.h"
 #include "ui/MenuPanel.h"
 #include "ui/Navigation.h"
 #include "ui/PrizePanel.h"
@@ -188,15 +189,19 @@ void InstallGameHooks(engine::Engine& engine) {
     PurchaseManager::showToast() = [](const std::string& text, float seconds) {
         if (NavigationController* nav = NavigationController::instance) Toast::Show(nav->engine(), text, seconds);
     };
-    // Gold short for a refill: the main screen's shop (from another screen,
-    // the main screen opens at its shop).
-    RefillLivesPanelController::openShop() = [] {
-        NavigationController* nav = NavigationController::instance;
-        if (!nav) return;
-        if (auto* main = nav->engine().scenes().FindObjectOfType<MainScreenController>(true)) {
+    // Gold short for a refill: the shop of the screen the player is on (from
+    // a screen without one, the main screen opens at its shop).
+    RefillLivesPanelController::openShop() = [&engine] {
+        if (auto* main = engine.scenes().FindObjectOfType<MainScreenController>(true)) {
             main->OpenShop();
             return;
         }
+        if (auto* map = engine.scenes().FindObjectOfType<MapController>(true); map && map->shopAnimator) {
+            map->OpenShop();
+            return;
+        }
+        NavigationController* nav = NavigationController::Instance(engine);
+        if (!nav) return;
         GlobalState::mainScreenContext = ScreenContext::SHOP;
         nav->NavigateToScene("main", false, true);
     };

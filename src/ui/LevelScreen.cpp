@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISlider.h"
@@ -135,7 +136,8 @@ engine::GameObject* AddPartyFX(engine::Scene& scene) {
 }
 
 // The goal strip makes room for the timer at its left end while the level
-// runs against the clock (the timer shows then), so the two never overlap.
+// runs against the clock (the timer shows then), so the two never overlap;
+// counters too many for their room shrink together to fit it.
 class GoalStripLayout : public engine::Component {
 public:
     // The goal counters' row spans the strip from the timer's right edge to
@@ -149,15 +151,38 @@ public:
     engine::RectTransform* goalRow = nullptr;
 
     void Update() override {
+        if (!goalRow) return;
         const bool timed = timer && timer->activeInHierarchy();
-        if (timed == timed_ || !goalRow) return;
+        const float needed = RowLength();
+        if (timed == timed_ && needed == needed_) return;
         timed_ = timed;
+        needed_ = needed;
+        const float room = timed ? kTimedRowWidth : kRowWidth;
+        // The row is laid out at its full length and drawn scaled into its room.
+        const float scale = needed > room ? room / needed : 1.f;
         goalRow->anchoredPosition.x = timed ? kTimedRowX : kRowX;
-        goalRow->sizeDelta.x = timed ? kTimedRowWidth : kRowWidth;
+        goalRow->sizeDelta.x = room / scale;
+        goalRow->transform().localScale = {scale, scale};
     }
 
 private:
+    // The counters side by side with the row's spacing.
+    float RowLength() const {
+        auto* layout = goalRow->gameObject()->GetComponent<engine::HorizontalLayout>();
+        float length = 0.f;
+        int count = 0;
+        for (engine::Transform* child : goalRow->transform().children()) {
+            engine::GameObject& entry = child->gameObject();
+            if (!entry.activeSelf() || entry.IsDestroyed()) continue;
+            if (auto* rect = entry.GetComponent<engine::RectTransform>()) length += rect->sizeDelta.x;
+            ++count;
+        }
+        if (count > 1 && layout) length += layout->spacing * static_cast<float>(count - 1);
+        return length;
+    }
+
     bool timed_ = false;
+    float needed_ = 0.f;
 };
 
 // The control of the level's rotators: the slider's 0 to 1 is 0 to 100

@@ -24,15 +24,16 @@
 #include "meta/LevelModel.h"
 #include "meta/LifeManager.h"
 #include "meta/TalvenHability.h"
-#include "meta/WorldProvider.h"
 #include "persistence/SaveManager.h"
 #include "ui/DialogKeys.h"
 #include "ui/GenericPanel.h"
 #include "ui/MainScreen.h"
+#include "ui/MapController.h"
 #include "ui/Navigation.h"
 #include "ui/PrizePanelWidgets.h"
 #include "ui/RefillLivesPanelController.h"
 #include "ui/RouletteController.h"
+#include "ui/TutorialController.h"
 #include "ui/UiDecorations.h"
 #include "ui/anim/AnimateAction.h"
 #include "util/BehaviourExtensions.h"
@@ -333,6 +334,8 @@ void RouletteViewController::OnDisable() {
 
 void RouletteViewController::Update() {
     if (DialogKeys::Poll(*this) != DialogKeys::Key::BACK) return;
+    // The roulette's guide leads to the spin: back waits for it.
+    if (TutorialController::AnyRunning(gameObject()->scene())) return;
     // Not in the middle of a spin: the prize is on its way.
     if (roulette && roulette->IsSpinning()) return;
     if (roulette && roulette->gameObject()->activeSelf()) roulette->Hide();
@@ -356,11 +359,13 @@ void RouletteButtonController::Start() {
                                              utcOffset)) {
             case RouletteController::Offer::NONE: break;
             case RouletteController::Offer::SHOW_AT_ONCE:
-                // The first spin: no slide. (Pressable at once, as no guide
-                // leads the way here.)
+                // The first spin: no slide, pressable at once.
                 if (auto* rect = gameObject()->GetComponent<engine::RectTransform>())
                     rect->anchoredPosition = originalPosition;
                 if (button) button->interactable = true;
+                // The first spin's guide starts now that there is a button to point at.
+                if (auto* guide = gameObject()->scene().FindObjectOfType<Tutorial_Roulette>(true))
+                    guide->SetEnabled(true);
                 break;
             case RouletteController::Offer::SLIDE_IN:
                 BehaviourExtensions::Delay(*this, 1.f, [this] {
@@ -431,10 +436,10 @@ EggPanelController* EggPanelController::Show(engine::Engine& engine, const Egg& 
 
 void EggPanelController::Start() {
     // The art of eggs may not ship: a plain card and a golden ball then.
-    const WorldID world = WorldProvider::worldOrder().front();
+    const WorldID shown = BackgroundWorld();
     if (background) {
-        if (engine::SpriteSheets::Has("UI/egg_background", EggSpriteProvider::BackgroundName(world)))
-            background->sprite = EggSpriteProvider::GetBackground(world);
+        if (engine::SpriteSheets::Has("UI/egg_background", EggSpriteProvider::BackgroundName(shown)))
+            background->sprite = EggSpriteProvider::GetBackground(shown);
         else
             background->color = MyColors::DARK_TITLE;
     }
@@ -475,6 +480,11 @@ void EggPanelController::Start() {
             boxes_.push_back(prize);
         }
     });
+}
+
+WorldID EggPanelController::BackgroundWorld() const {
+    // An egg is opened from the map of its own world.
+    return world.value_or(MapInstantiatorController::GetCurrentWorld());
 }
 
 void EggPanelController::Update() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -166,12 +167,15 @@ public:
     engine::UIButton* closeButton = nullptr;
     Egg egg;
     std::function<void()> cb;
+    // The world whose egg background shows; unset: the world on the map.
+    std::optional<WorldID> world;
 
     static EggPanelController* Show(engine::Engine& engine, const Egg& egg, std::function<void()> cb);
     void Start() override;
     void Update() override;
     void OnDestroy() override;
     void Close();
+    WorldID BackgroundWorld() const;
     const std::vector<EggPrizeBoxController*>& boxes() const { return boxes_; }
 
 private:

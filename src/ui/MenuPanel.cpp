@@ -23,6 +23,7 @@
 #include "persistence/SaveManager.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/notifications/ReturnNotificationController.h"
+#include "ui/DesktopWindow.h"
 #include "ui/DialogKeys.h"
 #include "ui/MainScreen.h"
 #include "ui/PrizePanelWidgets.h"
@@ -49,9 +50,18 @@ std::optional<SettingType> DeviceSetting(ToggleSetting setting) {
         case ToggleSetting::CLOUD_SERVICE: return SettingType::CLOUD_SERVICE;
         case ToggleSetting::MUSIC:
         case ToggleSetting::LANGUAGE:
-        case ToggleSetting::REMOTE_ANALYTICS: return std::nullopt;
+        case ToggleSetting::REMOTE_ANALYTICS:
+        case ToggleSetting::PAUSE_ON_FOCUS_LOSS:
+        case ToggleSetting::CONFINE_MOUSE: return std::nullopt;
     }
     return std::nullopt;
+}
+
+// The window's own switches, kept with the window's other choices.
+const char* WindowSettingKey(ToggleSetting setting) {
+    if (setting == ToggleSetting::PAUSE_ON_FOCUS_LOSS) return DesktopWindowSettings::kPauseOnFocusLossKey;
+    if (setting == ToggleSetting::CONFINE_MOUSE) return DesktopWindowSettings::kConfineMouseKey;
+    return nullptr;
 }
 
 // Notices already handed to the device go when the player switches them off
@@ -141,6 +151,8 @@ bool SettingsToggleController::GetSetting() const {
     if (auto device = DeviceSetting(settingId)) return LocalStorage::GetSetting(*device);
     if (settingId == ToggleSetting::MUSIC) return DesktopSettings::MusicOn(engine());
     if (settingId == ToggleSetting::REMOTE_ANALYTICS) return AnalyticsService::IsRemoteAnalyticsActive();
+    if (settingId == ToggleSetting::PAUSE_ON_FOCUS_LOSS) return DesktopWindowSettings::PauseOnFocusLoss(engine());
+    if (settingId == ToggleSetting::CONFINE_MOUSE) return DesktopWindowSettings::ConfineMouse(engine());
     return DesktopSettings::Language(engine()).value_or(LocalizationManager::DeviceLanguage()) == "es";
 }
 
@@ -149,6 +161,8 @@ void SettingsToggleController::SetSetting(bool value) {
         LocalStorage::SetSetting(*device, value);
     } else if (settingId == ToggleSetting::REMOTE_ANALYTICS) {
         AnalyticsService::SetRemoteAnalyticsActive(value);
+    } else if (const char* windowKey = WindowSettingKey(settingId)) {
+        DesktopWindowSettings::Set(engine(), windowKey, value);
     } else if (engine::SettingsStore* store = DesktopSettings::Store(engine())) {
         if (settingId == ToggleSetting::MUSIC) store->SetBool(DesktopSettings::kMusicKey, value);
         else store->SetString(DesktopSettings::kLanguageKey, value ? "es" : "en");
@@ -218,11 +232,13 @@ MenuPanelController* MenuPanelController::Build(engine::GameObject& canvas, Main
         {ToggleSetting::NOTIFICATION, "setting_notifications"},
         {ToggleSetting::REMOTE_ANALYTICS, AnalyticsService::kRemoteSettingTextKey},
         {ToggleSetting::LANGUAGE, "setting_language"},
+        {ToggleSetting::PAUSE_ON_FOCUS_LOSS, "setting_pause_unfocused"},
+        {ToggleSetting::CONFINE_MOUSE, "setting_confine_mouse"},
     };
     for (std::size_t i = 0; i < std::size(toggles); ++i) {
         const float x = i % 2 == 0 ? -225.f : 225.f;
-        const float y = -120.f - 102.f * static_cast<float>(i / 2);
-        SettingsToggleController::Build(*card, toggles[i].first, toggles[i].second, {x, y}, {440.f, 92.f});
+        const float y = -118.f - 96.f * static_cast<float>(i / 2);
+        SettingsToggleController::Build(*card, toggles[i].first, toggles[i].second, {x, y}, {440.f, 88.f});
     }
     MenuPanelController* self = menu;
     const Color link{0.2f, 0.55f, 0.9f, 1.f};
@@ -243,12 +259,12 @@ MenuPanelController* MenuPanelController::Build(engine::GameObject& canvas, Main
     for (std::size_t i = 0; i < std::size(links); ++i) {
         const Link& l = links[i];
         const float x = -300.f + 300.f * static_cast<float>(i % 3);
-        const float y = -430.f - 92.f * static_cast<float>(i / 3);
+        const float y = -502.f - 90.f * static_cast<float>(i / 3);
         engine::UIButton* button = ui::CreateButton(card, l.name, l.label, ui::kTop, {x, y}, {284.f, 84.f},
                                                     [self, open = l.open] { (self->*open)(); }, l.color);
         if (auto* label = button->gameObject()->GetComponentInChildren<engine::UIText>(true)) label->bestFit = true;
     }
-    SettingsCloudSection::Build(*card, -620.f);
+    SettingsCloudSection::Build(*card, -680.f);
     ui::CreateButton(card, "BackButton", Text("back"), ui::kBottom, {0.f, 30.f}, {420.f, 110.f},
                      [self] { self->mainController->GoBack(); }, MyColors::DANGER);
     return menu;

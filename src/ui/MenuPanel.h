@@ -31,7 +31,17 @@ class MainScreenController;
 // The settings a toggle can flip: the device settings of LocalStorage, and
 // those of the desktop's own kept in the same settings file (music, language,
 // sharing usage data with the game's server).
-enum class ToggleSetting { SOUND, MUSIC, COLOR_BLINDNESS, NOTIFICATION, LANGUAGE, CLOUD_SERVICE, REMOTE_ANALYTICS };
+enum class ToggleSetting {
+    SOUND,
+    MUSIC,
+    COLOR_BLINDNESS,
+    NOTIFICATION,
+    LANGUAGE,
+    CLOUD_SERVICE,
+    REMOTE_ANALYTICS,
+    PAUSE_ON_FOCUS_LOSS,
+    CONFINE_MOUSE,
+};
 
 // The game's own keys in the settings file.
 struct DesktopSettings {

@@ -37,6 +37,7 @@
 #include "ui/MissionAlertController.h"
 #include "ui/RouletteController.h"
 #include "ui/ShopController.h"
+#include "ui/TutorialController.h"
 #include "ui/MainScreen.h"
 #include "ui/MapController.h"
 #include "ui/MapScene.h"
@@ -199,12 +200,12 @@ void AddTopBar(engine::GameObject* canvas) {
 
 // A card over the screen with a title and a way back.
 engine::GameObject* AddCard(engine::GameObject* view, const std::string& titleKey, MainScreenController* main,
-                            Vec2 size = {940.f, 1380.f}) {
+                            Vec2 size = {940.f, 1380.f}, const std::string& backName = "BackButton") {
     engine::UIImage* card = ui::CreateImage(view, "Card", ui::kCenter, {0.f, -40.f}, size, kPanelColor);
     ui::CreateText(card->gameObject(), "Title", Text(titleKey.c_str()), 90.f, ui::kTop, {0.f, -40.f},
                    {880.f, 130.f}, kTitleColor)
         ->bold = true;
-    ui::CreateButton(card->gameObject(), "BackButton", Text("back"), ui::kBottom, {0.f, 50.f}, {420.f, 140.f},
+    ui::CreateButton(card->gameObject(), backName, Text("back"), ui::kBottom, {0.f, 50.f}, {420.f, 140.f},
                      [main] { main->GoBack(); });
     return card->gameObject();
 }
@@ -328,11 +329,11 @@ void BuildMainScene(engine::Scene& scene) {
     engine::GameObject* mainView = selector->gameObject();
     ui::CreateText(mainView, "Title", "Morvessa", 150.f, ui::kTop, {0.f, -260.f}, {1000.f, 220.f}, kTitleColor)
         ->bold = true;
-    main->storyButton = ui::CreateButton(mainView, "PlayButton", Text("play"), ui::kCenter, {0.f, 250.f},
+    main->storyButton = ui::CreateButton(mainView, "StoryButton", Text("play"), ui::kCenter, {0.f, 250.f},
                                          {600.f, 190.f}, nullptr, kGreen);
     main->infiniteButton = ui::CreateButton(mainView, "TrialsButton", Text("trials"), ui::kCenter, {0.f, 60.f},
                                             {600.f, 150.f}, nullptr, Color::FromBytes(61, 160, 222));
-    main->openImprovementButton = ui::CreateButton(mainView, "HabilitiesButton", Text("habilities"), ui::kCenter,
+    main->openImprovementButton = ui::CreateButton(mainView, "ImproveBtn", Text("habilities"), ui::kCenter,
                                                    {0.f, -120.f}, {600.f, 150.f}, nullptr, kOrange);
     main->shopButton =
         ui::CreateButton(mainView, "ShopButton", Text("shop"), ui::kCenter, {0.f, -300.f}, {600.f, 150.f}, nullptr);
@@ -355,7 +356,7 @@ void BuildMainScene(engine::Scene& scene) {
     main->menuButton = ui::CreateButton(mainView, "MenuButton", Text("settings"), ui::kBottomRight, {-40.f, 150.f},
                                         {440.f, 150.f}, nullptr, Color{0.4f, 0.45f, 0.55f, 1.f});
     // Off screen to the left until the day's spin is offered.
-    main->rouletteButton = ui::CreateButton(mainView, "RouletteButton", Text("roulette"), kLeft, {40.f, -480.f},
+    main->rouletteButton = ui::CreateButton(mainView, "RouletteBtn", Text("roulette"), kLeft, {40.f, -480.f},
                                             {300.f, 130.f}, nullptr, Color::FromBytes(214, 69, 65));
     main->rouletteButton->gameObject()->AddComponent<RouletteButtonController>()->offset = {400.f, 0.f};
     mainView->SetActive(true);
@@ -363,7 +364,8 @@ void BuildMainScene(engine::Scene& scene) {
 
     auto* improvements = AddView<ImprovementPanelController>(canvas, "ImprovementPanel");
     improvements->hiddenPos = {1080.f, 0.f};
-    FillImprovements(AddCard(improvements->gameObject(), "habilities", main, {960.f, 1500.f}));
+    FillImprovements(
+        AddCard(improvements->gameObject(), "habilities", main, {960.f, 1500.f}, "ImprovementsCloseButton"));
     main->improvementPanel = improvements;
 
     ShopController* shop = ShopController::Build(*canvas);
@@ -382,6 +384,10 @@ void BuildMainScene(engine::Scene& scene) {
 
     main->leaveDialog = ExitDialog::Build(*canvas);
     main->leaveDialog->answersBackKey = false;  // the main screen's back handles it
+
+    // The guided first upgrade (or the roulette's first spin) for a player
+    // who has not done it yet; the guides find the buttons above by name.
+    AddMainScreenTutorials(scene);
 }
 
 // The world map: one world at a time under the balances, home and the shop
@@ -395,8 +401,10 @@ void BuildMapScene(engine::Scene& scene) {
     ui::CreateImage(canvas, "TopBar", ui::kTop, {}, {1080.f, 150.f}, Color{0.f, 0.f, 0.f, 0.35f})->raycastTarget =
         false;
     AddTopBar(canvas);
-    map->shopAnimator = ShopController::Build(*canvas);
+    // The shop over the refill panel: short of gold, the refill opens it and
+    // is still there once the gold is bought.
     BuildRefillLivesPanel(*canvas);
+    map->shopAnimator = ShopController::Build(*canvas);
     RatePanelController::Build(*canvas);
 }
 

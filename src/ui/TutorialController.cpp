@@ -53,15 +53,16 @@ IAidPointer* CreateAidPointer(AidController& aid, bool isUI) {
 
 namespace {
 
-constexpr const char* kHabilitiesButton = "HabilitiesButton";
-constexpr const char* kHabilitiesClose = "ImprovementPanel/BackButton";
-constexpr const char* kPlayButton = "PlayButton";
-constexpr const char* kRouletteButton = "RouletteButton";
+constexpr const char* kHabilitiesButton = "ImproveBtn";
+constexpr const char* kHabilitiesClose = "ImprovementsCloseButton";
+constexpr const char* kPlayButton = "StoryButton";
+constexpr const char* kRouletteButton = "RouletteBtn";
 constexpr const char* kSpinButton = "SpinButton";
 constexpr float kPointPlayDelay = 0.4f;
 constexpr float kStartDelay = 0.3f;
 constexpr float kSpinPointDelay = 0.5f;
 
+// The buy button on the hability's row of the list.
 std::string UpgradeButton(HabilityType type) {
     TalvenHability* hability = InventoryModel::GetHability(type);
     return (hability ? "hability_" + hability->GetId() : std::string("hability_")) + "/PanelPrice";
@@ -116,8 +117,13 @@ void Tutorial_HabilitiesController::NextStep() {
             ShowDialog("tuto_hab1_step2", true, true, HelpAlign::MIDDLE);
             break;
         case 2:
+            // The list builds its rows when it first opens, after the first
+            // step locked the screen: lock them too, then free the one.
+            DisableButtons();
             HoleOver(*this, PointButton(UpgradeButton(HabilityType::BOUNCE), false, true, next));
-            ShowDialog("tuto_hab1_step3", false, false, HelpAlign::TOP_HALF);
+            // At the top, over the list's title: lower, it would cover the
+            // first rows, the one to press among them.
+            ShowDialog("tuto_hab1_step3", false, false, HelpAlign::TOP);
             break;
         case 3:
             if (mask) mask->Hide(false);
@@ -158,7 +164,10 @@ void Tutoria2_HabilitiesController::NextStep() {
             if (pointer) pointer->Hide();
             ShowDialog("tuto_hab2_step2", true, true, HelpAlign::MIDDLE);
             break;
-        case 3: PointButton(UpgradeButton(HabilityType::AIM), false, true, next); break;
+        case 3:
+            DisableButtons();  // the list's rows, built since the first step
+            PointButton(UpgradeButton(HabilityType::AIM), false, true, next);
+            break;
         case 4:
             CloseDialog(false);
             PointButton(kHabilitiesClose, false, true, next);
@@ -185,7 +194,8 @@ void Tutorial_Roulette::FirstFrame() {
     HoleOver(*this, PointButton(kRouletteButton, true, true, [this] {
         BehaviourExtensions::DelayRealtime(*this, 0.f, [this] { NextStep(); });
     }));
-    ShowDialog("tuto_roulette1", false, false, HelpAlign::BOTTOM_HALF);
+    // At the top: anywhere lower it would cover the roulette's button.
+    ShowDialog("tuto_roulette1", false, false, HelpAlign::TOP);
 }
 
 void Tutorial_Roulette::NextStep() {
@@ -220,7 +230,9 @@ void AddMainScreenTutorials(engine::Scene& scene) {
         object->AddComponent<Tutoria2_HabilitiesController>();
     } else if (Tutorial_Roulette::ShouldRun()) {
         object = scene.CreateObject("Tutorial_Roulette");
-        object->AddComponent<Tutorial_Roulette>();
+        // It waits for the roulette's button, which shows only once the
+        // server's date says a spin is due (and may never show).
+        object->AddComponent<Tutorial_Roulette>()->SetEnabled(false);
     }
 }
 

@@ -19,7 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIScrollView.h"
+#include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
+#include "meta/TalvenHability.h"
 #include "ui/MapButtons.h"
 #include "ui/MapController.h"
 #include "ui/Navigation.h"
@@ -78,12 +80,14 @@ TEST(MapSceneTest, FromTheMainScreenThroughTheMapIntoALevelAndBack) {
     MapLoop loop(options);  // a new player's progress
     LevelModel::MakeComplete(1);
     LevelModel::UnLockNext(1);
+    // Past the guided first upgrade, which holds the main screen's buttons.
+    InventoryModel::GetHability(HabilityType::BOUNCE)->ObtainIt();
     const std::int32_t levelBefore = GlobalState::levelID;
 
     loop.app.LoadScene("main");
     ASSERT_TRUE(loop.Reach("main"));
     loop.Frames(30);  // the main view in place
-    loop.TapOn("PlayButton");
+    loop.TapOn("StoryButton");
     ASSERT_TRUE(loop.Reach("map"));
     // A new player's first visit: the map scrolls down from the top for 5 s.
     loop.Frames(360);

@@ -3,6 +3,7 @@
 // eggs, the drop-in, scrolling by wheel and drag, the first run's scroll, the
 // world switches and the rating prompt's rule.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
 #include "engine/data/Templates.h"
+#include "content/EggSpriteProvider.h"
 #include "meta/EggModel.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
@@ -225,6 +227,35 @@ TEST_F(MapTest, WithoutLivesALevelOpensTheRefillAndStartsOnceLivesAreBack) {
     EXPECT_EQ(GlobalState::levelID, 2);
 }
 
+TEST_F(MapTest, ShortOfGoldTheRefillOpensTheMapsOwnShopOverIt) {
+    Play(1);
+    OpenMap();
+    InventoryModel::Instance().lives = 0;
+    ASSERT_LT(InventoryModel::GetGold(), GlobalState::fillLivesPrice);
+    TapOn(*Button(2)->gameObject());
+    RunSeconds(0.5);
+    RefillLivesPanelController* refill = RefillLivesPanelController::instance;
+    ASSERT_NE(refill, nullptr);
+    ASSERT_TRUE(refill->visible());
+    Tap(Centre(*refill->button->gameObject()));
+    RunSeconds(0.5);
+    EXPECT_EQ(scene().name(), "map") << "the shop opens here, not on the main screen";
+    EXPECT_FALSE(NavigationController::instance && NavigationController::instance->fading());
+    EXPECT_EQ(GlobalState::shopContext, "life_refill");
+    auto* map = scene().FindObjectOfType<MapController>();
+    ASSERT_NE(map, nullptr);
+    engine::GameObject* shop = map->shopAnimator->gameObject();
+    EXPECT_TRUE(shop->activeSelf());
+    EXPECT_TRUE(refill->visible()) << "the refill waits under the shop";
+    // The shop is drawn over the refill panel: the later sibling.
+    const auto& siblings = shop->transform().parent()->children();
+    const auto at = [&](engine::GameObject* o) {
+        return std::find(siblings.begin(), siblings.end(), &o->transform()) - siblings.begin();
+    };
+    EXPECT_GT(at(shop), at(refill->gameObject()));
+    EXPECT_EQ(InventoryModel::Instance().lives, 0) << "nothing bought yet";
+}
+
 TEST_F(MapTest, OpeningTheEggUnlocksTheLevelBehindIt) {
     Play(5);
     OpenMap();
@@ -254,6 +285,34 @@ TEST_F(MapTest, OpeningTheEggUnlocksTheLevelBehindIt) {
     RunSeconds(1.5);
     Tap(Centre(*egg->gameObject()));
     EXPECT_EQ(scene().FindObjectOfType<EggPanelController>(), nullptr) << "an opened egg ignores taps";
+}
+
+TEST_F(MapTest, TheEggPanelShowsTheBackgroundOfTheWorldOnTheMap) {
+    struct Case {
+        int played;
+        WorldID world;
+        const char* background;
+    };
+    const Case cases[] = {
+        {0, WorldID::W1_HILLS, "egg_background_0"},
+        {10, WorldID::W2_SUNSHINE, "egg_background_1"},
+        {25, WorldID::W3_CANION, "egg_background_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.played);
+        Play(c.played);
+        OpenMap();
+        ASSERT_EQ(MapInstantiatorController::GetCurrentWorld(), c.world);
+        EggPanelController* panel = EggPanelController::Show(eng(), morvessa::Egg{}, nullptr);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->BackgroundWorld(), c.world);
+        EXPECT_EQ(EggSpriteProvider::BackgroundName(panel->BackgroundWorld()), c.background);
+        panel->Close();
+    }
+    // A world named by the caller wins over the map's.
+    EggPanelController* panel = EggPanelController::Show(eng(), morvessa::Egg{}, nullptr);
+    panel->world = WorldID::W7_PATH;
+    EXPECT_EQ(panel->BackgroundWorld(), WorldID::W7_PATH);
 }
 
 TEST_F(MapTest, LevelsWithoutATemplateStandAsComingSoon) {

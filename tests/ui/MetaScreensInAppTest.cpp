@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "meta/InventoryModel.h"
@@ -35,8 +38,10 @@
 #include "persistence/LocalStorage.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
+#include "ui/DesktopWindow.h"
 #include "ui/ExitDialog.h"
 #include "ui/GenericPanel.h"
+#include "ui/HelpPanel.h"
 #include "ui/MainScreen.h"
 #include "ui/MainScreenViews.h"
 #include "ui/MenuPanel.h"
@@ -48,6 +53,7 @@
 #include "ui/RoulettePrizeCard.h"
 #include "ui/ShopController.h"
 #include "ui/StorePurchaseDialog.h"
+#include "ui/TutorialController.h"
 
 namespace morvessa {
 namespace {
@@ -129,6 +135,8 @@ protected:
             LevelModel::MakeComplete(id);
             LevelModel::UnLockNext(id);
         }
+        // Past the guided first upgrade, which holds the main screen's buttons.
+        InventoryModel::GetHability(HabilityType::BOUNCE)->ObtainIt();
         InventoryModel::AddGold(gold);
         InventoryModel::AddDiamonds(diamonds);
         SaveManager::WriteLevels();
@@ -153,16 +161,45 @@ protected:
         main = MainScreenController::Instance(eng());
         ASSERT_NE(main, nullptr);
     }
+    // A tap in the middle of the button as it is laid out on the screen.
+    void Tap(engine::UIButton* button) {
+        ASSERT_NE(button, nullptr);
+        auto* canvas = button->gameObject()->GetComponentInParent<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        canvas->UpdateLayout();
+        const engine::Rect r = button->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        eng().input().InjectPointerDown(at);
+        eng().RunFrame();
+        eng().input().InjectPointerUp(at);
+        Frames(2);
+    }
     GenericPanel* OpenQuestion(std::function<void()> yes, std::function<void()> no, bool single = false) {
         GenericPanel* panel = GenericPanel::SetUp(eng(), "question", true, {}, single, std::move(yes), std::move(no));
         eng().RunFrame();
         return panel;
     }
 
+    // The date server, faked for the next run; what waits is answered with
+    // `serverDate`, or fails without one.
+    void InstallDates() {
+        dates = std::make_shared<livestest::FakeWebRequest>();
+        ServerTimer::SetWebRequest(dates);
+        ServerTimer::SetServerUrlOverride("https://time.example.test");
+    }
+    void AnswerDates() {
+        while (dates && !dates->waiting.empty()) {
+            if (serverDate) dates->AnswerDate(*serverDate);
+            else dates->Fail("offline");
+        }
+    }
+
     std::filesystem::path dataDir;
     AppOptions options;
     std::unique_ptr<GameApp> app;
     MainScreenController* main = nullptr;
+    std::shared_ptr<livestest::FakeWebRequest> dates;
+    std::optional<std::string> serverDate = "2024-06-02T10:00:00";
 };
 
 TEST_F(MetaScreensInAppTest, TheConfirmationDialogAnswersByButtonEnterAndEsc) {
@@ -242,8 +279,22 @@ TEST_F(MetaScreensInAppTest, SettingsAreStoredAndRestoredAtTheNextStart) {
     EXPECT_TRUE(LocalStorage::GetSetting(SettingType::COLOR_BLINDNESS));
     EXPECT_FALSE(LocalStorage::GetSetting(SettingType::NOTIFICATION));
     EXPECT_FALSE(DesktopSettings::MusicOn(eng()));
+    // The window's switches: on by default, off at once on the input.
+    SettingsToggleController* pause = toggle("setting_pause_unfocused");
+    SettingsToggleController* confine = toggle("setting_confine_mouse");
+    ASSERT_TRUE(pause && confine);
+    EXPECT_EQ(label(pause), LocalizationManager::GetLocalizedValue("setting_pause_unfocused") + "ON");
+    ASSERT_TRUE(eng().input().pauseOnFocusLoss());
+    Press(Button("Setting_setting_pause_unfocused"));
+    Press(Button("Setting_setting_confine_mouse"));
+    EXPECT_FALSE(eng().input().pauseOnFocusLoss());
+    EXPECT_FALSE(DesktopWindowSettings::PauseOnFocusLoss(eng()));
+    EXPECT_FALSE(DesktopWindowSettings::ConfineMouse(eng()));
+    EXPECT_EQ(label(confine), LocalizationManager::GetLocalizedValue("setting_confine_mouse") + "OFF");
 
     Restart();
+    EXPECT_FALSE(eng().input().pauseOnFocusLoss()) << "kept for the next start";
+    EXPECT_FALSE(DesktopWindowSettings::ConfineMouse(eng()));
     EXPECT_FALSE(LocalStorage::GetSetting(SettingType::SOUND));
     EXPECT_TRUE(LocalStorage::GetSetting(SettingType::COLOR_BLINDNESS));
     EXPECT_FALSE(LocalStorage::GetSetting(SettingType::NOTIFICATION));
@@ -251,6 +302,8 @@ TEST_F(MetaScreensInAppTest, SettingsAreStoredAndRestoredAtTheNextStart) {
     main->GoTo(ScreenContext::MENU);
     Frames(2);
     EXPECT_EQ(label(toggle("setting_music")), LocalizationManager::GetLocalizedValue("setting_music") + "OFF");
+    EXPECT_EQ(label(toggle("setting_pause_unfocused")),
+              LocalizationManager::GetLocalizedValue("setting_pause_unfocused") + "OFF");
     // Esc leaves the menu, not the app.
     Key(SDLK_ESCAPE);
     EXPECT_EQ(main->GetContext(), ScreenContext::MAIN);
@@ -379,16 +432,10 @@ TEST_F(MetaScreensInAppTest, AMissionIsClaimedOnceAndTheClaimIsSaved) {
 
 TEST_F(MetaScreensInAppTest, TheRouletteIsOfferedAndSpunOnceADay) {
     // The date service answers "today" to every query of the run.
-    std::shared_ptr<livestest::FakeWebRequest> dates;
-    auto answerDates = [&] {
-        while (dates && !dates->waiting.empty()) dates->AnswerDate("2024-06-02T10:00:00");
-    };
-    auto withDates = [&] {
-        dates = std::make_shared<livestest::FakeWebRequest>();
-        ServerTimer::SetWebRequest(dates);
-        ServerTimer::SetServerUrlOverride("https://time.example.test");
-    };
-    StartOnTheMainScreen(0, 0, GlobalState::levelToShowRoulette - 1, withDates, answerDates);
+    auto answerDates = [this] { AnswerDates(); };
+    auto withDates = [this] { InstallDates(); };
+    // With the roulette's level done, its guided first spin no longer runs.
+    StartOnTheMainScreen(0, 0, GlobalState::levelToShowRoulette, withDates, answerDates);
     RunUntil([&] {
         answerDates();
         return main->rouletteButton->interactable;
@@ -436,6 +483,76 @@ TEST_F(MetaScreensInAppTest, TheRouletteIsOfferedAndSpunOnceADay) {
     answerDates();
     Frames(120);
     EXPECT_FALSE(main->rouletteButton->interactable);
+}
+
+TEST_F(MetaScreensInAppTest, TheFirstSpinIsGuidedFromTheRouletteButtonToTheSpin) {
+    auto answerDates = [this] { AnswerDates(); };
+    auto withDates = [this] { InstallDates(); };
+    // The roulette's level reached, not yet done, never spun.
+    StartOnTheMainScreen(0, 0, GlobalState::levelToShowRoulette - 1, withDates, answerDates);
+    auto* tutorial = scene().FindObjectOfType<Tutorial_Roulette>();
+    ASSERT_NE(tutorial, nullptr);
+    auto text = [&] {
+        HelpPanel* panel = HelpPanel::SearchMe(eng());
+        return panel && panel->isOpen() ? panel->title->text : std::string();
+    };
+    RunUntil([&] {
+        answerDates();
+        return main->rouletteButton->interactable;
+    }, 200);
+    ASSERT_TRUE(main->rouletteButton->interactable);
+    EXPECT_EQ(main->rouletteButton->gameObject()->name, "RouletteBtn");
+    EXPECT_EQ(text(), LocalizationManager::GetLocalizedValue("tuto_roulette1"));
+    EXPECT_FALSE(main->shopButton->interactable);
+    EXPECT_FALSE(main->storyButton->interactable);
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(main->leaveDialog->isOpen()) << "back does nothing while the guide runs";
+
+    Tap(main->rouletteButton);
+    Frames(3);
+    ASSERT_EQ(main->GetContext(), ScreenContext::ROULETTE);
+    EXPECT_EQ(tutorial->currentStep, 1);
+    EXPECT_EQ(text(), LocalizationManager::GetLocalizedValue("tuto_roulette2"));
+    auto* view = dynamic_cast<RouletteViewController*>(main->roulettePanel);
+    ASSERT_NE(view, nullptr);
+    engine::UIButton* spin = view->roulette->spinButton;
+    EXPECT_EQ(spin->gameObject()->name, "SpinButton");
+    EXPECT_FALSE(view->roulette->closeButton->interactable) << "the way to the spin only";
+    Frames(40);  // the spin is pointed at half a second later
+    EXPECT_TRUE(spin->interactable);
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(main->GetContext(), ScreenContext::ROULETTE) << "back waits for the guide";
+
+    Tap(spin);
+    answerDates();
+    Frames(2);
+    EXPECT_TRUE(view->roulette->IsSpinning());
+    EXPECT_EQ(tutorial->currentStep, 2);
+    EXPECT_FALSE(TutorialController::AnyRunning(scene()));
+    EXPECT_EQ(text(), "");
+    EXPECT_TRUE(main->shopButton->interactable) << "the screen is the player's again";
+    ASSERT_TRUE(RunUntil([&] {
+        answerDates();
+        return !InventoryModel::GetLastRouletteSpin().IsUnset();
+    }, 900));
+    EXPECT_FALSE(Tutorial_Roulette::ShouldRun()) << "spun once: never again";
+}
+
+TEST_F(MetaScreensInAppTest, WithoutTheServersDateTheRouletteGuideNeverHoldsTheScreen) {
+    serverDate.reset();  // the date server does not answer
+    auto failDates = [this] { AnswerDates(); };
+    auto offline = [this] { InstallDates(); };
+    StartOnTheMainScreen(0, 0, GlobalState::levelToShowRoulette - 1, offline, failDates);
+    ASSERT_NE(scene().FindObjectOfType<Tutorial_Roulette>(true), nullptr);
+    RunUntil([&] {
+        failDates();
+        return false;
+    }, 180);
+    EXPECT_FALSE(main->rouletteButton->interactable) << "no date: no spin";
+    EXPECT_FALSE(TutorialController::AnyRunning(scene())) << "nothing to point at";
+    EXPECT_TRUE(main->shopButton->interactable);
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(main->leaveDialog->isOpen()) << "back works as ever";
 }
 
 }  // namespace

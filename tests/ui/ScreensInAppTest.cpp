@@ -24,6 +24,7 @@
 #include "engine/ui/UIButton.h"
 #include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
+#include "meta/TalvenHability.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
 #include "play/level/GameController.h"
@@ -100,7 +101,10 @@ protected:
         ASSERT_TRUE(ReachScene("player1"));
         LevelModel::MakeComplete(1);
         LevelModel::UnLockNext(1);
+        // Past the guided first upgrade, which holds the main screen's buttons.
+        InventoryModel::GetHability(HabilityType::BOUNCE)->ObtainIt();
         SaveManager::WriteLevels();
+        SaveManager::WriteInventory();
         SaveManager::Save();
         SaveManager::Flush();
         // The next run starts from what is on disk.
@@ -109,7 +113,7 @@ protected:
         app->LoadScene("start");
         ASSERT_TRUE(ReachScene("main")) << Scene();
         EXPECT_EQ(Nav()->stack, Stack{});
-        Click("PlayButton");
+        Click("StoryButton");
         ASSERT_TRUE(ReachScene("map"));
         ASSERT_EQ(Nav()->stack, Stack{"main"});
     }
@@ -167,6 +171,47 @@ TEST_F(ScreensInAppTest, CollectingAfterAWinGoesBackToTheMap) {
     ASSERT_TRUE(ReachScene("map"));
     EXPECT_EQ(Nav()->stack, Stack{"main"});
     EXPECT_TRUE(LevelModel::IsComplete(2));
+}
+
+TEST_F(ScreensInAppTest, CollectingTheFirstWinOfLevelOneGoesPastTheMapToTheMainScreen) {
+    struct Case {
+        const char* visit;
+        bool repeated;
+        const char* lands;
+        Stack left;
+    };
+    const Case cases[] = {
+        {"first visit, from the start-up", false, "main", {}},
+        {"played again, from the map", true, "map", {"main"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visit);
+        app->LoadScene("start");
+        ASSERT_TRUE(ReachScene("player1"));
+        if (c.repeated) {
+            LevelModel::MakeComplete(1);
+            LevelModel::UnLockNext(1);
+            Nav()->Back(1);
+            ASSERT_TRUE(ReachScene("map"));
+            Click("Level1");
+        }
+        GameController* level = PlayingLevel();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(GlobalState::levelID, 1);
+        EXPECT_EQ(Nav()->stack, (Stack{"main", "map"}));
+        level->GameComplete();
+        PrizePanel* prize = nullptr;
+        ASSERT_TRUE(RunUntil([&] { return (prize = eng().scenes().activeScene().FindObjectOfType<PrizePanel>()); }));
+        eng().RunFrame();
+        PressEsc();  // back = collect
+        EXPECT_TRUE(prize->resolved());
+        ASSERT_TRUE(ReachScene(c.lands));
+        EXPECT_EQ(Nav()->stack, c.left);
+        // The next case starts over, a new player again.
+        app.reset();
+        std::filesystem::remove_all(dataDir);
+        app = std::make_unique<GameApp>(options);
+    }
 }
 
 TEST_F(ScreensInAppTest, TheWayBackToTheMapIsWeighedForAnInterstitialOnceItHasSettled) {

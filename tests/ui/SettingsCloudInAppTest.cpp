@@ -24,7 +24,9 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
+#include "meta/InventoryModel.h"
 #include "meta/LevelModel.h"
+#include "meta/TalvenHability.h"
 #include "persistence/LocalStorage.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
@@ -40,6 +42,7 @@
 #include "ui/SettingsCloudSection.h"
 #include "ui/TextInputField.h"
 #include "ui/TransferCodeDisplay.h"
+#include "ui/TutorialController.h"
 
 namespace morvessa {
 namespace {
@@ -116,7 +119,10 @@ protected:
             LevelModel::MakeComplete(id);
             LevelModel::UnLockNext(id);
         }
+        // Past the guided first upgrade, which holds the main screen's buttons.
+        InventoryModel::GetHability(HabilityType::BOUNCE)->ObtainIt();
         SaveManager::WriteLevels();
+        SaveManager::WriteInventory();
         SaveManager::Save();
         Restart();
     }
@@ -310,6 +316,11 @@ TEST_F(SettingsCloudInAppTest, DeletingTheGameAsksFirstAndDeletesItHereAndInTheC
     EXPECT_FALSE(fs::exists(SaveManager::LocalFilePath()));
 
     // With the service off, the question says it is this computer's game only.
+    // (The new player first has the guided upgrade behind them, so the guide
+    // no longer holds the main screen's buttons.)
+    InventoryModel::GetHability(HabilityType::BOUNCE)->ObtainIt();
+    NavigationController::instance->Restart();
+    ASSERT_TRUE(RunUntil([&] { return OnTheMainScreen() && !TutorialController::AnyRunning(scene()); }));
     OpenSettings();
     Press(section->cloudToggle);
     Press(section->deleteButton);

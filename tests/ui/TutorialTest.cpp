@@ -26,6 +26,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIRaycast.h"
 #include "meta/InventoryModel.h"
+#include "meta/LevelModel.h"
 #include "meta/TalvenHability.h"
 #include "play/horns/ClickDetectorController.h"
 #include "play/horns/HornSpawnerController.h"
@@ -35,6 +36,8 @@
 #include "play/level/LevelAlertController.h"
 #include "ui/HelpPanel.h"
 #include "ui/MaskedArea.h"
+#include "ui/MainScreen.h"
+#include "ui/ExitDialog.h"
 #include "ui/TutorialController.h"
 #include "ui/TutorialHand.h"
 
@@ -355,11 +358,10 @@ TEST_F(TutorialInAppTest, MainScreenTutorialsStartOnlyWhileTheirConditionHolds) 
     ASSERT_NE(bounce, nullptr);
     ASSERT_EQ(bounce->level, 0);
     EXPECT_TRUE(Tutorial_HabilitiesController::ShouldRun());
+    // The main screen adds the ones whose condition holds as it is built.
     app->LoadScene("main");
-    Frames(3);
-    AddMainScreenTutorials(scene());
-    Frames(2);
-    EXPECT_NE(scene().FindObjectOfType<Tutorial_HabilitiesController>(), nullptr);
+    Frames(5);
+    EXPECT_EQ(scene().FindObjectsOfType<Tutorial_HabilitiesController>().size(), 1u);
     EXPECT_TRUE(TutorialController::AnyRunning(scene()));
 
     bounce->ObtainIt();
@@ -367,23 +369,188 @@ TEST_F(TutorialInAppTest, MainScreenTutorialsStartOnlyWhileTheirConditionHolds) 
     // Level 24 is far off for a new player; a spin recorded ends it for good.
     EXPECT_FALSE(Tutorial_Roulette::ShouldRun());
     app->LoadScene("main");
-    Frames(3);
-    AddMainScreenTutorials(scene());
-    Frames(2);
+    Frames(5);
     EXPECT_EQ(scene().FindObjectOfType<Tutorial_HabilitiesController>(), nullptr);
     EXPECT_FALSE(TutorialController::AnyRunning(scene()));
 }
 
 TEST_F(TutorialInAppTest, PointButtonWithAnUnknownNameOnlyDisables) {
     app->LoadScene("main");
-    Frames(3);
-    AddMainScreenTutorials(scene());
-    Frames(2);
+    Frames(5);
     auto* tutorial = scene().FindObjectOfType<Tutorial_HabilitiesController>();
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->PointButton("NoSuchButton", true, true, nullptr), nullptr);
     ASSERT_FALSE(tutorial->disabledButtons.empty());
     for (engine::UIButton* button : tutorial->disabledButtons) EXPECT_FALSE(button->interactable);
+}
+
+// ---- the main screen's guides, tapped through ------------------------------
+
+class MainScreenTutorialTest : public TutorialInAppTest {
+protected:
+    engine::GameObject* Named(const std::string& name) {
+        engine::GameObject* object = scene().Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object;
+    }
+    engine::UIButton* ButtonNamed(const std::string& name) {
+        engine::GameObject* object = Named(name);
+        return object ? object->GetComponent<engine::UIButton>() : nullptr;
+    }
+    // The buy button on a hability's row of the list.
+    engine::UIButton* UpgradeButton(HabilityType type) {
+        engine::GameObject* row = Named("hability_" + InventoryModel::GetHability(type)->GetId());
+        engine::Transform* buy = row ? row->transform().Find("PanelPrice") : nullptr;
+        return buy ? buy->gameObject().GetComponent<engine::UIButton>() : nullptr;
+    }
+    // A tap where the button shows, through the veil's hole.
+    void Tap(engine::UIButton* button) {
+        ASSERT_NE(button, nullptr);
+        Press(button->gameObject());
+    }
+    void TapOk() {
+        ASSERT_NE(Panel(), nullptr) << "a speech panel with OK";
+        ASSERT_TRUE(Panel()->positiveButton->gameObject()->activeInHierarchy());
+        Press(Panel()->positiveButton->gameObject());
+        RunSeconds(0.3);
+    }
+    template <class T>
+    T* Tutorial() { return scene().FindObjectOfType<T>(true); }
+    std::string Localized(const char* key) { return LocalizationManager::GetLocalizedValue(key); }
+    // Only `open` of the main view's buttons takes a tap.
+    void ExpectOnlyOpen(const std::string& open) {
+        for (const char* name : {"ImproveBtn", "StoryButton", "ShopButton", "MenuButton", "TrialsButton"}) {
+            engine::UIButton* button = ButtonNamed(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->interactable, open == name) << name;
+        }
+    }
+    void PressEsc() {
+        eng().input().InjectKey(SDLK_ESCAPE);
+        Frames(2);
+    }
+    static std::int32_t Balance(CurrencyType currency) {
+        return currency == CurrencyType::GOLD ? InventoryModel::GetGold() : InventoryModel::GetDiamonds();
+    }
+};
+
+TEST_F(MainScreenTutorialTest, TheFirstUpgradeIsGuidedFromTheHabilitiesButtonToPlay) {
+    TalvenHability* bounce = InventoryModel::GetHability(HabilityType::BOUNCE);
+    const CurrencyAmount price = bounce->GetPrice();
+    ASSERT_GT(price.amount, 0);
+    const std::int32_t before = Balance(price.currency);
+    app->LoadScene("main");
+    RunSeconds(0.6);
+    auto* tutorial = Tutorial<Tutorial_HabilitiesController>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(Balance(price.currency), before + price.amount) << "given what the upgrade costs";
+    EXPECT_EQ(tutorial->currentStep, 0);
+    EXPECT_EQ(PanelText(), Localized("tuto_hab1_step1"));
+    ExpectOnlyOpen("ImproveBtn");
+    MainScreenController* main = MainScreenController::Instance(eng());
+    ASSERT_NE(main, nullptr);
+    PressEsc();
+    EXPECT_EQ(main->GetContext(), ScreenContext::MAIN);
+    EXPECT_FALSE(main->leaveDialog->isOpen()) << "back does nothing while the guide runs";
+    // A tap on a locked button does nothing.
+    Tap(ButtonNamed("ShopButton"));
+    EXPECT_EQ(main->GetContext(), ScreenContext::MAIN);
+
+    Tap(ButtonNamed("ImproveBtn"));
+    RunSeconds(0.5);
+    EXPECT_EQ(main->GetContext(), ScreenContext::IMPROVEMENTS);
+    EXPECT_EQ(tutorial->currentStep, 1);
+    EXPECT_EQ(PanelText(), Localized("tuto_hab1_step2"));
+    TapOk();
+    EXPECT_EQ(tutorial->currentStep, 2);
+    EXPECT_EQ(PanelText(), Localized("tuto_hab1_step3"));
+    engine::UIButton* upgrade = UpgradeButton(HabilityType::BOUNCE);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_TRUE(upgrade->interactable);
+    EXPECT_FALSE(ButtonNamed("ImprovementsCloseButton")->interactable);
+    // Every other row of the list is locked.
+    for (TalvenHability* other : {InventoryModel::GetHability(HabilityType::AIM),
+                                  InventoryModel::GetHability(HabilityType::VELOCITY)}) {
+        engine::GameObject* row = scene().Find("hability_" + other->GetId());
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->transform().Find("PanelPrice")->gameObject().GetComponent<engine::UIButton>()->interactable)
+            << other->GetId();
+    }
+
+    Tap(upgrade);
+    RunSeconds(0.2);
+    EXPECT_EQ(bounce->GetLevel(), 1);
+    EXPECT_EQ(Balance(price.currency), before) << "the gift paid for it";
+    EXPECT_EQ(tutorial->currentStep, 3);
+    EXPECT_EQ(Panel(), nullptr);
+    engine::UIButton* close = ButtonNamed("ImprovementsCloseButton");
+    EXPECT_TRUE(close->interactable);
+
+    Tap(close);
+    RunSeconds(0.6);
+    EXPECT_EQ(main->GetContext(), ScreenContext::MAIN);
+    EXPECT_EQ(tutorial->currentStep, 4);
+    EXPECT_TRUE(ButtonNamed("ShopButton")->interactable) << "the screen is the player's again";
+    EXPECT_TRUE(TutorialController::AnyRunning(scene())) << "until Play is pressed";
+    Tap(ButtonNamed("StoryButton"));
+    RunSeconds(0.1);
+    EXPECT_EQ(tutorial->currentStep, 5);
+    EXPECT_FALSE(TutorialController::AnyRunning(scene()));
+    PressEsc();
+    EXPECT_TRUE(main->leaveDialog->isOpen()) << "back answers again once the guide is over";
+
+    // Upgraded: the next visit has no guide and no gift.
+    app->LoadScene("main");
+    RunSeconds(0.6);
+    EXPECT_EQ(Tutorial<Tutorial_HabilitiesController>(), nullptr);
+    EXPECT_EQ(Balance(price.currency), before);
+}
+
+TEST_F(MainScreenTutorialTest, TheAimUpgradeIsGuidedOnceLevelSevenIsReached) {
+    InventoryModel::GetHability(HabilityType::BOUNCE)->ObtainIt();
+    const int level = GlobalState::levelToFireHabilityTutorial;
+    for (int id = 1; id < level; ++id) {
+        LevelModel::MakeComplete(id);
+        LevelModel::UnLockNext(id);
+    }
+    TalvenHability* aim = InventoryModel::GetHability(HabilityType::AIM);
+    ASSERT_EQ(aim->GetLevel(), 0);
+    const CurrencyAmount price = aim->GetPrice();
+    const std::int32_t before = Balance(price.currency);
+    app->LoadScene("main");
+    RunSeconds(0.6);
+    auto* tutorial = Tutorial<Tutoria2_HabilitiesController>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(Tutorial<Tutorial_HabilitiesController>(), nullptr);
+    EXPECT_EQ(Balance(price.currency), before + price.amount) << "given what the upgrade costs";
+    EXPECT_EQ(PanelText(), Localized("tuto_hab1_step1"));
+    ExpectOnlyOpen("");
+    TapOk();
+    EXPECT_EQ(tutorial->currentStep, 1);
+    ExpectOnlyOpen("ImproveBtn");
+    Tap(ButtonNamed("ImproveBtn"));
+    RunSeconds(0.5);
+    EXPECT_EQ(tutorial->currentStep, 2);
+    EXPECT_EQ(PanelText(), Localized("tuto_hab2_step2"));
+    TapOk();
+    EXPECT_EQ(tutorial->currentStep, 3);
+    Tap(UpgradeButton(HabilityType::AIM));
+    RunSeconds(0.2);
+    EXPECT_EQ(aim->GetLevel(), 1);
+    EXPECT_EQ(Balance(price.currency), before);
+    EXPECT_EQ(tutorial->currentStep, 4);
+    Tap(ButtonNamed("ImprovementsCloseButton"));
+    RunSeconds(0.6);
+    EXPECT_EQ(tutorial->currentStep, 5);
+    Tap(ButtonNamed("StoryButton"));
+    RunSeconds(0.1);
+    EXPECT_EQ(tutorial->currentStep, 6);
+    EXPECT_FALSE(TutorialController::AnyRunning(scene()));
+
+    // Once level 7 is done it is not offered again, even without the upgrade.
+    aim->level = 0;
+    LevelModel::MakeComplete(level);
+    EXPECT_FALSE(Tutoria2_HabilitiesController::ShouldRun());
 }
 
 }  // namespace
