@@ -355,6 +355,75 @@ bool WriteDifficultyPlot(const std::vector<LevelsReportRow>& rows, const std::fi
     return engine::WindowControl::WritePng(p.image, png.string());
 }
 
+namespace {
+
+// Both bots' rows of each story level, by level.
+struct BotPair {
+    const LevelsReportRow* greedy = nullptr;
+    const LevelsReportRow* casual = nullptr;
+};
+std::map<std::int32_t, BotPair> StoryPairs(const std::vector<LevelsReportRow>& rows) {
+    std::map<std::int32_t, BotPair> pairs;
+    for (const LevelsReportRow& r : rows) {
+        if (r.level <= 0) continue;
+        if (r.bot == kBots[0]) pairs[r.level].greedy = &r;
+        else if (r.bot == kBots[1]) pairs[r.level].casual = &r;
+    }
+    return pairs;
+}
+
+std::string Wins(const LevelsReportRow& r) { return std::to_string(r.wins) + "/" + std::to_string(r.plays); }
+
+}  // namespace
+
+std::vector<std::string> CheckDifficultyTargets(const std::vector<LevelsReportRow>& rows) {
+    // Rates compared in tenths, so 8 of 10 and 16 of 20 read alike.
+    constexpr double kEps = 1e-9;
+    std::vector<std::string> misses;
+    const std::map<std::int32_t, BotPair> pairs = StoryPairs(rows);
+    for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+        const auto& [level, pair] = *it;
+        const std::string name = "level " + std::to_string(level) + ": ";
+        if (pair.greedy && pair.greedy->WinRate() < 0.7 - kEps)
+            misses.push_back(name + "greedy wins " + Wins(*pair.greedy) + ", fewer than 7 in 10");
+        if (!pair.casual) continue;
+        const double rate = pair.casual->WinRate();
+        if (rate < 0.2 - kEps) misses.push_back(name + "casual wins " + Wins(*pair.casual) + ", fewer than 2 in 10");
+        if (level <= 10 && rate < 0.8 - kEps)
+            misses.push_back(name + "casual wins " + Wins(*pair.casual) + ", fewer than 8 in 10 in levels 1-10");
+        if (level >= 100 && level <= 130 && (rate < 0.3 - kEps || rate > 0.6 + kEps))
+            misses.push_back(name + "casual wins " + Wins(*pair.casual) + ", outside 3 to 6 in 10 in levels 100-130");
+        const auto before = it == pairs.begin() ? pairs.end() : std::prev(it);
+        const auto after = std::next(it);
+        if (before != pairs.end() && after != pairs.end() && before->first == level - 1 &&
+            after->first == level + 1 && before->second.casual && after->second.casual) {
+            const double easier = std::min(before->second.casual->WinRate(), after->second.casual->WinRate());
+            if (easier - rate > 0.3 + kEps)
+                misses.push_back(name + "casual wins " + Wins(*pair.casual) +
+                                 ", harder than both neighbours by more than 3 in 10");
+        }
+    }
+    return misses;
+}
+
+void WriteLevelsMarkdown(const std::vector<LevelsReportRow>& rows, std::ostream& out) {
+    out << "| Level | Name | World | Greedy wins | Casual wins | Horns used (greedy / casual) of max "
+           "| Game seconds (greedy / casual) | Habilities |\n";
+    out << "|---|---|---|---|---|---|---|---|\n";
+    for (std::size_t i = 0; i + 1 < rows.size(); i += 2) {
+        const LevelsReportRow& g = rows[i];
+        const LevelsReportRow& c = rows[i + 1];
+        out << "| " << g.level << " | " << g.name << " | " << g.world << " | " << Wins(g) << " | " << Wins(c) << " | "
+            << Fixed(g.hornsUsed, 1) << " / " << Fixed(c.hornsUsed, 1) << " of " << g.maxHorns << " | "
+            << Fixed(g.gameSeconds, 1) << " / " << Fixed(c.gameSeconds, 1) << " | " << HabilitiesText(g.habilities)
+            << " |\n";
+    }
+    const std::vector<std::string> misses = CheckDifficultyTargets(rows);
+    out << "\n";
+    if (misses.empty()) out << "Every difficulty target is met.\n";
+    for (const std::string& miss : misses) out << "- " << miss << "\n";
+}
+
 int RunLevelsReportCommand(const LevelsReportOptions& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
     std::error_code ec;
@@ -376,6 +445,12 @@ int RunLevelsReportCommand(const LevelsReportOptions& options, std::ostream& out
     const bool written = static_cast<bool>(csv);
     csv.close();
     const bool plotted = WriteDifficultyPlot(rows, options.out / "difficulty.png");
+    std::ofstream markdown(options.out / "levels.md");
+    WriteLevelsMarkdown(rows, markdown);
+    const std::vector<std::string> misses = CheckDifficultyTargets(rows);
+    if (misses.empty()) out << "targets: all met\n";
+    else out << "targets: " << misses.size() << " missed\n";
+    for (const std::string& miss : misses) out << "  " << miss << "\n";
     int plays = 0, failed = 0;
     for (const LevelsReportRow& r : rows) {
         plays += r.plays;

@@ -67,8 +67,19 @@ void PrintLevelsTable(const std::vector<LevelsReportRow>& rows, std::ostream& ou
 // casual bot's win rate is tuned to.
 bool WriteDifficultyPlot(const std::vector<LevelsReportRow>& rows, const std::filesystem::path& png);
 
+// The difficulty the levels are tuned to, checked on the story levels of a
+// report: the casual bot wins at least 8 in 10 of levels 1-10 and 3 to 6 in
+// 10 of levels 100-130; no level is won fewer than 2 in 10 times by the
+// casual bot or 7 in 10 by the greedy one; none is harder for the casual bot
+// than both its neighbours by more than 3 in 10. One line per miss, naming
+// the level; empty when every target is met.
+std::vector<std::string> CheckDifficultyTargets(const std::vector<LevelsReportRow>& rows);
+// The table as Markdown (both bots per level), then the target check.
+void WriteLevelsMarkdown(const std::vector<LevelsReportRow>& rows, std::ostream& out);
+
 // The command: runs the report, prints the table and the total time, writes
-// the files. Returns the exit code.
+// the files (levels.csv, levels.md, difficulty.png) and the target check.
+// Returns the exit code: a missed target is reported, not a failure.
 int RunLevelsReportCommand(const LevelsReportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace morvessa

@@ -153,3 +153,64 @@ TEST(LevelsReportTest, GoldIsChangedIntoDiamondsAtTheLeastCost) {
     }
     EXPECT_EQ(PlanExchanges({}, 3).gold, -1);
 }
+
+namespace {
+
+// A report of story levels 1..n, each won `greedy` and `casual` times of 10.
+std::vector<LevelsReportRow> WinsReport(const std::vector<std::pair<int, int>>& wins, int firstLevel = 1) {
+    std::vector<LevelsReportRow> rows;
+    int level = firstLevel;
+    for (auto [greedy, casual] : wins) {
+        for (auto [bot, won] : {std::pair{"greedy", greedy}, std::pair{"casual", casual}}) {
+            LevelsReportRow row;
+            row.level = level;
+            row.bot = bot;
+            row.plays = 10;
+            row.wins = won;
+            rows.push_back(row);
+        }
+        ++level;
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(LevelsReportTest, TheDifficultyCheckNamesEachMissedTargetAndItsLevel) {
+    struct Case {
+        const char* what;
+        std::vector<LevelsReportRow> rows;
+        std::vector<std::string> misses;  // the start of each line, in order
+    };
+    const Case cases[] = {
+        {"early levels at 8 of 10 pass", WinsReport({{10, 8}, {9, 9}, {10, 8}}), {}},
+        {"an early level at 7", WinsReport({{10, 9}, {10, 7}, {10, 9}}), {"level 2: casual wins 7/10, fewer than 8"}},
+        {"greedy below 7 anywhere", WinsReport({{6, 6}, {7, 6}, {9, 6}}, 50), {"level 50: greedy wins 6/10"}},
+        {"casual below 2", WinsReport({{9, 3}, {9, 1}, {9, 3}}, 60), {"level 61: casual wins 1/10, fewer than 2"}},
+        {"late levels inside 3-6 pass", WinsReport({{9, 3}, {9, 6}, {9, 4}}, 100), {}},
+        {"a late level too easy and one too hard", WinsReport({{9, 7}, {9, 5}, {9, 2}}, 110),
+         {"level 110: casual wins 7/10, outside", "level 112: casual wins 2/10, outside"}},
+        // Harder than both neighbours by 4 in 10 is a spike; by 3 it is not.
+        {"a spike", WinsReport({{9, 9}, {9, 5}, {9, 9}, {9, 6}, {9, 9}}, 30),
+         {"level 31: casual wins 5/10, harder than both neighbours"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> misses = CheckDifficultyTargets(c.rows);
+        ASSERT_EQ(misses.size(), c.misses.size()) << (misses.empty() ? "" : misses.front());
+        for (std::size_t i = 0; i < misses.size(); ++i)
+            EXPECT_EQ(misses[i].rfind(c.misses[i], 0), 0u) << misses[i];
+    }
+}
+
+TEST(LevelsReportTest, TheMarkdownTableHasALinePerLevelAndEndsWithTheCheck) {
+    std::ostringstream md;
+    WriteLevelsMarkdown(WinsReport({{10, 9}, {10, 7}}), md);
+    const std::string text = md.str();
+    EXPECT_NE(text.find("| 1 |"), std::string::npos);
+    EXPECT_NE(text.find("| 10/10 | 7/10 |"), std::string::npos) << text;
+    EXPECT_NE(text.find("- level 2: casual wins 7/10"), std::string::npos) << text;
+    std::ostringstream good;
+    WriteLevelsMarkdown(WinsReport({{10, 9}}), good);
+    EXPECT_NE(good.str().find("Every difficulty target is met."), std::string::npos);
+}
