@@ -83,11 +83,13 @@ void TopUpFor(HabilityType type) {
 // A hole of the UI veil over a button, the button's own size.
 static void HoleOver(TutorialController& tutorial, engine::UIButton* button) {
     if (!button || !tutorial.mask) return;
+    // First: finding the focus point lays the canvas out, so the size below is current.
+    const Vec2 center = tutorial.FocusPointOf(*button->gameObject());
     auto* rect = button->gameObject()->GetComponent<engine::RectTransform>();
     auto* canvas = button->gameObject()->GetComponentInParent<engine::Canvas>();
     const float scale = canvas && canvas->scaleFactor() > 0.f ? canvas->scaleFactor() : 1.f;
     const Vec2 size = rect ? Vec2{rect->screenRect().w / scale, rect->screenRect().h / scale} : Vec2{100.f, 100.f};
-    tutorial.mask->Mask(tutorial.FocusPointOf(*button->gameObject()), size + Vec2{20.f, 20.f}, 0.f);
+    tutorial.mask->Mask(center, size + Vec2{20.f, 20.f}, 0.f);
     tutorial.mask->Show(true);
 }
 

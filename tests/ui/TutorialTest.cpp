@@ -447,6 +447,27 @@ TEST_F(MainScreenTutorialTest, TheFirstUpgradeIsGuidedFromTheHabilitiesButtonToP
     EXPECT_EQ(tutorial->currentStep, 0);
     EXPECT_EQ(PanelText(), Localized("tuto_hab1_step1"));
     ExpectOnlyOpen("ImproveBtn");
+    {
+        // The hole and the hand are over the button, though no frame of a
+        // headless run has been drawn (and so laid out) yet.
+        engine::GameObject* button = Named("ImproveBtn");
+        auto* canvas = button->GetComponentInParent<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        canvas->UpdateLayout();
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Vec2 center = canvas->ScreenToCanvas({r.x + r.w / 2, r.y + r.h / 2});
+        const float scale = canvas->scaleFactor();
+        ASSERT_GT(r.w, 0.f);
+        MaskedArea* veil = Veil();
+        ASSERT_NE(veil, nullptr);
+        EXPECT_NEAR(veil->position.x, center.x, 1.f);
+        EXPECT_NEAR(veil->position.y, center.y, 1.f);
+        EXPECT_NEAR(veil->size.x, r.w / scale + 20.f, 1.f);
+        auto* hand = scene().FindObjectOfType<TutorialHand>();
+        ASSERT_NE(hand, nullptr);
+        EXPECT_NEAR(hand->spot.x, center.x, 1.f);
+        EXPECT_NEAR(hand->spot.y, center.y, 1.f);
+    }
     MainScreenController* main = MainScreenController::Instance(eng());
     ASSERT_NE(main, nullptr);
     PressEsc();

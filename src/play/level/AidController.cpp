@@ -110,6 +110,9 @@ void AidController::GiveHability(HabilityType type) {
 engine::Vec2 AidController::FocusPointOf(const engine::GameObject& object) const {
     auto* rect = object.GetComponent<engine::RectTransform>();
     if (!rect) return object.transform().position();
+    // Laid out now: a headless run draws (and so lays out) no frame, and a
+    // panel opened this frame has not been laid out yet.
+    if (auto* canvas = object.GetComponentInParent<engine::Canvas>()) canvas->UpdateLayout();
     const engine::Rect screen = rect->screenRect();
     const engine::Vec2 center{screen.x + screen.w * 0.5f, screen.y + screen.h * 0.5f};
     if (isUI) {
