@@ -384,6 +384,28 @@ TEST_F(TutorialInAppTest, PointButtonWithAnUnknownNameOnlyDisables) {
     for (engine::UIButton* button : tutorial->disabledButtons) EXPECT_FALSE(button->interactable);
 }
 
+TEST_F(TutorialInAppTest, EnablingGivesBackOnlyWhatDisablingTookEvenAfterAPointedStep) {
+    app->LoadScene("main");
+    Frames(5);
+    auto* tutorial = scene().FindObjectOfType<Tutorial_HabilitiesController>();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->EnableButtons();  // whatever the guide locked at its start, given back
+    engine::UIButton* shop = scene().Find("ShopButton")->GetComponent<engine::UIButton>();
+    engine::UIButton* trials = scene().Find("TrialsButton")->GetComponent<engine::UIButton>();
+    ASSERT_TRUE(shop->interactable);
+    trials->interactable = false;  // off for a reason of its own
+    tutorial->disabledButtons.clear();
+
+    tutorial->DisableButtons();
+    EXPECT_FALSE(shop->interactable);
+    ASSERT_NE(tutorial->PointButton("TrialsButton", false, false, nullptr), nullptr);
+    EXPECT_TRUE(trials->interactable) << "a step may point at it";
+    tutorial->DisableButtons();  // a later step locks the screen again
+    tutorial->EnableButtons();
+    EXPECT_TRUE(shop->interactable);
+    EXPECT_FALSE(trials->interactable) << "it was off before the guide";
+}
+
 // ---- the main screen's guides, tapped through ------------------------------
 
 class MainScreenTutorialTest : public TutorialInAppTest {

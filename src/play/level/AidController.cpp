@@ -83,15 +83,20 @@ void AidController::DisableButtons(const std::vector<std::string>& excludedTags)
     for (engine::UIButton* button : gameObject()->scene().FindObjectsOfType<engine::UIButton>(true)) {
         const std::string& tag = button->gameObject()->tag;
         if (std::find(excludedTags.begin(), excludedTags.end(), tag) != excludedTags.end()) continue;
-        button->interactable = false;
-        if (std::find(disabledButtons.begin(), disabledButtons.end(), button) == disabledButtons.end())
+        if (std::find(disabledButtons.begin(), disabledButtons.end(), button) == disabledButtons.end()) {
             disabledButtons.push_back(button);
+            if (!button->interactable) offBefore_.push_back(button);
+        }
+        button->interactable = false;
     }
 }
 
 void AidController::EnableButtons(const std::string& exception) {
-    for (engine::UIButton* button : disabledButtons)
-        if (button->gameObject()->name != exception) button->interactable = true;
+    for (engine::UIButton* button : disabledButtons) {
+        if (button->gameObject()->name == exception) continue;
+        const bool ownReason = std::find(offBefore_.begin(), offBefore_.end(), button) != offBefore_.end();
+        button->interactable = !ownReason;
+    }
 }
 
 void AidController::RefreshConsumablePanel(std::optional<ConsumableType> infiniteConsumable) {

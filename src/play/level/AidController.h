@@ -111,6 +111,9 @@ public:
                     const std::string& strArg = {}, float okDelay = 0.f);
     void CloseDialog(bool animated);
     void DisableButtons(const std::vector<std::string>& excludedTags = {});
+    // Gives back what DisableButtons took: a button that was already off for
+    // a reason of its own (a price the player cannot pay, a hidden button)
+    // stays off, even if a step pointed at it meanwhile.
     void EnableButtons(const std::string& exception = {});
     void RefreshConsumablePanel(std::optional<ConsumableType> infiniteConsumable = std::nullopt);
     void GiveHability(HabilityType type);
@@ -123,6 +126,9 @@ public:
 
 protected:
     bool IsLevelPlaying() const;
+
+private:
+    std::vector<engine::UIButton*> offBefore_;  // off when first disabled
 };
 
 // Points at the horn counter the first time few horns are left.
