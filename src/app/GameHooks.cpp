@@ -193,6 +193,9 @@ void InstallGameHooks(engine::Engine& engine) {
     // a screen without one, the main screen opens at its shop).
     RefillLivesPanelController::openShop() = [&engine] {
         if (auto* main = engine.scenes().FindObjectOfType<MainScreenController>(true)) {
+            // The main screen's shop is one of its views, under the refill
+            // panel: the panel steps aside (Play brings it back when needed).
+            if (RefillLivesPanelController* refill = RefillLivesPanelController::instance) refill->Hide();
             main->OpenShop();
             return;
         }

@@ -396,6 +396,21 @@ TEST_F(MetaScreensInAppTest, WithoutLivesALevelOffersTheRefillWhichPaysOnce) {
     EXPECT_EQ(GlobalState::levelID, 2);
 }
 
+TEST_F(MetaScreensInAppTest, ShortOfGoldOnTheMainScreenTheRefillStepsAsideForTheShop) {
+    StartOnTheMainScreen(0, 0);
+    while (InventoryModel::GetLives() > 0) LifeManager::LoseLife();
+    RefillLivesPanelController::Show();
+    Frames(30);
+    RefillLivesPanelController* refill = RefillLivesPanelController::instance;
+    ASSERT_NE(refill, nullptr);
+    ASSERT_TRUE(refill->visible());
+    refill->TryToBuyLives();
+    Frames(60);
+    EXPECT_EQ(main->GetContext(), ScreenContext::SHOP);
+    EXPECT_FALSE(refill->visible()) << "the shop is not left under the refill panel";
+    EXPECT_EQ(InventoryModel::GetLives(), 0) << "nothing bought";
+}
+
 TEST_F(MetaScreensInAppTest, AMissionIsClaimedOnceAndTheClaimIsSaved) {
     StartOnTheMainScreen(0, 0);
     std::vector<Mission>& missions = MissionManager::GetTodaysMissions();
