@@ -199,9 +199,9 @@ TEST_F(TutorialInAppTest, LevelOneTeachesPressDragReleaseOnTheBallsSpot) {
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}}));
 }
 
-// Level 2 carries no tutorial: the aids are put in by hand.
+// Level 9 carries no tutorial: the aids are put in by hand.
 TEST_F(TutorialInAppTest, FewHornsPointsAtTheCounterOnceWhenTenAreLeft) {
-    OpenLevel(2);
+    OpenLevel(9);
     ASSERT_TRUE(Until([&] { return Playing(); }));
     auto* aid = scene().CreateObject("Aid")->AddComponent<FewHornsAidController>();
     aid->minHorns = Spawner()->maxHorns() - 2;
@@ -227,7 +227,7 @@ TEST_F(TutorialInAppTest, FewHornsPointsAtTheCounterOnceWhenTenAreLeft) {
 }
 
 TEST_F(TutorialInAppTest, AnUnusedTurboIsPointedAtAfterThreeShotsUnlessUsed) {
-    OpenLevel(2);
+    OpenLevel(9);
     ASSERT_TRUE(Until([&] { return Playing(); }));
     auto* aid = scene().CreateObject("Aid")->AddComponent<TurboAidController>();
     Frames(2);
@@ -255,7 +255,7 @@ TEST_F(TutorialInAppTest, AnUnusedTurboIsPointedAtAfterThreeShotsUnlessUsed) {
 }
 
 TEST_F(TutorialInAppTest, MostRecentShotsMissingRaiseTheColorsHint) {
-    OpenLevel(2);
+    OpenLevel(9);
     ASSERT_TRUE(Until([&] { return Playing(); }));
     struct Case {
         std::vector<int> broken;  // balls broken by each shot, oldest first
@@ -285,7 +285,7 @@ TEST_F(TutorialInAppTest, MostRecentShotsMissingRaiseTheColorsHint) {
 }
 
 TEST_F(TutorialInAppTest, TheLevelAlertStopsTheFieldUntilItsPanelCloses) {
-    OpenLevel(2);
+    OpenLevel(9);
     ASSERT_TRUE(Until([&] { return Playing(); }));
     engine::GameObject* object = scene().CreateObject("Alert");
     object->SetActive(false);
@@ -325,7 +325,7 @@ TEST_F(TutorialInAppTest, LosingAnImportantObjectLosesTheLevel) {
         {ImportantObjectController::ComparisonType::ALL, 2, true},
     };
     for (const Case& c : cases) {
-        OpenLevel(2);
+        OpenLevel(9);
         ASSERT_TRUE(Until([&] { return Playing(); }));
         engine::GameObject* holder = scene().CreateObject("Holder");
         holder->SetActive(false);
