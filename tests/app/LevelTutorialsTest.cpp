@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "app/LevelGenerator.h"
 #include "content/LocalizationManager.h"
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
@@ -37,6 +38,7 @@
 #include "play/powers/TurboController.h"
 #include "ui/HelpPanel.h"
 #include "ui/MaskedArea.h"
+#include "ui/InAppTouchTest.h"
 
 namespace morvessa {
 namespace {
@@ -74,63 +76,11 @@ struct Case {
     std::vector<Move> moves;  // the first: the opening, after the first delay
 };
 
-class LevelTutorialsInAppTest : public ::testing::Test {
+class LevelTutorialsInAppTest : public InAppTouchTest {
 protected:
-    void SetUp() override {
-        options.headless = true;
-        options.persist = false;
-        options.seed = 1;
-        options.logLevel = "off";
-        app = std::make_unique<GameApp>(options);
-    }
-
-    engine::Engine& eng() { return app->engine(); }
-    engine::Scene& scene() { return eng().scenes().activeScene(); }
-    void Frames(int n) { app->RunFrames(n); }
-    void RunSeconds(double seconds) {
-        const double until = eng().time().unscaledTime() + seconds;
-        while (eng().time().unscaledTime() < until) eng().RunFrame();
-    }
-    template <class Pred>
-    bool Until(Pred pred, double seconds) {
-        const double until = eng().time().unscaledTime() + seconds;
-        while (eng().time().unscaledTime() < until) {
-            if (pred()) return true;
-            eng().RunFrame();
-        }
-        return pred();
-    }
     engine::Camera* Camera() { return engine::Camera::main(eng()); }
-    void Shoot(Vec2 world) {
-        engine::Input& input = eng().input();
-        const Vec2 from = world + Vec2{0.15f, 0.15f};
-        input.InjectPointerDown(Camera()->WorldToScreen(from));
-        Frames(1);
-        for (int i = 1; i <= 4; ++i) {
-            input.InjectPointerMove(Camera()->WorldToScreen(from + (world - from) * (static_cast<float>(i) / 4.f)));
-            Frames(1);
-        }
-        input.InjectPointerUp(Camera()->WorldToScreen(world));
-        Frames(2);
-    }
-    Vec2 ScreenCentre(engine::GameObject* object) {
-        object->GetComponentInParent<engine::Canvas>()->UpdateLayout();
-        const engine::Rect r = object->GetComponent<engine::RectTransform>()->screenRect();
-        return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    }
-    void Tap(engine::GameObject* object) {
-        const Vec2 at = ScreenCentre(object);
-        eng().input().InjectPointerDown(at);
-        Frames(1);
-        eng().input().InjectPointerUp(at);
-        Frames(2);
-    }
-    void OpenLevel(int id) {
-        GlobalState::levelID = id;
-        app->LoadScene("player1");
-        Frames(2);
-        ASSERT_NE(GameController::Instance(eng()), nullptr);
-    }
+    // Press a little off `world`, drag onto it and release, as the hand shows.
+    void Shoot(Vec2 world) { InAppTouchTest::Shoot(world + Vec2{0.15f, 0.15f}, world); }
     HelpPanel* Panel() {
         HelpPanel* panel = HelpPanel::SearchMe(eng());
         return panel && panel->isOpen() ? panel : nullptr;
@@ -194,8 +144,6 @@ protected:
         }
     }
 
-    AppOptions options;
-    std::unique_ptr<GameApp> app;
 };
 
 std::string Text(const char* key) { return LocalizationManager::GetLocalizedValue(key); }
@@ -311,7 +259,7 @@ TEST_F(LevelTutorialsInAppTest, EachScriptStepsThroughItsLevelByTouches) {
                                Panel()->positiveButton->interactable;
                     }, 8.0));
                     RunSeconds(0.4);  // the OK button's entrance
-                    Tap(Panel()->positiveButton->gameObject());
+                    Press(Panel()->positiveButton->gameObject());
                     break;
                 }
                 case D::ShootSpot: {
@@ -332,7 +280,7 @@ TEST_F(LevelTutorialsInAppTest, EachScriptStepsThroughItsLevelByTouches) {
                 case D::Button: {
                     engine::GameObject* button = ButtonAt(*script, m.where);
                     ASSERT_NE(button, nullptr);
-                    Tap(button);
+                    Press(button);
                     break;
                 }
                 case D::FillTurbo: {
@@ -416,6 +364,73 @@ TEST_F(LevelTutorialsInAppTest, EveryScriptInATemplateFindsItsObjects) {
         EXPECT_EQ(script->ball1.empty(), script->ball1Object() == nullptr);
         EXPECT_EQ(script->bomb1.empty(), script->bomb1Object() == nullptr);
         EXPECT_EQ(script->barrier.empty(), script->barrierObject() == nullptr);
+    }
+}
+
+
+// The description's tutorial entry names the generated objects nearest to
+// its positions: a ball, a ball turned into a bomb of its own color, a bar.
+TEST(LevelTutorialsGeneratorTest, TheTutorialEntryNamesTheObjectsNearestItsPositions) {
+    namespace fs = std::filesystem;
+    using levelgen::Json;
+    const fs::path tool = fs::path(MORVESSA_TEST_DIR).parent_path() / "tools" / "levelgen";
+    std::ifstream in(tool / "worlds.json");
+    const Json worlds = Json::parse(in);
+    const Json desc = Json::parse(R"({"id": 14, "bed": {"kind": "rows", "rows": 1, "colors": ["PINK", "BLUE"],
+        "pattern": "halves"}, "structures": [{"kind": "breakable", "y": 0.4, "count": 3, "spacing": 2.2}],
+        "tutorial": {"script": "Tutorial_Switch_Plus_Bomb_Controller", "bomb1": [-2.2, -4], "bomb2": [2.2, -4],
+                     "barrier": [2, 0.5], "ball1": [0.2, -4]}})");
+    std::vector<std::string> errors;
+    const Json built = levelgen::BuildLevel(desc, worlds, "Level_014.json", errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    Json script;
+    for (const Json& c : built["components"])
+        if (c["type"] == "Tutorial_Switch_Plus_Bomb_Controller") script = c;
+    ASSERT_FALSE(script.is_null());
+    auto named = [&](const std::string& name) -> Json {
+        for (const Json& child : built["children"])
+            if (child.value("name", "") == name) return child;
+        return Json();
+    };
+    struct Case {
+        const char* setting;
+        const char* name;
+        const char* templ;
+        double x, y;
+        const char* color;
+    };
+    const Case cases[] = {
+        {"bomb1", "TutorialBomb1", "Prefabs/ExplodableBall", -2.25, -4.05, "PINK"},
+        {"bomb2", "TutorialBomb2", "Prefabs/ExplodableBall", 2.15, -4.05, "BLUE"},
+        {"ball1", "TutorialBall1", "Prefabs/Ball", 0.15, -4.05, "BLUE"},
+        {"barrier", "TutorialBarrier", "Prefabs/BreakableBar", 2.2, 0.4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        EXPECT_EQ(script.value(c.setting, ""), c.name);
+        const Json object = named(c.name);
+        ASSERT_FALSE(object.is_null());
+        EXPECT_EQ(object.value("template", ""), c.templ);
+        EXPECT_NEAR(object["position"][0].get<double>(), c.x, 1e-6);
+        EXPECT_NEAR(object["position"][1].get<double>(), c.y, 1e-6);
+        if (c.color) {
+            EXPECT_EQ(object["components"][0].value("color", ""), c.color);
+        }
+    }
+
+    const std::pair<const char*, const char*> mistakes[] = {
+        {R"({"id": 14, "tutorial": {"script": "Tutorial_6Controller", "ball1": [0, 0]}})",
+         "tutorial.ball1: the field has no ball left to name"},
+        {R"({"id": 14, "tutorial": {"script": "Tutorial_6Controller", "ball1": 3}})", "tutorial.ball1: expected [x, y]"},
+        {R"({"id": 14, "tutorial": {"script": "Level"}})", "tutorial.script: expected a tutorial script's type"},
+        {R"({"id": 14, "tutorial": {"script": "Tutorial_6Controller", "ball3": [0, 0]}})", "unknown key \"ball3\""},
+    };
+    for (const auto& [text, says] : mistakes) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> found;
+        levelgen::BuildLevel(Json::parse(text), worlds, "Level_014.json", found);
+        ASSERT_FALSE(found.empty());
+        EXPECT_NE(found[0].find(says), std::string::npos) << found[0];
     }
 }
 
