@@ -341,7 +341,11 @@ std::vector<GreedyBot::Candidate> GreedyBot::EvaluateCandidates() {
         Candidate candidate;
         candidate.angleDeg = angle;
         candidate.target = *target;
-        const std::vector<Vec2> line = PredictLine(*target);
+        std::vector<Vec2> line = PredictLine(*target);
+        // The extra-aim consumable draws reflections past the horn's own
+        // bounces; the horn stops where the plain line would end.
+        const std::size_t plainPoints = static_cast<std::size_t>(HabilityStatsProvider::GetAimLines()) + 1;
+        if (aimer->extraLines > 0 && line.size() > plainPoints) line.resize(plainPoints);
         // The horn leaves from the launcher itself; the drawn line starts a
         // little ahead of it.
         candidate.path.push_back(launcher);
@@ -514,6 +518,12 @@ void GreedyBot::BeginShot() {
     // A tutorial keeps the shot to one spot: press there, drag a little,
     // release on it, as its hand shows.
     if (Vec2 spot; TutorialSpot(spot)) {
+        // A spot on a button (a turbo, a consumable, the horn switch) asks
+        // for a tap on it, not a shot.
+        if (engine::GameObject* button = engine::UIRaycast::Raycast(engine(), ToScreen(spot)).targetObject) {
+            pressedConsumable_.reset();
+            if (PressButton(button)) return;
+        }
         targetWorld_ = spot;
         pressWorld_ = spot + Vec2{0.15f, 0.15f};
         if (auto* input = engine().GetSystem<engine::Input>()) input->InjectPointerDown(ToScreen(pressWorld_));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -726,6 +727,91 @@ void AddStructures(const Json& desc, const Theme& t, Field& field, const Context
     }
 }
 
+// --- a tutorial script ---------------------------------------------------------
+
+// The object of the field nearest to `at` among those `accept` takes.
+Json* Nearest(Field& field, double x, double y, const std::function<bool(const Json&)>& accept) {
+    Json* best = nullptr;
+    double bestDistance = 0;
+    for (Json& child : field.children) {
+        if (!accept(child) || !child.contains("position")) continue;
+        const double dx = child["position"][0].get<double>() - x, dy = child["position"][1].get<double>() - y;
+        const double distance = dx * dx + dy * dy;
+        if (!best || distance < bestDistance) {
+            best = &child;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool IsBall(const Json& child) {
+    const std::string templ = child.value("template", "");
+    return templ.size() > 4 && templ.compare(templ.size() - 4, 4, "Ball") == 0;
+}
+
+std::string BallColorOf(const Json& ball) {
+    for (const Json& c : ball.value("components", Json::array()))
+        if (c.contains("color")) return c["color"].get<std::string>();
+    return "BLUE";
+}
+
+// The script named in "tutorial" and the objects it points at: each of
+// `ball1`, `ball2`, `bomb1`, `bomb2`, `barrier` is a position, and names the
+// field's ball (a bomb ball: the ball turned explosive) or bar nearest to it,
+// so the script's holes and hands fall on the objects the layout really has.
+void AddTutorial(const Json& desc, Field& field, Json& components, const std::vector<std::string>& levelColors,
+                 const Context& ctx) {
+    auto it = desc.find("tutorial");
+    if (it == desc.end()) return;
+    const Json& t = *it;
+    CheckKeys(t, {"script", "ball1", "ball2", "bomb1", "bomb2", "barrier"}, "tutorial", ctx);
+    const std::string script = GetText(t, "script", "");
+    if (script.rfind("Tutorial_", 0) != 0) ctx.Fail("tutorial.script", "expected a tutorial script's type");
+    Json component{{"type", script}};
+    struct Named {
+        const char* setting;
+        const char* name;
+        bool bomb;
+    };
+    for (const Named& n : {Named{"ball1", "TutorialBall1", false}, Named{"ball2", "TutorialBall2", false},
+                           Named{"bomb1", "TutorialBomb1", true}, Named{"bomb2", "TutorialBomb2", true},
+                           Named{"barrier", "TutorialBarrier", false}}) {
+        auto at = t.find(n.setting);
+        if (at == t.end()) continue;
+        const std::string where = std::string("tutorial.") + n.setting;
+        if (!at->is_array() || at->size() != 2) {
+            ctx.Fail(where, "expected [x, y]");
+            continue;
+        }
+        const double x = (*at)[0].get<double>(), y = (*at)[1].get<double>();
+        const bool isBarrier = std::string(n.setting) == "barrier";
+        Json* found = Nearest(field, x, y, [&](const Json& child) {
+            if (isBarrier)
+                return !IsBall(child) && (child.value("tag", "") == "BouncyBar" ||
+                                          child.value("template", "").find("Bar") != std::string::npos);
+            return IsBall(child) && !child.contains("name");
+        });
+        if (!found) {
+            ctx.Fail(where, isBarrier ? "the field has no bar" : "the field has no ball left to name");
+            continue;
+        }
+        if (n.bomb) {
+            const Json position = (*found)["position"];
+            *found = SpecialBall("EXPLOSIVE", BallColorOf(*found), levelColors, position[0].get<double>(),
+                                 position[1].get<double>(), ctx, where);
+        }
+        // A bar of the layout keeps its own name.
+        if (!found->contains("name")) {
+            Json named{{"name", n.name}};
+            named.update(*found);
+            *found = named;
+        }
+        component[n.setting] = (*found)["name"];
+    }
+    components.push_back(component);
+}
+
 // --- the Level component ------------------------------------------------------
 
 Json HornConfig(const Json& h, const Context& ctx) {
@@ -801,7 +887,7 @@ Json BuildLevel(const Json& desc, const Json& worlds, const std::string& where, 
     CheckKeys(desc,
               {"id", "world", "note", "layout", "bed", "emitters", "structures", "goals", "maxHorns", "near", "exclude",
                "horns", "initialHorns", "grant", "infinite", "recommend", "turbo", "reward", "timeSeconds",
-               "canContinue", "seed"},
+               "canContinue", "seed", "tutorial"},
               "", ctx);
     const int id = GetInt(desc, "id", 0);
     const LevelConfig* config = Levels::levelA().Find(id);
@@ -842,6 +928,7 @@ Json BuildLevel(const Json& desc, const Json& worlds, const std::string& where, 
     }
     std::vector<std::string> bedColors;
     AddBed(desc, field, bedColors, ctx, dice);
+    AddTutorial(desc, field, components, bedColors, ctx);
 
     return Json{{"name", config->GetName()}, {"components", components}, {"children", field.children}};
 }

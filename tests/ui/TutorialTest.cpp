@@ -40,6 +40,7 @@
 #include "ui/ExitDialog.h"
 #include "ui/TutorialController.h"
 #include "ui/TutorialHand.h"
+#include "ui/InAppTouchTest.h"
 
 namespace morvessa {
 namespace {
@@ -81,61 +82,8 @@ TEST(VeilTest, TheDarkPartIsTheScreenLessItsHoles) {
     for (const Case& c : cases) EXPECT_NEAR(VeilArea(c.holes), c.expected, 1e-3f) << c.name;
 }
 
-class TutorialInAppTest : public ::testing::Test {
+class TutorialInAppTest : public InAppTouchTest {
 protected:
-    void SetUp() override {
-        options.headless = true;
-        options.persist = false;  // a new player's record, in memory
-        options.seed = 1;
-        options.logLevel = "off";
-        app = std::make_unique<GameApp>(options);
-    }
-
-    engine::Engine& eng() { return app->engine(); }
-    engine::Scene& scene() { return eng().scenes().activeScene(); }
-    void Frames(int n) { app->RunFrames(n); }
-    void RunSeconds(double seconds) {
-        const double until = eng().time().unscaledTime() + seconds;
-        while (eng().time().unscaledTime() < until) eng().RunFrame();
-    }
-    template <class Pred>
-    bool Until(Pred pred, double seconds = 10.0) {
-        const double until = eng().time().unscaledTime() + seconds;
-        while (eng().time().unscaledTime() < until) {
-            if (pred()) return true;
-            eng().RunFrame();
-        }
-        return pred();
-    }
-    Vec2 Screen(Vec2 world) { return engine::Camera::main(eng())->WorldToScreen(world); }
-    // Press at `from`, drag to `to` over a few frames, release there.
-    void Shoot(Vec2 from, Vec2 to) {
-        engine::Input& input = eng().input();
-        input.InjectPointerDown(Screen(from));
-        Frames(1);
-        for (int i = 1; i <= 4; ++i) {
-            input.InjectPointerMove(Screen(from + (to - from) * (static_cast<float>(i) / 4.f)));
-            Frames(1);
-        }
-        input.InjectPointerUp(Screen(to));
-        Frames(2);
-    }
-    void Press(engine::GameObject* button) {
-        auto* rect = button->GetComponent<engine::RectTransform>();
-        button->GetComponentInParent<engine::Canvas>()->UpdateLayout();
-        const engine::Rect r = rect->screenRect();
-        const Vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-        eng().input().InjectPointerDown(at);
-        Frames(1);
-        eng().input().InjectPointerUp(at);
-        Frames(2);
-    }
-    void OpenLevel(int id) {
-        GlobalState::levelID = id;
-        app->LoadScene("player1");
-        Frames(2);
-        ASSERT_NE(GameController::Instance(eng()), nullptr);
-    }
     bool Playing() { return GameController::GetGameState(eng()) == GameState::PLAYING; }
     HornSpawnerController* Spawner() { return scene().FindObjectOfType<HornSpawnerController>(); }
     ClickDetectorController* Input() { return scene().FindObjectOfType<ClickDetectorController>(); }
@@ -145,9 +93,6 @@ protected:
     }
     std::string PanelText() { return Panel() ? Panel()->title->text : std::string(); }
     MaskedArea* Veil() { return scene().FindObjectOfType<MaskedArea>(true); }
-
-    AppOptions options;
-    std::unique_ptr<GameApp> app;
 };
 
 TEST_F(TutorialInAppTest, LevelOneTeachesPressDragReleaseOnTheBallsSpot) {
@@ -202,9 +147,9 @@ TEST_F(TutorialInAppTest, LevelOneTeachesPressDragReleaseOnTheBallsSpot) {
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}}));
 }
 
-// Level 2 carries no tutorial: the aids are put in by hand.
+// Level 9 carries no tutorial: the aids are put in by hand.
 TEST_F(TutorialInAppTest, FewHornsPointsAtTheCounterOnceWhenTenAreLeft) {
-    OpenLevel(2);
+    OpenLevel(9);
     ASSERT_TRUE(Until([&] { return Playing(); }));
     auto* aid = scene().CreateObject("Aid")->AddComponent<FewHornsAidController>();
     aid->minHorns = Spawner()->maxHorns() - 2;
@@ -230,7 +175,7 @@ TEST_F(TutorialInAppTest, FewHornsPointsAtTheCounterOnceWhenTenAreLeft) {
 }
 
 TEST_F(TutorialInAppTest, AnUnusedTurboIsPointedAtAfterThreeShotsUnlessUsed) {
-    OpenLevel(2);
+    OpenLevel(9);
     ASSERT_TRUE(Until([&] { return Playing(); }));
     auto* aid = scene().CreateObject("Aid")->AddComponent<TurboAidController>();
     Frames(2);
@@ -258,7 +203,7 @@ TEST_F(TutorialInAppTest, AnUnusedTurboIsPointedAtAfterThreeShotsUnlessUsed) {
 }
 
 TEST_F(TutorialInAppTest, MostRecentShotsMissingRaiseTheColorsHint) {
-    OpenLevel(2);
+    OpenLevel(9);
     ASSERT_TRUE(Until([&] { return Playing(); }));
     struct Case {
         std::vector<int> broken;  // balls broken by each shot, oldest first
@@ -288,7 +233,7 @@ TEST_F(TutorialInAppTest, MostRecentShotsMissingRaiseTheColorsHint) {
 }
 
 TEST_F(TutorialInAppTest, TheLevelAlertStopsTheFieldUntilItsPanelCloses) {
-    OpenLevel(2);
+    OpenLevel(9);
     ASSERT_TRUE(Until([&] { return Playing(); }));
     engine::GameObject* object = scene().CreateObject("Alert");
     object->SetActive(false);
@@ -328,7 +273,7 @@ TEST_F(TutorialInAppTest, LosingAnImportantObjectLosesTheLevel) {
         {ImportantObjectController::ComparisonType::ALL, 2, true},
     };
     for (const Case& c : cases) {
-        OpenLevel(2);
+        OpenLevel(9);
         ASSERT_TRUE(Until([&] { return Playing(); }));
         engine::GameObject* holder = scene().CreateObject("Holder");
         holder->SetActive(false);

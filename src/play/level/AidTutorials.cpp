@@ -81,17 +81,22 @@ engine::UIButton* TutorialController::PointButton(const std::string& whichName, 
                               [&](engine::UIButton* b) { return NameMatches(*b, whichName); });
     if (found == disabledButtons.end()) return nullptr;
     engine::UIButton* button = *found;
-    button->interactable = true;
-    const void* owner = &button->onClick;  // one listener of this script per button
-    button->onClick.RemoveAll(owner);
-    button->onClick.Add(
-        [button, owner, action = std::move(delayedAction)] {
-            button->onClick.RemoveAll(owner);
+    UnlockButton(*button, std::move(delayedAction));
+    if (showPointer && pointer) pointer->ShowAt(FocusPointOf(*button->gameObject()));
+    return button;
+}
+
+void TutorialController::UnlockButton(engine::UIButton& button, std::function<void()> action) {
+    button.interactable = true;
+    engine::UIButton* target = &button;
+    const void* owner = &button.onClick;  // one listener of this script per button
+    button.onClick.RemoveAll(owner);
+    button.onClick.Add(
+        [target, owner, action = std::move(action)] {
+            target->onClick.RemoveAll(owner);
             if (action) action();
         },
         owner);
-    if (showPointer && pointer) pointer->ShowAt(FocusPointOf(*button->gameObject()));
-    return button;
 }
 
 void TutorialController::ForceColors(const BallColorSet& colors) {

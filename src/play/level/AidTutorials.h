@@ -52,6 +52,8 @@ public:
     // Null when no disabled button bears the name.
     engine::UIButton* PointButton(const std::string& whichName, bool mandatory, bool showPointer,
                                   std::function<void()> delayedAction);
+    // Makes `button` interactable with a one-shot click running `action`.
+    void UnlockButton(engine::UIButton& button, std::function<void()> action);
     void ForceColors(const BallColorSet& colors);
     void ForceColor(BallColor color);
     void DelayedDialog(const std::string& str, bool showVeil, bool showButton, HelpAlign align,

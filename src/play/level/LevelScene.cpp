@@ -7,6 +7,7 @@
 #include "play/level/ExitOverrider.h"
 #include "play/level/ImportantObjectController.h"
 #include "play/level/LevelAlertController.h"
+#include "play/level/LevelTutorials.h"
 #include "play/horns/HornSpawnerController.h"
 
 namespace morvessa {
@@ -39,6 +40,7 @@ void RegisterLevelSceneComponents(engine::ComponentRegistry& registry) {
         f.Add("ball1", &Tutorial_1ControllerB::ball1);
         f.Add("ball2", &Tutorial_1ControllerB::ball2);
     });
+    RegisterLevelTutorials(registry);
     registry.Register<FewHornsAidController>("FewHornsAidController", [](engine::FieldList<FewHornsAidController>& f) {
         f.Add("minHorns", &FewHornsAidController::minHorns).Min(0);
     });

@@ -14,6 +14,7 @@
 #include "play/balls/GameLayers.h"
 #include "play/level/LevelChecker.h"
 #include "play/level/LevelComponents.h"
+#include "play/level/LevelScene.h"
 #include "play/structures/MultiplePathFollower.h"
 #include "play/structures/StructureComponents.h"
 
@@ -29,6 +30,7 @@ void ReadLevelTemplates(engine::Templates& templates) {
     RegisterBallComponents(templates.registry());
     RegisterLevelComponents(templates.registry());
     RegisterStructureComponents(templates.registry());
+    RegisterLevelSceneComponents(templates.registry());  // the levels' tutorials
 }
 
 std::string LevelWithSnake(const std::string& path) {
