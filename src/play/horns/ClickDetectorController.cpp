@@ -101,7 +101,13 @@ void ClickDetectorController::Lift() {
 
 void ClickDetectorController::Release(engine::Vec2 world) {
     pointerWorld_ = world;
-    if (paused || !InBounds(world)) return;
+    if (paused) return;
+    if (!InBounds(world)) {
+        // Let go outside the allowed spot: no shot, and the touch is over
+        // (left set, the aim line would follow a finger that is gone).
+        isTouching = false;
+        return;
+    }
     if (selectedConsumable) {
         if (consumableSpawner) consumableSpawner->SpawnConsumable(*selectedConsumable, world);
         OnConsumableSpawned.Raise();

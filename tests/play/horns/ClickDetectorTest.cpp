@@ -93,6 +93,16 @@ TEST_F(ClickDetectorTest, MasksAndPauseBlockTouches) {
     EXPECT_EQ(special->releases.size(), 1u);
 }
 
+TEST_F(ClickDetectorTest, LettingGoOutsideTheAllowedSpotEndsTheTouchWithoutAShot) {
+    click->Mask({2.f, 2.f}, {1.f, 1.f}, false);
+    click->Press({2.f, 2.f});
+    ASSERT_TRUE(click->isTouching);
+    click->Release({0.f, 0.f});
+    EXPECT_FALSE(click->isTouching) << "the finger is gone";
+    click->Press({2.1f, 2.f});
+    EXPECT_TRUE(click->isTouching) << "the next press on the spot aims again";
+}
+
 TEST_F(ClickDetectorTest, AHornThatNeverUnlocksIsForgottenWhenDestroyed) {
     click->HornSpawned(special);
     GenericHornController::OnHornDestroyed.Raise(special);
