@@ -358,8 +358,10 @@ engine::GameObject* BuildWorldMap(engine::GameObject& parent, WorldID world) {
             if (level == button->levelID) button->eggDependency = icon;
     }
     if (WorldProvider::HasNext(world)) {
+        // Clear of the world's name banner when the map is scrolled to its top.
+        const float switchY = height - 430.f;
         const WorldID next = WorldProvider::GetNext(world);
-        AddWorldSwitch(map, next, true, height - 330.f);
+        AddWorldSwitch(map, next, true, switchY);
         if (!LevelModel::IsWorldUnlocked(next)) {
             // What lies ahead while the way is shut.
             const World* ahead = LevelModel::GetWorld(next);
@@ -367,7 +369,7 @@ engine::GameObject* BuildWorldMap(engine::GameObject& parent, WorldID world) {
             const bool reachable = ahead && std::find(order.begin(), order.end(), ahead->GetFirstLevel()) != order.end();
             const std::string hint = reachable ? MapText("map_world_locked", ahead->GetFirstLevel() - 1)
                                                : Text("map_more_worlds_soon");
-            engine::UIImage* sign = ui::CreateImage(map, "WorldAhead", ui::kBottom, {0.f, height - 330.f},
+            engine::UIImage* sign = ui::CreateImage(map, "WorldAhead", ui::kBottom, {0.f, switchY},
                                                     {760.f, 150.f}, Color{0.f, 0.f, 0.f, 0.3f});
             sign->raycastTarget = false;
             ui::CreateText(sign->gameObject(), "Text", hint, 44.f, ui::kCenter, {}, {720.f, 130.f});

@@ -30,7 +30,7 @@ const std::vector<MapEggPlacement>& MapEggPlacements();
 // and below them for the world switches and the bars of the screen.
 inline constexpr float kMapLevelSpacing = 270.f;
 inline constexpr float kMapBottomRoom = 470.f;
-inline constexpr float kMapTopRoom = 560.f;
+inline constexpr float kMapTopRoom = 660.f;
 
 // The map of `world` (the one its map name, "map1" ... "map9", stands for)
 // under `parent`: as wide as the screen, anchored at the parent's top, with

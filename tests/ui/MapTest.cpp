@@ -544,5 +544,40 @@ TEST_F(MapTest, TheMapsShopOpensOnceTheFirstLevelsAreBehind) {
     }
 }
 
+TEST_F(MapTest, AtTheTopOfAWorldTheNextWorldSwitchClearsTheWorldsNameAndTheLastLevel) {
+    Play(30);
+    OpenMap();
+    auto rect = [](engine::GameObject& o) { return o.GetComponent<engine::RectTransform>()->screenRect(); };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    // The newest world's top shows what lies ahead; an older world's, the way on.
+    for (const char* name : {"WorldAhead", "NextWorldButton"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "NextWorldButton") {
+            engine::GameObject* back = scene().Find("PrevWorldButton");
+            ASSERT_NE(back, nullptr);
+            TapOn(*back);
+            RunSeconds(2.5);
+        }
+        engine::UIScrollView* scroll = Maps()->scroll;
+        ASSERT_NE(scroll, nullptr);
+        scroll->SetContentOffset(0.f);  // the top of the world
+        eng().RunFrame();
+        engine::GameObject* top = scene().Find(name);
+        engine::GameObject* banner = scene().Find("WorldBanner");
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(banner, nullptr);
+        MapCanvas()->UpdateLayout();
+        EXPECT_FALSE(overlap(rect(*top), rect(*banner))) << "not hidden under the world's name";
+        // The world's last level sits below it, its egg icon included.
+        MapLevelButtonController* last = nullptr;
+        for (auto* b : scene().FindObjectsOfType<MapLevelButtonController>())
+            if (!last || b->levelID > last->levelID) last = b;
+        ASSERT_NE(last, nullptr);
+        EXPECT_GE(rect(*last->gameObject()).y, rect(*top).y + rect(*top).h);
+    }
+}
+
 }  // namespace
 }  // namespace morvessa
