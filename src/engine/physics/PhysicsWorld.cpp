@@ -309,6 +309,7 @@ void PhysicsWorld::AttachFixture(Collider2D& c) {
         freshColliders_.push_back(c.id_);
     }
     c.attachedRigidbody_ = rb;
+    if (rb && rb->gameObject() == &obj) c.rigidbodyHere_ = true;
     c.ownsBody_ = rb == nullptr;
     c.appliedLayer_ = layer;
     c.appliedTrigger_ = c.isTrigger;
@@ -688,8 +689,12 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
     // The collider's object hears it, and so does the object of the body it
     // belongs to when that is a parent.
     GameObject* receivers[2] = {own, nullptr};
-    if (Rigidbody2D* rb = own->GetComponentInParent<Rigidbody2D>(); rb && rb->gameObject() != own)
-        receivers[1] = rb->gameObject();
+    // With a Rigidbody2D on its own object the search up the parents would
+    // stop at once: skip it.
+    if (!self.rigidbodyHere_) {
+        if (Rigidbody2D* rb = own->GetComponentInParent<Rigidbody2D>(); rb && rb->gameObject() != own)
+            receivers[1] = rb->gameObject();
+    }
 
     Collision2D collision;
     if (!t.trigger) {
@@ -726,7 +731,7 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
             // Re-checked for each: an earlier callback may have destroyed or
             // deactivated the object.
             if (go->IsDestroyed() || !go->activeInHierarchy()) break;
-            if (!c->isActiveAndEnabled()) continue;
+            if (c->gameObject() != go || !c->enabled()) continue;
             if (t.trigger) {
                 if (t.enter)
                     Guard(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
