@@ -85,7 +85,7 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     PoseVec2 localPosition{*this, {}};
-    float localZ = 0.f;                         // draw depth hint, not part of the world pose
+    float localZ = 0.f;         // draw depth hint, not part of the world pose
     PoseField<float> localRotation{*this, 0.f};  // degrees, CCW
     PoseVec2 localScale{*this, {1.f, 1.f}};
 
@@ -156,9 +156,11 @@ private:
 
 template <class T>
 PoseField<T>& PoseField<T>::operator=(const T& v) {
-    if (value_ == v) return *this;
+    // Stored even when equal (a -0 stays what it was written as), but only a
+    // change is news.
+    const bool same = value_ == v;
     value_ = v;
-    owner_->Moved();
+    if (!same) owner_->Moved();
     return *this;
 }
 
