@@ -28,7 +28,7 @@ done
 game_seconds=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["game_seconds"])' "$out")
 median_us=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n 4p)
 
-# --- the physics pairs ---------------------------------------------------------------
+# --- the physics pairs and a save ----------------------------------------------------
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 "$bench" --benchmark_filter='StepAwake|RemoveColliders|AimLine4/150|SaveMainThread' --benchmark_repetitions=3 --benchmark_min_time=0.1 \
