@@ -3,8 +3,10 @@
 #   - a level-8 sim, process start included, against real time (>= 150x);
 #   - a physics step with 400 awake balls against bare Box2D (<= 1.1x);
 #   - 200 of 800 colliders leaving the world against bare Box2D (<= 2x);
-#   - the four-sweep aim line over 150 balls (<= 10 us).
-# With --window it also runs bench/window-cpu.sh (Xvfb, about 2 minutes).
+#   - the four-sweep aim line over 150 balls (<= 10 us);
+#   - the main-thread part of a save: encoding and handing to the writer (<= 0.25 ms).
+# With --window it also runs, under Xvfb, the first frame against Frozen
+# Bubble's (no later) and bench/window-cpu.sh (about 2 minutes).
 #
 #   bench/goals.sh [build-dir] [--window]
 set -euo pipefail
@@ -26,10 +28,10 @@ done
 game_seconds=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["game_seconds"])' "$out")
 median_us=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n 4p)
 
-# --- the physics pairs ---------------------------------------------------------------
+# --- the physics pairs and a save ----------------------------------------------------
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-"$bench" --benchmark_filter='StepAwake|RemoveColliders|AimLine4/150' --benchmark_repetitions=3 --benchmark_min_time=0.1 \
+"$bench" --benchmark_filter='StepAwake|RemoveColliders|AimLine4/150|SaveMainThread' --benchmark_repetitions=3 --benchmark_min_time=0.1 \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$json" 2>/dev/null
 
 python3 - "$json" "$game_seconds" "$median_us" <<'EOF'
@@ -53,8 +55,11 @@ removal = median["BM_RemoveColliders_Engine/manual_time"] / median["BM_RemoveCol
 row("removing 200 of 800 colliders / bare Box2D", f"{removal:.2f}", "<= 2", removal <= 2)
 aim = median["BM_AimLine4/150/manual_time"] * 1e6
 row("4-segment aim line, 150 balls", f"{aim:.1f} us", "<= 10 us", aim <= 10)
+save = median["BM_SaveMainThread/manual_time"] * 1e3
+row("a save's main-thread part", f"{save:.3f} ms", "<= 0.25 ms", save <= 0.25)
 EOF
 
 if [[ ${2:-} == --window ]]; then
+    "$here/first-frame.sh" "$game"
     "$here/window-cpu.sh" "$game"
 fi

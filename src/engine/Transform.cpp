@@ -12,14 +12,15 @@ float SafeDiv(float a, float b) { return b != 0.f ? a / b : 0.f; }
 }  // namespace
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
-    Vec2 p = Vec2{local.x * localScale.x, local.y * localScale.y}.Rotated(localRotation) + localPosition;
+    const Vec2 s = localScale.value();
+    Vec2 p = Vec2{local.x * s.x, local.y * s.y}.Rotated(localRotation) + localPosition.value();
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
     Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = (p - localPosition).Rotated(-localRotation);
-    return {SafeDiv(p.x, localScale.x), SafeDiv(p.y, localScale.y)};
+    p = (p - localPosition.value()).Rotated(-localRotation.value());
+    return {SafeDiv(p.x, localScale.value().x), SafeDiv(p.y, localScale.value().y)};
 }
 
 Vec2 Transform::TransformDirection(Vec2 local) const { return local.Rotated(rotation()); }
@@ -40,7 +41,7 @@ void Transform::SetRotation(float worldDegrees) {
 Vec2 Transform::lossyScale() const {
     if (!parent_) return localScale;
     Vec2 p = parent_->lossyScale();
-    return {p.x * localScale.x, p.y * localScale.y};
+    return {p.x * localScale.value().x, p.y * localScale.value().y};
 }
 
 float Transform::z() const { return localZ + (parent_ ? parent_->z() : 0.f); }
@@ -92,9 +93,18 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     const float worldRot = rotation();
     const Vec2 worldScale = lossyScale();
 
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        parent_->CountWatched(-watchedBelow_);
+        std::erase(parent_->children_, this);
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->CountWatched(watchedBelow_);
+    }
+    // Even when keepWorld leaves every number as it was, the pose now hangs
+    // on another chain of parents.
+    Moved();
 
     if (keepWorld) {
         const Vec2 ps = parent_ ? parent_->lossyScale() : Vec2{1.f, 1.f};
@@ -109,6 +119,30 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_ && parent_->gameObject().IsDestroyed()) owner_->Destroy();
     owner_->RefreshActivity();
     return true;
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher, std::uint32_t slot) {
+    if (watcher && !watcher_) CountWatched(1);
+    if (!watcher && watcher_) CountWatched(-1);
+    watcher_ = watcher;
+    watchSlot_ = watcher ? slot : 0;
+}
+
+void Transform::CountWatched(int n) {
+    if (n == 0) return;
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ = std::max(0, t->watchedBelow_ + n);
+}
+
+void Transform::Moved() {
+    if (watchedBelow_ > 0) NotifySubtree();
+}
+
+void Transform::NotifySubtree() {
+    if (watcher_) watcher_->OnTransformMoved(*this);
+    // By index: a watcher only takes notes, but a child list that changed
+    // under us must not be walked past its end.
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->watchedBelow_ > 0) children_[i]->NotifySubtree();
 }
 
 }  // namespace engine

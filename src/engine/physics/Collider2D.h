@@ -76,6 +76,14 @@ private:
     // Static colliders get a body of their own (owned by the world).
     bool ownsBody_ = false;
     int appliedLayer_ = -1;
+    bool appliedTrigger_ = false;
+    // Seen a Rigidbody2D on its own object. Components stay on their object
+    // for its whole life, so once true it stays true.
+    bool rigidbodyHere_ = false;
+    // Where it sits in the world's packed list, and which of the world's
+    // Transform watches it is on (while it has a fixture).
+    std::size_t liveIndex_ = 0;
+    std::uint32_t watch_ = 0;
     // What the shape was last computed from (see PhysicsWorld::SyncShape).
     struct ShapeStamp {
         bool valid = false;

@@ -58,6 +58,8 @@ std::vector<PairTransition> ContactPairTracker::Consume(
                 w.wasTouching = pit->second.count > 0;
                 w.wasTrigger = pit->second.trigger;
             }
+            w.nowTouching = w.wasTouching;
+            w.nowTrigger = w.wasTrigger;
         }
         if (e.begin) {
             if (pit == pairs_.end()) pit = pairs_.emplace(key, PairState{}).first;
@@ -65,10 +67,15 @@ std::vector<PairTransition> ContactPairTracker::Consume(
             pit->second.trigger = e.sensor;
             w.sawBegin = true;
             w.lastBegin = e;
+            w.nowTouching = true;
+            w.nowTrigger = e.sensor;
         } else if (pit != pairs_.end()) {
             // An end without a begin we counted (contact made before we were
             // listening) is ignored rather than driving the count negative.
-            if (--pit->second.count <= 0) pairs_.erase(pit);
+            if (--pit->second.count <= 0) {
+                pairs_.erase(pit);
+                w.nowTouching = w.nowTrigger = false;
+            }
         }
     }
     // The events not taken stay, in order; the batch keeps no copy to make
@@ -76,10 +83,10 @@ std::vector<PairTransition> ContactPairTracker::Consume(
     batch.swap(kept_);
 
     std::vector<PairTransition> out;
+    out.reserve(work_.size());
     for (const auto& [key, w] : work_) {
-        auto pit = pairs_.find(key);
-        bool now = pit != pairs_.end();
-        bool nowTrigger = now && pit->second.trigger;
+        const bool now = w.nowTouching;
+        const bool nowTrigger = w.nowTrigger;
         ContactEvent bare;
         bare.colliderA = key.first;
         bare.colliderB = key.second;

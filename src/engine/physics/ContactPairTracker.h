@@ -57,6 +57,9 @@ private:
         bool wasTouching = false;
         bool wasTrigger = false;
         bool sawBegin = false;
+        // Where the pair stands after the events so far.
+        bool nowTouching = false;
+        bool nowTrigger = false;
         ContactEvent lastBegin;
     };
     struct KeyHash {

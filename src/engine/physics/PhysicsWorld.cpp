@@ -82,9 +82,12 @@ PhysicsWorld::~PhysicsWorld() {
         c.ownsBody_ = false;
     }
     for (Rigidbody2D* rb : rigidbodies_) {
+        if (!rb) continue;
         rb->world_ = nullptr;
         rb->body_ = nullptr;
     }
+    for (Watch& w : watches_)
+        if (w.transform) w.transform->SetWatcher(nullptr);
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     world_.reset();
@@ -131,12 +134,19 @@ b2Body* PhysicsWorld::CreateBody(GameObject& object, BodyType type, Rigidbody2D*
     entry.body = body;
     entry.rigidbody = rb;
     entry.object = &object;
-    bodies_[body] = entry;
+    entry.watch = WatchTransform(object.transform());
+    BodyEntry& stored = bodies_[body] = entry;
+    watches_[entry.watch].body = &stored;
     return body;
 }
 
 void PhysicsWorld::DestroyBody(b2Body* body) {
-    bodies_.erase(body);
+    if (auto it = bodies_.find(body); it != bodies_.end()) {
+        const std::uint32_t slot = it->second.watch;
+        watches_[slot].body = nullptr;
+        bodies_.erase(it);
+        ReleaseWatch(slot);
+    }
     // Fires EndContact for every touching contact, synchronously: those land
     // in the buffer like any other event.
     world_->DestroyBody(body);
@@ -159,6 +169,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
     rb.world_ = this;
     rb.body_ = body;
     rb.appliedMass_ = -1.f;
+    rb.slot_ = rigidbodies_.size();
     rigidbodies_.push_back(&rb);
     // Colliders below that stood alone (or on a body further up) join it.
     ReattachColliders(*obj);
@@ -190,7 +201,22 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb, bool reattach) {
         }
         DestroyBody(body);
     }
-    std::erase(rigidbodies_, &rb);
+    if (rb.slot_ < rigidbodies_.size() && rigidbodies_[rb.slot_] == &rb) {
+        rigidbodies_[rb.slot_] = nullptr;
+        ++rigidbodyHoles_;
+    }
+    if (rigidbodyHoles_ > 16 && 2 * rigidbodyHoles_ > rigidbodies_.size()) {
+        // Closing up keeps the order; each body moves once per halving, so
+        // a removal costs constant time on average.
+        std::size_t kept = 0;
+        for (Rigidbody2D* other : rigidbodies_) {
+            if (!other) continue;
+            other->slot_ = kept;
+            rigidbodies_[kept++] = other;
+        }
+        rigidbodies_.resize(kept);
+        rigidbodyHoles_ = 0;
+    }
     rb.world_ = nullptr;
     rb.restoreVelocity_ = rb.restoreAngular_ = false;
     if (!reattach) return;
@@ -224,6 +250,8 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     if (!c.gameObject()) return;
     if (c.id_ == 0) c.id_ = ++g_nextColliderId;
     colliders_[c.id_] = ColliderEntry{&c, false};
+    c.liveIndex_ = liveColliders_.size();
+    liveColliders_.push_back(&c);
     c.world_ = this;
     AttachFixture(c);
 }
@@ -231,6 +259,12 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
 void PhysicsWorld::RemoveCollider(Collider2D& c, bool deliverExits) {
     if (c.world_ != this) return;
     DetachFixture(c);
+    if (c.liveIndex_ < liveColliders_.size() && liveColliders_[c.liveIndex_] == &c) {
+        Collider2D* last = liveColliders_.back();
+        last->liveIndex_ = c.liveIndex_;
+        liveColliders_[c.liveIndex_] = last;
+        liveColliders_.pop_back();
+    }
     auto it = colliders_.find(c.id_);
     if (it != colliders_.end() && !it->second.removed) {
         it->second.removed = true;
@@ -275,8 +309,11 @@ void PhysicsWorld::AttachFixture(Collider2D& c) {
         freshColliders_.push_back(c.id_);
     }
     c.attachedRigidbody_ = rb;
+    if (rb && rb->gameObject() == &obj) c.rigidbodyHere_ = true;
     c.ownsBody_ = rb == nullptr;
     c.appliedLayer_ = layer;
+    c.appliedTrigger_ = c.isTrigger;
+    AddToWatch(c);
     if (rb) {
         ApplyMass(*rb, true, fd.density > 0.f);
         body->SetAwake(true);
@@ -285,6 +322,7 @@ void PhysicsWorld::AttachFixture(Collider2D& c) {
 
 void PhysicsWorld::DetachFixture(Collider2D& c) {
     if (!c.fixture_) return;
+    RemoveFromWatch(c);
     b2Body* body = c.fixture_->GetBody();
     body->DestroyFixture(c.fixture_);  // ends its contacts (EndContact, now)
     c.fixture_ = nullptr;
@@ -346,6 +384,7 @@ void PhysicsWorld::SyncShape(Collider2D& c) {
     }
     b2Body* body = f->GetBody();
     if (f->IsSensor() != c.isTrigger) f->SetSensor(c.isTrigger);
+    c.appliedTrigger_ = c.isTrigger;
     if (f->GetFriction() != c.friction) f->SetFriction(c.friction);
     if (f->GetRestitution() != c.bounciness) f->SetRestitution(c.bounciness);
     if (f->GetDensity() != c.density) {
@@ -400,6 +439,85 @@ void PhysicsWorld::SyncTransforms() {
     for (auto& [body, entry] : bodies_) SyncBodyPose(entry);
     for (auto& [id, entry] : colliders_)
         if (!entry.removed) SyncShape(*entry.collider);
+    ForgetMoved();
+}
+
+bool PhysicsWorld::ShapeOutOfDate(const Collider2D& c) {
+    const Collider2D::ShapeStamp& stamp = c.shapeStamp_;
+    return c.fixture_ && (!stamp.valid || stamp.offset != c.offset || stamp.inputs != c.shapeInputs() ||
+                          c.appliedTrigger_ != c.isTrigger || c.appliedLayer_ != LayerOf(*c.gameObject()));
+}
+
+void PhysicsWorld::SyncForQuery() {
+    RefreshLayerMatrix(false);
+    // Bodies first, as in a full sync: shapes are placed in their body's frame.
+    for (std::uint32_t slot : moved_)
+        if (watches_[slot].moved && watches_[slot].body) SyncBodyPose(*watches_[slot].body);
+    // By index and from a copy: a collider made again at its real size
+    // leaves its watch and joins one again (the lists may grow meanwhile).
+    for (std::size_t i = 0; i < moved_.size(); ++i) {
+        const std::uint32_t slot = moved_[i];
+        if (!watches_[slot].moved) continue;
+        watches_[slot].moved = false;
+        scratch_ = watches_[slot].colliders;
+        for (Collider2D* c : scratch_)
+            if (c->world_ == this) SyncShape(*c);
+    }
+    moved_.clear();
+    for (std::size_t i = 0; i < liveColliders_.size(); ++i)
+        if (ShapeOutOfDate(*liveColliders_[i])) SyncShape(*liveColliders_[i]);
+}
+
+// --- watching Transforms -----------------------------------------------------------
+void PhysicsWorld::OnTransformMoved(Transform& moved) {
+    const std::uint32_t slot = moved.watchSlot();
+    if (slot >= watches_.size() || watches_[slot].transform != &moved || watches_[slot].moved) return;
+    watches_[slot].moved = true;
+    moved_.push_back(slot);
+}
+
+std::uint32_t PhysicsWorld::WatchTransform(Transform& t) {
+    if (t.watcher() == this) return t.watchSlot();
+    std::uint32_t slot;
+    if (!freeWatches_.empty()) {
+        slot = freeWatches_.back();
+        freeWatches_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(watches_.size());
+        watches_.emplace_back();
+    }
+    Watch& w = watches_[slot];
+    w.transform = &t;
+    w.body = nullptr;
+    w.colliders.clear();
+    w.moved = false;
+    t.SetWatcher(this, slot);
+    return slot;
+}
+
+void PhysicsWorld::ReleaseWatch(std::uint32_t slot) {
+    Watch& w = watches_[slot];
+    if (!w.transform || w.body || !w.colliders.empty()) return;
+    w.transform->SetWatcher(nullptr);
+    w.transform = nullptr;
+    w.moved = false;
+    freeWatches_.push_back(slot);
+}
+
+void PhysicsWorld::AddToWatch(Collider2D& c) {
+    c.watch_ = WatchTransform(c.transform());
+    watches_[c.watch_].colliders.push_back(&c);
+}
+
+void PhysicsWorld::RemoveFromWatch(Collider2D& c) {
+    if (c.watch_ >= watches_.size()) return;
+    std::erase(watches_[c.watch_].colliders, &c);  // the handful on one object
+    ReleaseWatch(c.watch_);
+}
+
+void PhysicsWorld::ForgetMoved() {
+    for (std::uint32_t slot : moved_) watches_[slot].moved = false;
+    moved_.clear();
 }
 
 void PhysicsWorld::ApplySettings(Rigidbody2D& rb, float dt) {
@@ -456,6 +574,7 @@ void PhysicsWorld::ApplySettings(Rigidbody2D& rb, float dt) {
 
 void PhysicsWorld::FinishMoves() {
     for (Rigidbody2D* rb : rigidbodies_) {
+        if (!rb) continue;
         b2Body* body = rb->body_;
         if (!body || !(rb->restoreVelocity_ || rb->restoreAngular_)) continue;
         // Land exactly on the target (the integration is off by rounding).
@@ -474,6 +593,7 @@ void PhysicsWorld::WriteBack() {
     // In registration order, so a body under another body is written after
     // its parent when it was added after it (the usual case).
     for (Rigidbody2D* rb : rigidbodies_) {
+        if (!rb) continue;
         b2Body* body = rb->body_;
         if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
         auto it = bodies_.find(body);
@@ -500,7 +620,8 @@ void PhysicsWorld::Simulate(float dt) {
     if (!(dt > 0.f)) return;
     lastDt_ = dt;
     SyncTransforms();
-    for (std::size_t i = 0; i < rigidbodies_.size(); ++i) ApplySettings(*rigidbodies_[i], dt);
+    for (std::size_t i = 0; i < rigidbodies_.size(); ++i)
+        if (rigidbodies_[i]) ApplySettings(*rigidbodies_[i], dt);
     // Box2D looks for new pairs at the end of a step, so contacts dropped by
     // our own changes above (type changes, rebuilt fixtures, teleports) would
     // come back one step late and show as an exit and an enter. Finding the
@@ -568,8 +689,12 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
     // The collider's object hears it, and so does the object of the body it
     // belongs to when that is a parent.
     GameObject* receivers[2] = {own, nullptr};
-    if (Rigidbody2D* rb = own->GetComponentInParent<Rigidbody2D>(); rb && rb->gameObject() != own)
-        receivers[1] = rb->gameObject();
+    // With a Rigidbody2D on its own object the search up the parents would
+    // stop at once: skip it.
+    if (!self.rigidbodyHere_) {
+        if (Rigidbody2D* rb = own->GetComponentInParent<Rigidbody2D>(); rb && rb->gameObject() != own)
+            receivers[1] = rb->gameObject();
+    }
 
     Collision2D collision;
     if (!t.trigger) {
@@ -606,7 +731,7 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
             // Re-checked for each: an earlier callback may have destroyed or
             // deactivated the object.
             if (go->IsDestroyed() || !go->activeInHierarchy()) break;
-            if (!c->isActiveAndEnabled()) continue;
+            if (c->gameObject() != go || !c->enabled()) continue;
             if (t.trigger) {
                 if (t.enter)
                     Guard(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
@@ -648,7 +773,7 @@ std::vector<Collider2D*> PhysicsWorld::ToColliders(const std::vector<b2Fixture*>
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, std::uint32_t mask) {
-    SyncTransforms();
+    SyncForQuery();
     b2CircleShape circle;
     circle.m_radius = std::max(radius, 0.f);
     b2Transform xf;
@@ -662,7 +787,7 @@ Collider2D* PhysicsWorld::OverlapCircle(Vec2 centre, float radius, std::uint32_t
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vec2 centre, Vec2 size, float angleDeg, std::uint32_t mask) {
-    SyncTransforms();
+    SyncForQuery();
     b2PolygonShape box;
     box.SetAsBox(std::max(0.5f * std::abs(size.x), 0.5f * b2_linearSlop),
                  std::max(0.5f * std::abs(size.y), 0.5f * b2_linearSlop));
@@ -673,7 +798,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vec2 centre, Vec2 size, flo
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, std::uint32_t mask) {
-    SyncTransforms();
+    SyncForQuery();
     b2CircleShape dot;
     dot.m_radius = 0.f;
     b2Transform xf;
@@ -686,7 +811,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, std::uint32_t
 
 std::vector<RaycastHit2D> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
                                                       std::uint32_t mask) {
-    SyncTransforms();
+    SyncForQuery();
     Vec2 dir = direction.Normalized();
     if (dir == Vec2{}) distance = 0.f;
     std::vector<RaycastHit2D> out;

@@ -2,6 +2,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/ContactPairTracker.h"
 #include "engine/physics/ContactRecorder.h"
@@ -41,7 +42,12 @@ class Rigidbody2D;
 // OnCollisionEnter2D/Exit2D. Objects destroyed or deactivated before
 // delivery get nothing. Removing a collider (disable, deactivate, destroy)
 // delivers its exits at once, while both colliders still exist.
-class PhysicsWorld final : public EngineSystem {
+//
+// A step brings everything up to date. A query catches up only on what
+// moved since: the Transforms of bodies and colliders tell the world when
+// they (or a parent) change, and the colliders' own numbers (size, offset,
+// trigger flag, layer) are compared in one pass over a packed list.
+class PhysicsWorld final : public EngineSystem, private TransformWatcher {
 public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
@@ -89,6 +95,9 @@ public:
     void DeliverContacts();   // step 4
     // Step 1 alone: bring Box2D up to date with Transforms and settings.
     void SyncTransforms();
+    // What a query needs before it runs: the Transforms that moved since the
+    // last sync, and colliders whose shape, trigger flag or layer changed.
+    void SyncForQuery();
 
     // The collider with this id while it is in the world, else null.
     Collider2D* FindCollider(std::uint64_t id) const;
@@ -120,7 +129,25 @@ private:
         Vec2 syncedPosition;
         float syncedRotation = 0.f;
         PoseStamp stamp;
+        std::uint32_t watch = 0;
     };
+    // What the world keeps about one watched Transform: the body that
+    // follows it and the colliders on its object.
+    struct Watch {
+        Transform* transform = nullptr;
+        BodyEntry* body = nullptr;
+        std::vector<Collider2D*> colliders;
+        bool moved = false;
+    };
+
+    void OnTransformMoved(Transform& moved) override;
+    std::uint32_t WatchTransform(Transform& t);
+    void ReleaseWatch(std::uint32_t slot);
+    void AddToWatch(Collider2D& c);
+    void RemoveFromWatch(Collider2D& c);
+    void ForgetMoved();
+    // Whether a query would see the collider other than Box2D has it.
+    static bool ShapeOutOfDate(const Collider2D& c);
 
     void AttachFixture(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
@@ -162,8 +189,18 @@ private:
     std::unordered_map<std::uint64_t, ColliderEntry> colliders_;
     std::vector<std::uint64_t> removedColliders_;  // to purge after delivery
     std::vector<std::uint64_t> freshColliders_;    // fixtures made since the last step
+    // The colliders in the world, packed: removal swaps the last one in.
+    std::vector<Collider2D*> liveColliders_;
     std::unordered_map<b2Body*, BodyEntry> bodies_;
+    // In the order they joined: bodies under other bodies are written back
+    // after them, and settings apply in a fixed order. A leaving body leaves
+    // a hole, closed up (in order) once holes are half the list.
     std::vector<Rigidbody2D*> rigidbodies_;
+    std::size_t rigidbodyHoles_ = 0;
+    std::vector<Watch> watches_;
+    std::vector<std::uint32_t> freeWatches_;
+    std::vector<std::uint32_t> moved_;  // watches told of a move since the last sync
+    std::vector<Collider2D*> scratch_;
     PhysicsLayers layers_;
     std::uint64_t layerRevision_ = 0;
     int delivering_ = 0;

@@ -98,6 +98,7 @@ private:
     bool restoreVelocity_ = false;
     bool restoreAngular_ = false;
     float appliedMass_ = -1.f;  // what the body's mass was last set from
+    std::size_t slot_ = 0;      // in the world's list of bodies
 };
 
 }  // namespace engine
