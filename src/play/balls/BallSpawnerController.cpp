@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "play/balls/BallBaseController.h"
+#include "play/balls/BallManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -13,7 +14,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/data/Templates.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "play/balls/GameLayers.h"
 #include "core/EventManager.h"
 #include "util/BehaviourExtensions.h"
 
@@ -155,6 +158,7 @@ BallBaseController* BallSpawnerController::EmitBall() {
         if (hideOnEnd && !wasFinished) Hide();
         return nullptr;
     }
+    if (MouthBuried()) return nullptr;
     ++emittedBalls;
     std::optional<BallSettings> settings = deposit.GetBall(engine().random());
     if (!settings) return nullptr;
@@ -183,6 +187,12 @@ BallBaseController* BallSpawnerController::EmitBall() {
         body->AddForce({static_cast<float>(x), static_cast<float>(y)}, engine::ForceMode::Force);
     OnChangeColors.Raise();
     return ball;
+}
+
+bool BallSpawnerController::MouthBuried() const {
+    if (BallManager::scenaryBalls.size() < kCrowdedField) return false;
+    const std::uint32_t balls = 1u << GameLayers::kBall;
+    return engine::Physics2D::OverlapCircleAll(engine(), transform().position(), kMouthRadius, balls).size() >= kBuriedBy;
 }
 
 void BallSpawnerController::UndoFinish() {

@@ -72,6 +72,14 @@ public:
 
     // One ball now (subject to maxBalls); returns it, or null when none was made.
     BallBaseController* EmitBall();
+    // A full field takes no more balls: with this many on it, a mouth with
+    // kBuriedBy balls within kMouthRadius releases nothing. Pushed on, the
+    // pile would be squeezed through the walls and stall the physics (a
+    // level left alone under a speech panel fills up like this).
+    static constexpr std::size_t kCrowdedField = 300;
+    static constexpr float kMouthRadius = 0.5f;
+    static constexpr std::size_t kBuriedBy = 5;
+    bool MouthBuried() const;
     // One burst of scheduleAmount balls, 0.1 s apart.
     void Emit();
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include "BallTestSupport.h"
@@ -236,4 +237,25 @@ TEST_F(BallSpawnerTest, ABurstForcedDuringTheFirstBatchLeavesOneSchedule) {
     EXPECT_EQ(e->initialCount, 10);
     EXPECT_EQ(e->playtimeCount, 3);
     EXPECT_EQ(births.size(), 13u);
+}
+
+TEST_F(BallSpawnerTest, AFullFieldWithABuriedMouthTakesNoMoreBalls) {
+    BallSpawnerController* e = MakeEmitter({0.f, 3.f});
+    RunFrames(1);
+    Start(e);
+    // The rest of a crowded field, far from the mouth and kept still.
+    const std::size_t crowd = BallSpawnerController::kCrowdedField;
+    for (std::size_t i = 0; i < crowd; ++i)
+        FixedBall(morvessa::BallColor::BLUE, {static_cast<float>(i % 20) * 0.5f - 5.f, -40.f - static_cast<float>(i / 20) * 0.5f});
+    ASSERT_NE(e->EmitBall(), nullptr) << "crowded, but the mouth is clear";
+    std::vector<morvessa::BallController*> plug;
+    for (int i = 0; i < 6; ++i)
+        plug.push_back(FixedBall(morvessa::BallColor::PINK, {0.3f * std::cos(i * 1.05f), 3.f + 0.3f * std::sin(i * 1.05f)}));
+    const std::int32_t emitted = e->emittedBalls;
+    EXPECT_EQ(e->EmitBall(), nullptr) << "crowded and buried";
+    EXPECT_EQ(e->emittedBalls, emitted) << "a release that did not happen is not counted";
+    EXPECT_FALSE(e->HasFinished());
+    for (auto* ball : plug) ball->gameObject()->Destroy();
+    RunFrames(1);
+    EXPECT_NE(e->EmitBall(), nullptr) << "dug out, it releases again";
 }
