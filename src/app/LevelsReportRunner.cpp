@@ -28,8 +28,13 @@ std::string Number(double value) {
     return out.str();
 }
 
+// A play takes a second or two of wall time at most; one still running
+// after this is stuck, and is stopped (it counts as failed) so the report
+// still ends.
+constexpr int kPlayWallSeconds = 120;
+
 SimResult RunOne(const std::string& morvessa, const SimOptions& play) {
-    std::string command = Quoted(morvessa);
+    std::string command = "timeout --kill-after=5 " + std::to_string(kPlayWallSeconds) + " " + Quoted(morvessa);
     for (const std::string& argument : SimArguments(play)) command += " " + Quoted(argument);
     command += " 2>/dev/null";
     SimResult failed;
