@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,27 @@ TEST_F(DirtyRectTest, StretchedSpritesLookAsSdlStretchesThem) {
     EXPECT_EQ(off, 0u);
 }
 
+// The environment variable as the test found it comes back at its end.
+class SavedRendererEnv {
+public:
+    SavedRendererEnv() {
+        if (const char* v = std::getenv("MORVESSA_RENDERER")) saved_ = v;
+    }
+    ~SavedRendererEnv() {
+        if (saved_)
+            setenv("MORVESSA_RENDERER", saved_->c_str(), 1);
+        else
+            unsetenv("MORVESSA_RENDERER");
+    }
+    SavedRendererEnv(const SavedRendererEnv&) = delete;
+    SavedRendererEnv& operator=(const SavedRendererEnv&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
 TEST_F(DirtyRectTest, ThePathFollowsTheSettingAndTheRasterizer) {
+    const SavedRendererEnv savedEnv;
     struct Case {
         const char* env;
         bool surface;
@@ -197,11 +218,9 @@ TEST_F(DirtyRectTest, ThePathFollowsTheSettingAndTheRasterizer) {
         EXPECT_TRUE(window->ok());
         EXPECT_EQ(window->drawsToWindowSurface(), c.surface);
     }
-    unsetenv("MORVESSA_RENDERER");
     // A path the code asks for is not overridden.
     setenv("MORVESSA_RENDERER", "surface", 1);
     EXPECT_FALSE(Window(PresentPath::Gpu)->drawsToWindowSurface());
-    unsetenv("MORVESSA_RENDERER");
 
     EXPECT_EQ(PresentPathNamed("Surface"), PresentPath::Surface);
     EXPECT_EQ(PresentPathNamed("gpu"), PresentPath::Gpu);
