@@ -4,6 +4,9 @@
 # a level against one of its levels, each left alone for the same time.
 # Level 1 on a first visit shows the aiming tutorial, whose hand keeps
 # moving; level 2 is a level where nothing moves until the player shoots.
+# The main screen is measured twice: on a first visit (its tutorial) and for
+# a returning player (first upgrade bought, levels 1-20 done), who sees the
+# screen itself.
 # Prints each one's share of a core and the ratio; the goal is <= 1.5.
 #
 #   bench/window-cpu.sh [path/to/morvessa] [seconds]   (default build/morvessa, 20)
@@ -70,8 +73,31 @@ report() {
                w, o, f, r, ox, fx }'
 }
 
+# A returning player's record: a fresh one (a short level played makes it),
+# exported, given the first upgrade and levels 1-20, imported into a folder
+# of its own.
+returning=$(mktemp -d -p "$work")
+fresh=$(mktemp -d -p "$work")
+"$GAME" sim --level 1 --seed 1 --data-dir "$fresh" >/dev/null
+"$GAME" --data-dir "$fresh" save export >"$work/fresh.json"
+python3 - "$work/fresh.json" "$work/returning.json" <<'PY'
+import json, sys
+record = json.load(open(sys.argv[1]))
+for level in record["levels"]:
+    done = level["id"] <= 20
+    level["isComplete"] = level["cp"] = done
+    level["isAvailable"] = level["av"] = level["id"] <= 21
+    level["cp"], level["av"] = int(level["cp"]), int(level["av"])
+for hability in record["habilities"]:
+    if hability["id"] == "BOUNCE":
+        hability["level"] = max(1, hability["level"])
+json.dump(record, open(sys.argv[2], "w"))
+PY
+"$GAME" --data-dir "$returning" save import "$work/returning.json" >/dev/null
+
 data=$(mktemp -d -p "$work")
 main=$(measure "$GAME" --scene main --data-dir "$data" --seed 1)
+back=$(measure "$GAME" --scene main --data-dir "$returning" --seed 1)
 menu=$(measure "$FB" --no-fullscreen)
 level=$(measure "$GAME" --scene player1 --level 1 --data-dir "$data" --seed 1)
 play=$(measure "$FB" --no-fullscreen --level 1 --no-time-limit)
@@ -79,5 +105,6 @@ still=$(measure "$GAME" --scene player1 --level 2 --data-dir "$data" --seed 1)
 
 echo "CPU of one core over ${SECONDS_EACH} s each, left alone, same X server"
 report "main screen" "$main" "$menu"
+report "main, back" "$back" "$menu"
 report "level" "$level" "$play"
 report "still level" "$still" "$play"

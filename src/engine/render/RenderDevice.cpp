@@ -5,7 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -14,8 +16,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxCachedTexts = 768;
-// A shift of a tenth of a pixel cannot be seen; it waits until it adds up.
-constexpr float kUnseenShift = 0.1f;
 // Fewer calls than this before the first change are cheaper drawn again
 // than kept.
 constexpr std::size_t kMinKeptCalls = 8;
@@ -33,7 +33,85 @@ std::uint64_t TextKey(const std::string& text, int pixelSize, bool bold, SDL_Col
     return h ^ (style * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
 }
 
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+const char* PathName(PresentPath path) {
+    switch (path) {
+        case PresentPath::Gpu: return "gpu";
+        case PresentPath::Surface: return "surface";
+        case PresentPath::Auto: break;
+    }
+    return "auto";
+}
+
+// The renderer's GL_RENDERER, when it draws through OpenGL ("" otherwise).
+std::string GlRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    if (std::string_view(info.name).substr(0, 6) != "opengl") return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    // The renderer made its context current when it was created.
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+    return out;
+}
+
+// Joins rectangles that overlap or nearly touch, so no pixel is repainted
+// twice and a few neighbours become one; past a handful, one box.
+void MergeRects(std::vector<SDL_Rect>& rects) {
+    constexpr std::size_t kMaxRects = 8;
+    const auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect joined;
+                SDL_UnionRect(&rects[i], &rects[j], &joined);
+                // Joined when the box wastes little more than the two alone.
+                if (SDL_HasIntersection(&rects[i], &rects[j]) ||
+                    area(joined) * 4 <= (area(rects[i]) + area(rects[j])) * 5 + 4096) {
+                    rects[i] = joined;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (rects.size() <= kMaxRects) return;
+    SDL_Rect box = rects[0];
+    for (const SDL_Rect& r : rects) SDL_UnionRect(&box, &r, &box);
+    rects.assign(1, box);
+}
+
 }  // namespace
+
+std::optional<PresentPath> PresentPathNamed(std::string_view name) {
+    const std::string n = Lower(name);
+    if (n == "auto") return PresentPath::Auto;
+    if (n == "gpu") return PresentPath::Gpu;
+    if (n == "surface") return PresentPath::Surface;
+    return std::nullopt;
+}
+
+bool IsSoftwareRasterizer(std::string_view driverName, std::string_view glRenderer) {
+    if (Lower(driverName) == "software") return true;
+    const std::string gl = Lower(glRenderer);
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (gl.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 RenderDevice::RenderDevice(RenderDeviceConfig config) {
     int w = std::max(1, config.width);
@@ -45,11 +123,14 @@ RenderDevice::RenderDevice(RenderDeviceConfig config) {
             videoInit_ = true;
             window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (window_) {
-                Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-                renderer_ = SDL_CreateRenderer(window_, -1, flags);
-                if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            PresentPath path = config.presentPath;
+            if (const char* env = std::getenv("MORVESSA_RENDERER"); env && path == PresentPath::Auto) {
+                if (auto named = PresentPathNamed(env))
+                    path = *named;
+                else
+                    spdlog::warn("MORVESSA_RENDERER=\"{}\" is not gpu, surface or auto; choosing by itself", env);
             }
+            if (window_) OpenWindowRenderer(path, config.vsync);
             if (!renderer_) {
                 spdlog::warn("cannot open a window ({}); rendering off-screen", SDL_GetError());
                 if (window_) SDL_DestroyWindow(window_);
@@ -71,6 +152,54 @@ RenderDevice::RenderDevice(RenderDeviceConfig config) {
     if (window_) SDL_AddEventWatch(&RenderDevice::OnWindowEvent, this);
 }
 
+void RenderDevice::OpenWindowRenderer(PresentPath path, bool vsync) {
+    if (path != PresentPath::Surface) {
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (renderer_) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer_, &info);
+            const std::string gl = GlRendererOf(renderer_);
+            const bool cpu = IsSoftwareRasterizer(info.name ? info.name : "", gl);
+            spdlog::info("renderer {}{}{}", info.name ? info.name : "?", gl.empty() ? "" : " on ", gl);
+            if (path == PresentPath::Gpu || !cpu) return;
+            // Rasterizing on the CPU anyway: drawing only what changed into
+            // the window's surface costs a fraction of a whole-window redraw.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
+    if (path != PresentPath::Gpu && OpenSurfaceRenderer()) {
+        spdlog::info("drawing into the window's surface, changed rectangles only ({} path)", PathName(path));
+        return;
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+}
+
+bool RenderDevice::OpenSurfaceRenderer() {
+    // Otherwise SDL may back the surface with a texture of an accelerated
+    // renderer and upload the whole window at every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    windowSurface_ = SDL_GetWindowSurface(window_);
+    surfaceLost_ = false;
+    if (windowSurface_) renderer_ = SDL_CreateSoftwareRenderer(windowSurface_);
+    if (!renderer_) {
+        spdlog::warn("cannot draw into the window's surface: {}", SDL_GetError());
+        windowSurface_ = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    presentAll_ = true;
+    stale_ = true;
+    return true;
+}
+
+void RenderDevice::CloseRenderer() {
+    DropTextures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
 int RenderDevice::OnWindowEvent(void* self, SDL_Event* event) {
     if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
         auto* device = static_cast<RenderDevice*>(self);
@@ -85,7 +214,10 @@ int RenderDevice::OnWindowEvent(void* self, SDL_Event* event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: static_cast<RenderDevice*>(self)->Invalidate(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            static_cast<RenderDevice*>(self)->surfaceLost_ = true;
+            static_cast<RenderDevice*>(self)->Invalidate();
+            break;
         default: break;
     }
     return 0;
@@ -93,14 +225,14 @@ int RenderDevice::OnWindowEvent(void* self, SDL_Event* event) {
 
 RenderDevice::~RenderDevice() {
     if (window_) SDL_DelEventWatch(&RenderDevice::OnWindowEvent, this);
-    DropTextures();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    CloseRenderer();
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void RenderDevice::DropTextures() {
+    DropStretched();
     for (auto& [id, tex] : spriteTextures_) SDL_DestroyTexture(tex);
     spriteTextures_.clear();
     for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
@@ -121,6 +253,19 @@ void RenderDevice::DropKept() {
 
 void RenderDevice::RefreshSize() {
     if (!renderer_) return;
+    if (windowSurface_) {
+        // The window's old surface is freed when the new one is asked for:
+        // the renderer drawing into it goes first.
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (surfaceLost_ || w != windowSurface_->w || h != windowSurface_->h) {
+            CloseRenderer();
+            if (!OpenSurfaceRenderer()) {
+                error_ = SDL_GetError();
+                return;
+            }
+        }
+    }
     if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0 && surface_) {
         width_ = surface_->w;
         height_ = surface_->h;
@@ -144,11 +289,23 @@ void RenderDevice::Clear(Color color) {
 }
 
 void RenderDevice::Present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    if (!windowSurface_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    if (presentAll_ || unpresented_.empty())
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, unpresented_.data(), static_cast<int>(unpresented_.size()));
+    unpresented_.clear();
+    presentAll_ = false;
 }
 
-bool RenderDevice::LooksSame(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv) {
-    const auto near = [](float u, float v) { return std::abs(u - v) <= kUnseenShift; };
+bool RenderDevice::LooksSame(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv,
+                             float tolerance) {
+    const auto near = [tolerance](float u, float v) { return std::abs(u - v) <= tolerance; };
     if (a.kind != b.kind || a.texture != b.texture || !SameColor(a.color, b.color) || a.hasSource != b.hasSource ||
         a.source.x != b.source.x || a.source.y != b.source.y || a.source.w != b.source.w ||
         a.source.h != b.source.h || a.flip != b.flip || a.vertexCount != b.vertexCount ||
@@ -159,7 +316,7 @@ bool RenderDevice::LooksSame(const Command& a, const SDL_Vertex* av, const Comma
         return false;
     // A turn moves the corners by the angle times their distance from the centre.
     const double reach = 0.5 * std::hypot(static_cast<double>(a.dest.w), static_cast<double>(a.dest.h));
-    if (std::abs(a.angle - b.angle) * (std::numbers::pi / 180.0) * reach > kUnseenShift) return false;
+    if (std::abs(a.angle - b.angle) * (std::numbers::pi / 180.0) * reach > tolerance) return false;
     for (std::uint32_t i = 0; i < a.vertexCount; ++i) {
         const SDL_Vertex& u = av[a.firstVertex + i];
         const SDL_Vertex& v = bv[b.firstVertex + i];
@@ -187,6 +344,7 @@ void RenderDevice::TrimTextCache(std::size_t keep) {
             textCache_.erase(old);
             // A texture made later may take the freed one's address.
             DropKept();
+            DropStretched();
         }
         textLru_.pop_back();
         stale_ = true;
@@ -209,8 +367,11 @@ bool RenderDevice::EndFrame(bool force) {
         FirstVisibleChange(commands_, vertices_, drawn_, drawnVertices_, std::numeric_limits<std::size_t>::max());
     const bool same = unchanged == commands_.size() && unchanged == drawn_.size();
     if (!force && !stale_ && same) return false;
+    if (windowSurface_)
+        PaintChanges(force || stale_);
+    else
+        DrawRecorded(unchanged);
     stale_ = false;
-    DrawRecorded(unchanged);
     commands_.swap(drawn_);
     vertices_.swap(drawnVertices_);
     return true;
@@ -284,6 +445,7 @@ void RenderDevice::Submit(const Command& cmd, const SDL_Vertex* vertices) {
     if (!recording_) {
         // Drawn behind the frames' back: the next frame must draw in full.
         stale_ = true;
+        presentAll_ = true;
         Execute(cmd, vertices);
         return;
     }
@@ -302,6 +464,15 @@ void RenderDevice::Execute(const Command& cmd, const SDL_Vertex* vertices) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderClear(renderer_);
             break;
+        case Command::Kind::Clip: SDL_RenderSetClipRect(renderer_, &cmd.source); break;
+        case Command::Kind::NoClip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+        default: Draw(cmd, vertices); break;
+    }
+}
+
+void RenderDevice::Draw(const Command& cmd, const SDL_Vertex* vertices) {
+    const SDL_Color& c = cmd.color;
+    switch (cmd.kind) {
         case Command::Kind::Fill:
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer_, &cmd.dest);
@@ -323,9 +494,192 @@ void RenderDevice::Execute(const Command& cmd, const SDL_Vertex* vertices) {
             }
             SDL_RenderGeometry(renderer_, cmd.texture, vertices, static_cast<int>(cmd.vertexCount), nullptr, 0);
             break;
-        case Command::Kind::Clip: SDL_RenderSetClipRect(renderer_, &cmd.source); break;
-        case Command::Kind::NoClip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+        default: break;
     }
+}
+
+void RenderDevice::PaintChanges(bool everything) {
+    repainted_.clear();
+    if (everything || !ChangedArea(repainted_)) repainted_.assign(1, SDL_Rect{0, 0, width_, height_});
+    ++paints_;
+    for (const SDL_Rect& area : repainted_) Repaint(area);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Stretches not drawn for a couple of seconds (a scale animation's
+    // sizes) are let go.
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (it->second.lastUsed + 120 < paints_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (presentAll_) return;
+    if (repainted_.size() == 1 && repainted_[0].w >= width_ && repainted_[0].h >= height_)
+        presentAll_ = true;
+    else
+        unpresented_.insert(unpresented_.end(), repainted_.begin(), repainted_.end());
+}
+
+bool RenderDevice::ChangedArea(std::vector<SDL_Rect>& out) const {
+    const std::vector<Command>& was = drawn_;
+    const std::vector<Command>& now = commands_;
+    const std::size_t shorter = std::min(was.size(), now.size());
+    const auto same = [&](std::size_t i, std::size_t j) {
+        return LooksSame(was[i], drawnVertices_.data(), now[j], vertices_.data(), 0.f);
+    };
+    // The calls that differ lie between a common beginning and a common end.
+    std::size_t head = 0;
+    while (head < shorter && same(head, head)) ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && same(was.size() - 1 - tail, now.size() - 1 - tail)) ++tail;
+    const std::size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
+    const bool paired = wasEnd - head == nowEnd - head;
+    const SDL_Rect screen{0, 0, width_, height_};
+    const auto add = [&](const SDL_Rect& r) {
+        const SDL_Rect on = Intersection(r, screen);
+        if (on.w > 0 && on.h > 0) out.push_back(on);
+    };
+    // One side's changed call: false when it changes what comes after it
+    // in ways the calls' own bounds do not cover.
+    const auto addCall = [&](const Command& cmd, const SDL_Vertex* vertices) {
+        switch (cmd.kind) {
+            case Command::Kind::Clear:
+            case Command::Kind::NoClip: return false;
+            // Only paired: the calls after it are the same, now seen
+            // through another clip.
+            case Command::Kind::Clip:
+                if (!paired) return false;
+                add(cmd.source);
+                return true;
+            default: add(Reach(cmd, vertices)); return true;
+        }
+    };
+    for (std::size_t i = head; i < std::max(wasEnd, nowEnd); ++i) {
+        if (paired && same(i, i)) continue;
+        if (i < wasEnd && !addCall(was[i], drawnVertices_.data() + was[i].firstVertex)) return false;
+        if (i < nowEnd && !addCall(now[i], vertices_.data() + now[i].firstVertex)) return false;
+    }
+    MergeRects(out);
+    return true;
+}
+
+SDL_Rect RenderDevice::Reach(const Command& cmd, const SDL_Vertex* vertices) {
+    float x0 = cmd.dest.x, y0 = cmd.dest.y, x1 = cmd.dest.x + cmd.dest.w, y1 = cmd.dest.y + cmd.dest.h;
+    if (cmd.kind == Command::Kind::CopyRotated) {
+        const float cx = cmd.hasCenter ? cmd.center.x : cmd.dest.w * 0.5f;
+        const float cy = cmd.hasCenter ? cmd.center.y : cmd.dest.h * 0.5f;
+        const double rad = cmd.angle * std::numbers::pi / 180.0;
+        const float c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
+        const float ox = cmd.dest.x + cx, oy = cmd.dest.y + cy;
+        x0 = y0 = std::numeric_limits<float>::max();
+        x1 = y1 = std::numeric_limits<float>::lowest();
+        for (const auto& [dx, dy] : {std::pair{-cx, -cy}, {cmd.dest.w - cx, -cy}, {-cx, cmd.dest.h - cy},
+                                     {cmd.dest.w - cx, cmd.dest.h - cy}}) {
+            const float x = ox + dx * c - dy * s, y = oy + dx * s + dy * c;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    } else if (cmd.kind == Command::Kind::Geometry) {
+        x0 = y0 = std::numeric_limits<float>::max();
+        x1 = y1 = std::numeric_limits<float>::lowest();
+        for (std::uint32_t i = 0; i < cmd.vertexCount; ++i) {
+            const SDL_FPoint p = vertices[i].position;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    // SDL's software paths cut positions to whole pixels and size turned
+    // sprites by their own rounding: a margin of two pixels covers both.
+    constexpr float kMargin = 2.f, kFar = 1e6f;
+    const auto low = [&](float v) { return static_cast<int>(std::floor(std::clamp(v - kMargin, -kFar, kFar))); };
+    const auto high = [&](float v) { return static_cast<int>(std::ceil(std::clamp(v + kMargin, -kFar, kFar))); };
+    const int left = low(x0), top = low(y0);
+    return {left, top, std::max(0, high(x1) - left), std::max(0, high(y1) - top)};
+}
+
+void RenderDevice::Repaint(const SDL_Rect& area) {
+    SDL_Rect clip = area;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (const Command& cmd : commands_) {
+        switch (cmd.kind) {
+            case Command::Kind::Clear:
+                // A clear ignores the clip: inside a repaint it is a fill.
+                clip = area;
+                SDL_RenderSetClipRect(renderer_, &clip);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
+                SDL_RenderFillRect(renderer_, &area);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                break;
+            case Command::Kind::Clip:
+                clip = Intersection(cmd.source, area);
+                SDL_RenderSetClipRect(renderer_, &clip);
+                break;
+            case Command::Kind::NoClip:
+                clip = area;
+                SDL_RenderSetClipRect(renderer_, &clip);
+                break;
+            default: {
+                // What lies outside the repaint is never drawn: a turned
+                // sprite costs its whole rotation even when clipped away.
+                const SDL_Vertex* vertices = vertices_.data() + cmd.firstVertex;
+                const SDL_Rect reach = Reach(cmd, vertices);
+                if (clip.w <= 0 || clip.h <= 0 || !SDL_HasIntersection(&reach, &clip)) break;
+                if (cmd.kind == Command::Kind::Copy) {
+                    int tw = cmd.source.w, th = cmd.source.h;
+                    if (!cmd.hasSource) SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+                    const int w = static_cast<int>(cmd.dest.w), h = static_cast<int>(cmd.dest.h);
+                    if (w != tw || h != th) {
+                        DrawStretched(cmd, w, h);
+                        SDL_RenderSetClipRect(renderer_, &clip);
+                        break;
+                    }
+                }
+                Draw(cmd, vertices);
+                break;
+            }
+        }
+    }
+}
+
+void RenderDevice::DrawStretched(const Command& cmd, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    int tw = 0, th = 0;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(cmd.texture, &format, nullptr, &tw, &th);
+    const SDL_Rect source = cmd.hasSource ? cmd.source : SDL_Rect{0, 0, tw, th};
+    Stretched& entry = stretched_[{cmd.texture, source.x, source.y, source.w, source.h, w, h}];
+    if (!entry.texture) {
+        // The stretch SDL makes on its way to the screen, made once: the
+        // sprite's own pixels, neither tinted nor blended, in the sprite's
+        // format (blending rounds differently per format).
+        entry.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!entry.texture || SDL_SetRenderTarget(renderer_, entry.texture) != 0) {
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+            stretched_.erase({cmd.texture, source.x, source.y, source.w, source.h, w, h});
+            Draw(cmd, nullptr);
+            return;
+        }
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(cmd.texture, &blend);
+        SDL_SetTextureBlendMode(cmd.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(cmd.texture, 255);
+        SDL_RenderCopy(renderer_, cmd.texture, &source, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(cmd.texture, blend);
+        SDL_SetTextureBlendMode(entry.texture, blend);
+    }
+    entry.lastUsed = paints_;
+    SDL_SetTextureColorMod(entry.texture, cmd.color.r, cmd.color.g, cmd.color.b);
+    SDL_SetTextureAlphaMod(entry.texture, cmd.color.a);
+    // Placed as SDL places a copy: the corner cut to whole pixels.
+    const SDL_Rect dest{static_cast<int>(cmd.dest.x), static_cast<int>(cmd.dest.y), w, h};
+    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dest);
+}
+
+void RenderDevice::DropStretched() {
+    for (auto& [key, entry] : stretched_) SDL_DestroyTexture(entry.texture);
+    stretched_.clear();
 }
 
 void RenderDevice::FillRect(const Rect& r, Color color) {
@@ -350,8 +704,6 @@ SDL_Texture* RenderDevice::SpriteTexture(const SpriteImage& image) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     spriteTextures_[image.id] = tex;
-    // A new texture may sit where a freed one was: never trust the old frame.
-    stale_ = true;
     return tex;
 }
 
@@ -472,7 +824,6 @@ SDL_Texture* RenderDevice::TextTexture(const std::string& text, int pixelSize, b
     SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    stale_ = true;
     // Textures written down for this frame must live until it is drawn; an
     // overfull cache waits for the next frame to shrink.
     if (!recording_) TrimTextCache(kMaxCachedTexts - 1);

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +18,20 @@
 
 namespace engine {
 
+// How a window's frames reach the screen. `Gpu`: SDL's accelerated renderer,
+// each changed frame drawn and presented whole. `Surface`: SDL's software
+// renderer on the window's own surface, repainting and uploading only the
+// rectangles that changed. `Auto` takes `Surface` when the accelerated
+// renderer is itself a software rasterizer (Mesa's llvmpipe under a virtual
+// X server), where a whole-window redraw costs a core's worth of time.
+enum class PresentPath { Auto, Gpu, Surface };
+
+// "auto", "gpu" or "surface" (any case); nothing for anything else.
+std::optional<PresentPath> PresentPathNamed(std::string_view name);
+// Whether a renderer (SDL's driver name, and for OpenGL the GL_RENDERER
+// string) rasterizes on the CPU.
+bool IsSoftwareRasterizer(std::string_view driverName, std::string_view glRenderer);
+
 struct RenderDeviceConfig {
     // No window: draw into an RGBA32 surface with SDL's software renderer.
     bool headless = true;
@@ -22,6 +39,9 @@ struct RenderDeviceConfig {
     int height = 960;
     std::string title;
     bool vsync = true;
+    // `Auto` defers to the MORVESSA_RENDERER environment variable ("gpu",
+    // "surface" or "auto"), so a player or a bug report can force a path.
+    PresentPath presentPath = PresentPath::Auto;
 };
 
 // The drawing backend: an SDL_Renderer on a window, or a software renderer on a
@@ -36,6 +56,12 @@ struct RenderDeviceConfig {
 // last calls of a frame change (a hand moving over a still board), the
 // picture of the calls before them is kept in a texture and a frame starts
 // from it. Outside a frame every call draws at once.
+//
+// On the window-surface path the kept picture is not needed: the surface
+// keeps the last frame, and a changed frame repaints only the rectangles
+// around the calls that differ (where they were and where they are), every
+// call replayed clipped to them, and only those rectangles are sent to the
+// window.
 class RenderDevice {
 public:
     explicit RenderDevice(RenderDeviceConfig config);
@@ -46,13 +72,16 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     bool headless() const { return window_ == nullptr; }
+    // Drawing into the window's own surface (the dirty-rectangle path).
+    bool drawsToWindowSurface() const { return windowSurface_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
     // Window coordinates (mouse events) to output pixels; identity unless HiDPI.
     Vec2 WindowToPixels(Vec2 windowPoint) const;
-    // Re-reads the output size after the window changed.
+    // Re-reads the output size after the window changed; on the surface
+    // path a resized window gets a renderer on its new surface.
     void RefreshSize();
 
     void Clear(Color color);
@@ -96,6 +125,8 @@ public:
     size_t cachedTextCount() const { return textCache_.size(); }
     // Calls of the kept picture a frame starts from (0: none kept).
     size_t keptCallCount() const { return keptCommands_.size(); }
+    // Surface path: the rectangles the last frame drawn repainted.
+    const std::vector<SDL_Rect>& repaintedRects() const { return repainted_; }
     // The fonts text is measured and drawn with; closed with this device.
     Fonts& fonts() { return fonts_; }
 
@@ -123,8 +154,38 @@ private:
     static std::size_t FirstVisibleChange(const std::vector<Command>& a, const std::vector<SDL_Vertex>& av,
                                           const std::vector<Command>& b, const std::vector<SDL_Vertex>& bv,
                                           std::size_t limit);
-    static bool LooksSame(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv);
+    // `tolerance` in pixels; 0 asks for the very same call.
+    static bool LooksSame(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv,
+                          float tolerance = kUnseenShift);
     static int OnWindowEvent(void* self, SDL_Event* event);
+
+    // A shift of a tenth of a pixel cannot be seen; it waits until it adds up.
+    static constexpr float kUnseenShift = 0.1f;
+
+    // Window renderers: the accelerated one unless it rasterizes in software
+    // (or the path is forced), else the window-surface one.
+    void OpenWindowRenderer(PresentPath path, bool vsync);
+    bool OpenSurfaceRenderer();
+    void CloseRenderer();
+
+    // Surface path: repaints what changed since the frame on screen, or
+    // everything.
+    void PaintChanges(bool everything);
+    // Where the frame written down differs from the one on screen; false
+    // when that cannot be told apart from the whole screen.
+    bool ChangedArea(std::vector<SDL_Rect>& out) const;
+    // The pixels a call can touch, whatever the clip.
+    static SDL_Rect Reach(const Command& command, const SDL_Vertex* vertices);
+    // Replays the whole frame clipped to `area`.
+    void Repaint(const SDL_Rect& area);
+    // Draws one call that puts pixels down (no clip or clear).
+    void Draw(const Command& command, const SDL_Vertex* vertices);
+    // A stretched copy as a blit of a stretch made once: SDL's software
+    // renderer stretches again at every copy (through a whole temporary
+    // surface when the copy crosses the screen's edge), and a repaint of
+    // several rectangles copies a backdrop once for each.
+    void DrawStretched(const Command& command, int w, int h);
+    void DropStretched();
 
     // Draws the frame written down; `unchanged` calls at its start look as
     // they did in the last frame drawn.
@@ -154,6 +215,21 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    // Owned by the window; set on the surface path.
+    SDL_Surface* windowSurface_ = nullptr;
+    bool surfaceLost_ = false;  // window resized: its surface is replaced
+    // Surface path: the last frame's repaints, and what the window has not
+    // been sent yet (`presentAll_`: everything).
+    std::vector<SDL_Rect> repainted_, unpresented_;
+    bool presentAll_ = true;
+    // Stretched sprites by (texture, source, size), with the frame each
+    // was last used in.
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, Stretched> stretched_;
+    std::uint64_t paints_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     bool videoInit_ = false;
     int width_ = 0, height_ = 0;
