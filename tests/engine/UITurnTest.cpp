@@ -25,7 +25,7 @@ bool Near(Color a, Color b, float tol = 0.1f) {
 }
 
 const Color kBlack{0.f, 0.f, 0.f, 1.f};
-const Color kGreen{0.f, 1.f, 0.f, 1.f};
+const Color kTurnGreen{0.f, 1.f, 0.f, 1.f};
 const Color kRed{1.f, 0.f, 0.f, 1.f};
 const Color kBlue{0.f, 0.f, 1.f, 1.f};
 
@@ -60,7 +60,7 @@ struct TurnScene {
 TEST(UITurn, ATurnedElementTurnsAboutItsPivotAndTakesItsChildrenAlong) {
     TurnScene s;
     ASSERT_TRUE(s.renderer->ok()) << s.renderer->device().error();
-    UIImage* bar = s.Image(s.canvas, {}, {600.f, 60.f}, kGreen);
+    UIImage* bar = s.Image(s.canvas, {}, {600.f, 60.f}, kTurnGreen);
     s.Image(bar->gameObject(), {260.f, 0.f}, {60.f, 60.f}, kRed);
     const Vec2 centre{540.f, 960.f};
 
@@ -77,7 +77,7 @@ TEST(UITurn, ATurnedElementTurnsAboutItsPivotAndTakesItsChildrenAlong) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         bar->transform().localRotation = c.degrees;
-        EXPECT_TRUE(Near(s.At(c.greenAt), kGreen));
+        EXPECT_TRUE(Near(s.At(c.greenAt), kTurnGreen));
         EXPECT_TRUE(Near(s.At(c.redAt), kRed));
         EXPECT_TRUE(Near(s.At(c.blackAt), kBlack));
     }
