@@ -24,10 +24,10 @@ bool Near(Color a, Color b, float tol = 0.1f) {
     return std::abs(a.r - b.r) < tol && std::abs(a.g - b.g) < tol && std::abs(a.b - b.b) < tol;
 }
 
-const Color kBlack{0.f, 0.f, 0.f, 1.f};
+const Color kTurnBlack{0.f, 0.f, 0.f, 1.f};
 const Color kTurnGreen{0.f, 1.f, 0.f, 1.f};
-const Color kRed{1.f, 0.f, 0.f, 1.f};
-const Color kBlue{0.f, 0.f, 1.f, 1.f};
+const Color kTurnRed{1.f, 0.f, 0.f, 1.f};
+const Color kTurnBlue{0.f, 0.f, 1.f, 1.f};
 
 struct TurnScene {
     Engine engine;
@@ -35,7 +35,7 @@ struct TurnScene {
     Scene& scene = engine.scenes().activeScene();
     GameObject* canvas = nullptr;
     TurnScene() {
-        scene.CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = kBlack;
+        scene.CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = kTurnBlack;
         canvas = scene.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
     }
@@ -61,7 +61,7 @@ TEST(UITurn, ATurnedElementTurnsAboutItsPivotAndTakesItsChildrenAlong) {
     TurnScene s;
     ASSERT_TRUE(s.renderer->ok()) << s.renderer->device().error();
     UIImage* bar = s.Image(s.canvas, {}, {600.f, 60.f}, kTurnGreen);
-    s.Image(bar->gameObject(), {260.f, 0.f}, {60.f, 60.f}, kRed);
+    s.Image(bar->gameObject(), {260.f, 0.f}, {60.f, 60.f}, kTurnRed);
     const Vec2 centre{540.f, 960.f};
 
     struct Case {
@@ -78,8 +78,8 @@ TEST(UITurn, ATurnedElementTurnsAboutItsPivotAndTakesItsChildrenAlong) {
         SCOPED_TRACE(c.degrees);
         bar->transform().localRotation = c.degrees;
         EXPECT_TRUE(Near(s.At(c.greenAt), kTurnGreen));
-        EXPECT_TRUE(Near(s.At(c.redAt), kRed));
-        EXPECT_TRUE(Near(s.At(c.blackAt), kBlack));
+        EXPECT_TRUE(Near(s.At(c.redAt), kTurnRed));
+        EXPECT_TRUE(Near(s.At(c.blackAt), kTurnBlack));
     }
 }
 
@@ -89,22 +89,22 @@ TEST(UITurn, ATurnedSpriteDrawsMirroredAroundAnOffCentrePivot) {
     TurnScene s;
     ASSERT_TRUE(s.renderer->ok()) << s.renderer->device().error();
     SpriteSheets::Register("turn_test", "red_blue", {128, 64, 128.f, [](SpritePainter& p) {
-                               p.Fill([](Vec2 q) { return SpritePainter::Box(q, {0.25f, 0.25f}, {0.25f, 0.25f}); }, kRed);
-                               p.Fill([](Vec2 q) { return SpritePainter::Box(q, {0.75f, 0.25f}, {0.25f, 0.25f}); }, kBlue);
+                               p.Fill([](Vec2 q) { return SpritePainter::Box(q, {0.25f, 0.25f}, {0.25f, 0.25f}); }, kTurnRed);
+                               p.Fill([](Vec2 q) { return SpritePainter::Box(q, {0.75f, 0.25f}, {0.25f, 0.25f}); }, kTurnBlue);
                            }});
     UIImage* image = s.Image(s.canvas, {}, {400.f, 200.f}, Color{1.f, 1.f, 1.f, 1.f});
     image->sprite = SpriteSheets::Get("turn_test", "red_blue");
     image->rectTransform()->pivot = {0.f, 0.5f};
     const Vec2 pin{540.f, 960.f};
 
-    EXPECT_TRUE(Near(s.At(pin + Vec2{100.f, 0.f}), kRed));
-    EXPECT_TRUE(Near(s.At(pin + Vec2{300.f, 0.f}), kBlue));
-    EXPECT_TRUE(Near(s.At(pin + Vec2{-100.f, 0.f}), kBlack));
+    EXPECT_TRUE(Near(s.At(pin + Vec2{100.f, 0.f}), kTurnRed));
+    EXPECT_TRUE(Near(s.At(pin + Vec2{300.f, 0.f}), kTurnBlue));
+    EXPECT_TRUE(Near(s.At(pin + Vec2{-100.f, 0.f}), kTurnBlack));
 
     image->transform().localRotation = 180.f;
-    EXPECT_TRUE(Near(s.At(pin + Vec2{-100.f, 0.f}), kRed));
-    EXPECT_TRUE(Near(s.At(pin + Vec2{-300.f, 0.f}), kBlue));
-    EXPECT_TRUE(Near(s.At(pin + Vec2{100.f, 0.f}), kBlack));
+    EXPECT_TRUE(Near(s.At(pin + Vec2{-100.f, 0.f}), kTurnRed));
+    EXPECT_TRUE(Near(s.At(pin + Vec2{-300.f, 0.f}), kTurnBlue));
+    EXPECT_TRUE(Near(s.At(pin + Vec2{100.f, 0.f}), kTurnBlack));
 }
 
 }  // namespace
