@@ -143,6 +143,10 @@ void HornSpawnerController::Spawn(engine::Vec2 touchPosition) {
         LogUtil::Log("Nothing to Spawn");
         return;
     }
+    // Released on the launcher itself, the shot has no direction: the horn
+    // would stand there for ever and the level would wait for it. Nothing
+    // is fired.
+    if ((touchPosition - LauncherPosition()).Length() < kMinShotDistance) return;
     const HornLaunch launch = PrepareLaunch(nextHorns.front(), touchPosition);
     if (!CreateHorn(launch)) {
         // Without a horn in flight nothing would ever release the launcher:

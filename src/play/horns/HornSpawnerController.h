@@ -123,6 +123,8 @@ public:
     // FillHorns, then initiated.
     void Init();
     // Fires the current horn toward a world position.
+    // A release closer than this to the launcher fires nothing (no direction).
+    static constexpr float kMinShotDistance = 0.05f;
     void Spawn(engine::Vec2 touchPosition);
     bool HasHornsLeft() const { return countSpawnedHorns_ < maxHorns_; }
     // Extra horns in front of the queue; they do not take from the allowance.

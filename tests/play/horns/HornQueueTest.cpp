@@ -138,6 +138,18 @@ TEST_F(HornQueueTest, APausedQueueAndAnEmptyBarRefuse) {
     EXPECT_EQ(launches.size(), 1u);
 }
 
+TEST_F(HornQueueTest, AReleaseOnTheLauncherItselfFiresNothing) {
+    StartLevel(5);
+    const engine::Vec2 launcher = queue->LauncherPosition();
+    queue->Spawn(launcher);
+    queue->Spawn(launcher + engine::Vec2{0.01f, 0.02f});
+    EXPECT_TRUE(launches.empty()) << "no direction: a horn fired would stand there for ever";
+    EXPECT_EQ(queue->countSpawnedHorns(), 0);
+    queue->Spawn(launcher + engine::Vec2{0.f, 0.5f});
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_GT(launches[0].velocity.y, 0.f);
+}
+
 TEST_F(HornQueueTest, ARainbowConsumableGoesInFrontAndAddsToTheAllowance) {
     StartLevel(10);
     const std::vector<HornPtr> before = queue->nextHorns;
