@@ -98,7 +98,11 @@ void WriteReport(const std::vector<LevelFigures>& figures, const SweepOptions& o
            "(their ratio, *load*, is how much of the allowance the bot needed: the\n"
            "difficulty a player feels, since a bot that wins with horns to spare finds the\n"
            "level easy); *seconds* is the mean game time of a play. The endless trials are\n"
-           "never won: their row shows how long the bot lasts.\n\n";
+           "never won: their row shows how long the bot lasts.\n\n"
+           "A new player's record owns no habilities, so these levels play harder here than\n"
+           "for a player who reaches them. The levels are tuned by `morvessa levels-report`\n"
+           "(both bots, the habilities of the player's economy); its table is in\n"
+           "docs/levels.md.\n\n";
 
     out << "## By world\n\n| World | Levels | Win rate | Load |\n|---|---|---|---|\n";
     std::map<std::string, std::pair<int, std::pair<double, double>>> worlds;  // count, (win, load)
