@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "persistence/SaveManager.h"
+#include "persistence/SaveData.h"
 #include "app/GameApp.h"
 #include "app/LevelGenerator.h"
 #include "content/LocalizationManager.h"
@@ -338,7 +340,11 @@ TEST_F(LevelTutorialsInAppTest, AShotAwayFromTheSpotFiresNothing) {
 TEST_F(LevelTutorialsInAppTest, EveryScriptInATemplateFindsItsObjects) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(MORVESSA_TEST_DIR).parent_path() / "assets" / "Prefabs" / "Levels";
-    std::vector<int> levels;
+    // Level 1 has a template per player segment; every other level one for all.
+    auto segmentOf = [](const std::string& stem) {
+        return stem == "Level_001" ? "A" : stem == "Level_001B" ? "B" : "C";
+    };
+    std::vector<std::pair<int, std::string>> levels;  // id, segment
     for (const auto& entry : fs::directory_iterator(dir)) {
         std::ifstream in(entry.path());
         const nlohmann::json level = nlohmann::json::parse(in);
@@ -346,13 +352,15 @@ TEST_F(LevelTutorialsInAppTest, EveryScriptInATemplateFindsItsObjects) {
             if (component.value("type", "").rfind("Tutorial_", 0) != 0 || component["type"] == "Tutorial_1ControllerB")
                 continue;
             for (const nlohmann::json& c : level["components"])
-                if (c.value("type", "") == "Level") levels.push_back(c["levelID"].get<int>());
+                if (c.value("type", "") == "Level")
+                    levels.emplace_back(c["levelID"].get<int>(), segmentOf(entry.path().stem().string()));
         }
     }
     std::sort(levels.begin(), levels.end());
-    ASSERT_GE(levels.size(), 18u);
-    for (int id : levels) {
-        SCOPED_TRACE("level " + std::to_string(id));
+    ASSERT_GE(levels.size(), 19u);
+    for (const auto& [id, segment] : levels) {
+        SCOPED_TRACE("level " + std::to_string(id) + " of segment " + segment);
+        SaveManager::saveData()->userSegment = segment;
         OpenLevel(id);
         Frames(2);
         auto* script = scene().FindObjectOfType<LevelTutorialController>();
