@@ -48,6 +48,9 @@ public:
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    // Whether the four calls above can do anything: a component that never
+    // overrides them says no, and physics skips building what they would hear.
+    virtual bool HearsContacts() const { return true; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 

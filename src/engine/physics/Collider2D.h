@@ -27,6 +27,8 @@ class Rigidbody2D;
 // updated before the next physics step or query.
 class Collider2D : public Component {
 public:
+    // Bodies and colliders hear no contacts of their own (a subclass that does says so).
+    bool HearsContacts() const override { return false; }
     bool isTrigger = false;
     Vec2 offset;
     float friction = 0.4f;

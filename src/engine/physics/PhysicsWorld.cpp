@@ -696,6 +696,18 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
             receivers[1] = rb->gameObject();
     }
 
+    // Nobody on either object listens (a plain body and its collider): skip it all.
+    bool anyone = false;
+    for (GameObject* go : receivers) {
+        if (!go || anyone) continue;
+        for (const auto& c : go->components())
+            if (c->HearsContacts()) {
+                anyone = true;
+                break;
+            }
+    }
+    if (!anyone) return;
+
     Collision2D collision;
     if (!t.trigger) {
         collision.collider = &other;

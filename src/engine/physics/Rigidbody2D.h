@@ -26,6 +26,8 @@ using ForceMode2D = ForceMode;
 // teleporting — move kinematic bodies with MovePosition to push things).
 class Rigidbody2D : public Component {
 public:
+    // Bodies and colliders hear no contacts of their own (a subclass that does says so).
+    bool HearsContacts() const override { return false; }
     BodyType bodyType = BodyType::Dynamic;
     float gravityScale = 1.f;
     // Total mass in kg, whatever the collider sizes (dynamic bodies only).
