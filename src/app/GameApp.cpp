@@ -210,6 +210,7 @@ void GameApp::SetUpEngine() {
     rc.width = options_.windowWidth;
     rc.height = options_.windowHeight;
     rc.title = kWindowTitle;
+    rc.presentPathVariable = kRendererVariable;
     renderer_ = engine_->AddSystem(std::make_unique<engine::Renderer>(rc));
     if (!options_.headless && renderer_->headless()) {
         engine::Log::Warn("no window could be opened; drawing off screen");

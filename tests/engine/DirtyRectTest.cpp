@@ -17,6 +17,10 @@ using namespace engine;
 
 namespace {
 
+// The variable this test gives the device (the game names its own).
+constexpr const char* kPathVariable = "ENGINE_TEST_RENDERER";
+
+
 struct DirtyScene {
     Vec2 mover{60.f, 200.f};
     float turn = 0.f;
@@ -91,6 +95,7 @@ protected:
         config.height = h;
         config.vsync = false;
         config.presentPath = path;
+        config.pathVariable = kPathVariable;
         return std::make_unique<RenderDevice>(config);
     }
 };
@@ -184,13 +189,13 @@ TEST_F(DirtyRectTest, StretchedSpritesLookAsSdlStretchesThem) {
 class SavedRendererEnv {
 public:
     SavedRendererEnv() {
-        if (const char* v = std::getenv("MORVESSA_RENDERER")) saved_ = v;
+        if (const char* v = std::getenv(kPathVariable)) saved_ = v;
     }
     ~SavedRendererEnv() {
         if (saved_)
-            setenv("MORVESSA_RENDERER", saved_->c_str(), 1);
+            setenv(kPathVariable, saved_->c_str(), 1);
         else
-            unsetenv("MORVESSA_RENDERER");
+            unsetenv(kPathVariable);
     }
     SavedRendererEnv(const SavedRendererEnv&) = delete;
     SavedRendererEnv& operator=(const SavedRendererEnv&) = delete;
@@ -211,16 +216,22 @@ TEST_F(DirtyRectTest, ThePathFollowsTheSettingAndTheRasterizer) {
                           Case{"fastest", true}}) {
         SCOPED_TRACE(c.env ? c.env : "(unset)");
         if (c.env)
-            setenv("MORVESSA_RENDERER", c.env, 1);
+            setenv(kPathVariable, c.env, 1);
         else
-            unsetenv("MORVESSA_RENDERER");
+            unsetenv(kPathVariable);
         auto window = Window(PresentPath::Auto);
         EXPECT_TRUE(window->ok());
         EXPECT_EQ(window->drawsToWindowSurface(), c.surface);
     }
     // A path the code asks for is not overridden.
-    setenv("MORVESSA_RENDERER", "surface", 1);
+    setenv(kPathVariable, "surface", 1);
     EXPECT_FALSE(Window(PresentPath::Gpu)->drawsToWindowSurface());
+    // A device given no variable reads none.
+    setenv(kPathVariable, "gpu", 1);
+    RenderDeviceConfig unnamed;
+    unnamed.headless = false;
+    unnamed.vsync = false;
+    EXPECT_TRUE(RenderDevice(unnamed).drawsToWindowSurface());
 
     EXPECT_EQ(PresentPathNamed("Surface"), PresentPath::Surface);
     EXPECT_EQ(PresentPathNamed("gpu"), PresentPath::Gpu);

@@ -124,11 +124,12 @@ RenderDevice::RenderDevice(RenderDeviceConfig config) {
             window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             PresentPath path = config.presentPath;
-            if (const char* env = std::getenv("MORVESSA_RENDERER"); env && path == PresentPath::Auto) {
+            const char* env = config.pathVariable.empty() ? nullptr : std::getenv(config.pathVariable.c_str());
+            if (env && path == PresentPath::Auto) {
                 if (auto named = PresentPathNamed(env))
                     path = *named;
                 else
-                    spdlog::warn("MORVESSA_RENDERER=\"{}\" is not gpu, surface or auto; choosing by itself", env);
+                    spdlog::warn("{}=\"{}\" is not gpu, surface or auto; choosing by itself", config.pathVariable, env);
             }
             if (window_) OpenWindowRenderer(path, config.vsync);
             if (!renderer_) {

@@ -39,9 +39,10 @@ struct RenderDeviceConfig {
     int height = 960;
     std::string title;
     bool vsync = true;
-    // `Auto` defers to the MORVESSA_RENDERER environment variable ("gpu",
+    // `Auto` defers to the environment variable named here, when set ("gpu",
     // "surface" or "auto"), so a player or a bug report can force a path.
     PresentPath presentPath = PresentPath::Auto;
+    std::string pathVariable;
 };
 
 // The drawing backend: an SDL_Renderer on a window, or a software renderer on a

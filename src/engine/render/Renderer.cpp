@@ -23,6 +23,7 @@ RenderDeviceConfig DeviceConfig(const RendererConfig& c) {
     d.height = c.height;
     d.title = c.title;
     d.vsync = c.vsync;
+    d.pathVariable = c.presentPathVariable;
     return d;
 }
 

@@ -21,6 +21,8 @@ struct RendererConfig {
     int height = 960;
     std::string title;  // of the window
     bool vsync = true;
+    // The environment variable that may force the present path (RenderDeviceConfig).
+    std::string presentPathVariable;
     // Keep the game in a 9:16 viewport centred in the window, bars around it.
     bool letterbox = true;
     float aspect = kBoardAspect;
