@@ -733,12 +733,12 @@ void RenderDevice::DrawSprite(const SpriteRef& sprite, const Rect& dest, float a
     Submit(cmd);
 }
 
-void RenderDevice::DrawSpriteRegion(const SpriteRef& sprite, const Rect& source, const Rect& dest, Color tint) {
-    if (!renderer_ || !sprite || tint.a <= 0.f || dest.w <= 0.f || dest.h <= 0.f) return;
+bool RenderDevice::RegionCopy(const SpriteRef& sprite, const Rect& source, const Rect& dest, Color tint,
+                              Command& cmd) {
+    if (!renderer_ || !sprite || tint.a <= 0.f || dest.w <= 0.f || dest.h <= 0.f) return false;
     SDL_Texture* tex = SpriteTexture(*sprite.image());
-    if (!tex) return;
+    if (!tex) return false;
     float iw = static_cast<float>(sprite.width()), ih = static_cast<float>(sprite.height());
-    Command cmd;
     cmd.kind = Command::Kind::Copy;
     cmd.texture = tex;
     cmd.color = ToSdl(tint);
@@ -747,24 +747,19 @@ void RenderDevice::DrawSpriteRegion(const SpriteRef& sprite, const Rect& source,
                   std::max(1, static_cast<int>(std::lround(source.w * iw))),
                   std::max(1, static_cast<int>(std::lround(source.h * ih)))};
     cmd.dest = {dest.x, dest.y, dest.w, dest.h};
-    Submit(cmd);
+    return true;
+}
+
+void RenderDevice::DrawSpriteRegion(const SpriteRef& sprite, const Rect& source, const Rect& dest, Color tint) {
+    Command cmd;
+    if (RegionCopy(sprite, source, dest, tint, cmd)) Submit(cmd);
 }
 
 void RenderDevice::DrawSpriteRegionTurned(const SpriteRef& sprite, const Rect& source, const Rect& dest,
                                           float angleDegrees, Vec2 pivot, Color tint) {
-    if (!renderer_ || !sprite || tint.a <= 0.f || dest.w <= 0.f || dest.h <= 0.f) return;
-    SDL_Texture* tex = SpriteTexture(*sprite.image());
-    if (!tex) return;
-    float iw = static_cast<float>(sprite.width()), ih = static_cast<float>(sprite.height());
     Command cmd;
+    if (!RegionCopy(sprite, source, dest, tint, cmd)) return;
     cmd.kind = Command::Kind::CopyRotated;
-    cmd.texture = tex;
-    cmd.color = ToSdl(tint);
-    cmd.hasSource = true;
-    cmd.source = {static_cast<int>(std::lround(source.x * iw)), static_cast<int>(std::lround(source.y * ih)),
-                  std::max(1, static_cast<int>(std::lround(source.w * iw))),
-                  std::max(1, static_cast<int>(std::lround(source.h * ih)))};
-    cmd.dest = {dest.x, dest.y, dest.w, dest.h};
     // SDL turns clockwise on screen; our angles are counter-clockwise.
     cmd.angle = -angleDegrees;
     cmd.hasCenter = true;

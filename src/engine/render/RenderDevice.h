@@ -198,6 +198,9 @@ private:
     void DropKept();
 
     SDL_Texture* SpriteTexture(const SpriteImage& image);
+    // The copy of a sprite's region (source in 0..1 of the sprite) into dest;
+    // false when there is nothing to draw.
+    bool RegionCopy(const SpriteRef& sprite, const Rect& source, const Rect& dest, Color tint, Command& cmd);
     SDL_Texture* TextTexture(const std::string& text, int pixelSize, bool bold, Color color, int& w, int& h);
     void DropTextures();
     void TrimTextCache(std::size_t keep);
