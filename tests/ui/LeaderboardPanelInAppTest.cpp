@@ -33,6 +33,7 @@
 #include "ui/LeaderboardPanel.h"
 #include "ui/MainScreen.h"
 #include "ui/Navigation.h"
+#include "ui/ServerInAppTest.h"
 
 namespace morvessa {
 namespace {
@@ -41,32 +42,9 @@ namespace fs = std::filesystem;
 using server::testing::json;
 using server::testing::LiveServer;
 
-class LeaderboardPanelInAppTest : public ::testing::Test {
+class LeaderboardPanelInAppTest : public ServerInAppTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("morvessa-leaderboard-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-    }
-    void TearDown() override {
-        app.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
-    engine::Engine& eng() { return app->engine(); }
-    engine::Scene& scene() { return eng().scenes().activeScene(); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            eng().RunFrame();
-        }
-        return done();
-    }
-    bool OnTheMainScreen() {
-        NavigationController* nav = NavigationController::instance;
-        return scene().name() == "main" && nav && !nav->fading();
-    }
+    LeaderboardPanelInAppTest() : ServerInAppTest("leaderboard") {}
     // A player past level 3 on the main screen, the cloud save on or off.
     void StartPlayer(bool cloudOn, bool withServer = true) {
         options.headless = true;
@@ -120,10 +98,6 @@ protected:
     }
     std::string MyId() { return eng().platform()->settings().GetString(DesktopGameServicePlatform::kAccountIdKey); }
 
-    LiveServer server;
-    fs::path root;
-    AppOptions options;
-    std::unique_ptr<GameApp> app;
 };
 
 TEST_F(LeaderboardPanelInAppTest, TheMainScreensButtonListsTheServersBoardWithThePlayersRow) {

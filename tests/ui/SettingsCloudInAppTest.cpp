@@ -39,6 +39,7 @@
 #include "ui/MainScreen.h"
 #include "ui/MenuPanel.h"
 #include "ui/Navigation.h"
+#include "ui/ServerInAppTest.h"
 #include "ui/SettingsCloudSection.h"
 #include "ui/TextInputField.h"
 #include "ui/TransferCodeDisplay.h"
@@ -59,32 +60,9 @@ std::string RecordAt(int level, float seconds) {
     return SaveData::Encode(record);
 }
 
-class SettingsCloudInAppTest : public ::testing::Test {
+class SettingsCloudInAppTest : public ServerInAppTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("morvessa-settings-cloud-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-    }
-    void TearDown() override {
-        app.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
-    engine::Engine& eng() { return app->engine(); }
-    engine::Scene& scene() { return eng().scenes().activeScene(); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            eng().RunFrame();
-        }
-        return done();
-    }
-    bool OnTheMainScreen() {
-        NavigationController* nav = NavigationController::instance;
-        return scene().name() == "main" && nav && !nav->fading();
-    }
+    SettingsCloudInAppTest() : ServerInAppTest("settings-cloud") {}
     void Press(engine::UIButton* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->gameObject()->activeInHierarchy());
@@ -195,10 +173,6 @@ protected:
     std::string Stored(const char* key) { return eng().platform()->settings().GetString(key); }
     std::string StoredToken() { return Stored(DesktopGameServicePlatform::kAccountTokenKey); }
 
-    LiveServer server;
-    fs::path root;
-    AppOptions options;
-    std::unique_ptr<GameApp> app;
     SettingsCloudSection* section = nullptr;
     std::vector<std::string> accounts;
 };
