@@ -12,25 +12,10 @@ set -euo pipefail
 
 GAME=${1:-build/morvessa}
 RUNS=${2:-5}
-FB=/usr/games/frozen-bubble
-
-if [[ ! -x $FB ]]; then
-    echo "installing frozen-bubble to compare against" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq frozen-bubble >/dev/null
-fi
-command -v Xvfb >/dev/null || { echo "needs Xvfb" >&2; exit 2; }
-
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() {
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-sleep 1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/xvfb-peer.sh
+source "$here/xvfb-peer.sh"
+start_xvfb_with_peer -br
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy python3 - "$RUNS" "$work" "$GAME" "$FB" <<'EOF'
 import ctypes, os, statistics, subprocess, sys, tempfile, time
