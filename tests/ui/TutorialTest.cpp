@@ -339,7 +339,7 @@ TEST_F(TutorialInAppTest, EnablingGivesBackOnlyWhatDisablingTookEvenAfterAPointe
     engine::UIButton* trials = scene().Find("TrialsButton")->GetComponent<engine::UIButton>();
     ASSERT_TRUE(shop->interactable);
     trials->interactable = false;  // off for a reason of its own
-    tutorial->disabledButtons.clear();
+    tutorial->ForgetDisabledButtons();
 
     tutorial->DisableButtons();
     EXPECT_FALSE(shop->interactable);

@@ -91,6 +91,11 @@ void AidController::DisableButtons(const std::vector<std::string>& excludedTags)
     }
 }
 
+void AidController::ForgetDisabledButtons() {
+    disabledButtons.clear();
+    offBefore_.clear();
+}
+
 void AidController::EnableButtons(const std::string& exception) {
     for (engine::UIButton* button : disabledButtons) {
         if (button->gameObject()->name == exception) continue;

@@ -115,6 +115,8 @@ public:
     // a reason of its own (a price the player cannot pay, a hidden button)
     // stays off, even if a step pointed at it meanwhile.
     void EnableButtons(const std::string& exception = {});
+    // Forgets what DisableButtons took, without giving it back.
+    void ForgetDisabledButtons();
     void RefreshConsumablePanel(std::optional<ConsumableType> infiniteConsumable = std::nullopt);
     void GiveHability(HabilityType type);
 

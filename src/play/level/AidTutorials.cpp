@@ -55,7 +55,7 @@ void TutorialController::FirstFrame() {
     buttonList = scene.FindObjectsOfType<engine::UIButton>(true);
     if (mask) mask->Hide(false);
     if (clickController) clickController->MaskAll();
-    disabledButtons.clear();
+    ForgetDisabledButtons();
     Broadcast();
 }
 
