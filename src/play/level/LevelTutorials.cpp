@@ -143,15 +143,9 @@ void LevelTutorialController::Holes(Vec2 center, Vec2 size, float angle, Vec2 se
     SecondHole(secondCenter, secondSize, secondAngle);
 }
 
-Vec2 LevelTutorialController::PointOf(const engine::GameObject& object) const {
-    // A panel opened this frame has not been laid out yet.
-    if (auto* canvas = object.GetComponentInParent<engine::Canvas>()) canvas->UpdateLayout();
-    return FocusPointOf(object);
-}
-
 void LevelTutorialController::FocusOn(const engine::GameObject* object, Vec2 size, bool showPointer, bool fakeClick) {
     if (!object) return;
-    ShowFocus(PointOf(*object), size, 0.f, showPointer, fakeClick);
+    ShowFocus(FocusPointOf(*object), size, 0.f, showPointer, fakeClick);
 }
 
 void LevelTutorialController::PointAt(engine::UIButton* button, Vec2 size, std::function<void()> action) {
@@ -292,7 +286,7 @@ void Tutorial_3Controller::NextStep() {
         OpenShots();
         const std::string horns = std::to_string(hornSpawner ? hornSpawner->maxHorns() : 0);
         DelayedDialog("tuto3_step1", false, true, HelpAlign::MIDDLE, {}, {}, horns);
-        if (hornPreview) Hole(PointOf(*hornPreview), {1.f, 1.f}, 0.f);
+        if (hornPreview) Hole(FocusPointOf(*hornPreview), {1.f, 1.f}, 0.f);
     } else if (At(S::STEP_3)) {
         HideFocus(true);
         EnableButtons();

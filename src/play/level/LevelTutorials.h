@@ -73,8 +73,6 @@ protected:
     void Holes(engine::Vec2 center, engine::Vec2 size, float angle, engine::Vec2 secondCenter,
                engine::Vec2 secondSize, float secondAngle);
     void SecondHole(engine::Vec2 center, engine::Vec2 size, float angle);
-    // Where `object` stands in the veil's units, its canvas laid out first.
-    engine::Vec2 PointOf(const engine::GameObject& object) const;
     // ShowFocus on an object (a UI one by its rectangle's centre).
     void FocusOn(const engine::GameObject* object, engine::Vec2 size, bool showPointer, bool fakeClick = false);
     // Focus and hand on `button`, unlocked for one click that runs `action`.
