@@ -97,7 +97,10 @@ struct BarePile {
             bd.position.Set(w.at.x, w.at.y);
             b2PolygonShape box;
             box.SetAsBox(0.5f * w.size.x, 0.5f * w.size.y);
-            world.CreateBody(&bd)->CreateFixture(&box, 0.f);
+            b2FixtureDef fd;
+            fd.shape = &box;
+            fd.friction = 0.4f;  // the engine's default, as the balls'
+            world.CreateBody(&bd)->CreateFixture(&fd);
         }
         circle.m_radius = kRadius;
         engine::Random random(1);
@@ -116,9 +119,18 @@ struct BarePile {
     b2Fixture* AddFixture(b2Body* body) {
         b2FixtureDef fd;
         fd.shape = &circle;
-        fd.density = 1.f / (b2_pi * kRadius * kRadius);  // mass 1, as the engine's default
+        fd.density = 1.f;
         fd.friction = 0.4f;
-        return body->CreateFixture(&fd);
+        b2Fixture* fixture = body->CreateFixture(&fd);
+        // Mass 1, as the engine's default, scaled the way the engine scales
+        // it, so that both piles round alike and move alike.
+        b2MassData md;
+        body->GetMassData(&md);
+        const float s = 1.f / md.mass;
+        md.mass = 1.f;
+        md.I *= s;
+        body->SetMassData(&md);
+        return fixture;
     }
     void Step() {
         world.Step(kDt, 8, 3);
@@ -141,56 +153,125 @@ int AwakeBodies(b2World& world) {
     return n;
 }
 
-// --- a step with 400 awake balls --------------------------------------------------
-void BM_StepAwake_Engine(benchmark::State& state) {
-    EnginePile pile(static_cast<int>(state.range(0)), false);
-    for (int i = 0; i < 50; ++i) pile.world->Step(kDt);  // the first contacts form
-    for (auto _ : state) pile.world->Step(kDt);
-    state.counters["awake"] = AwakeBodies(pile.world->world());
-    state.counters["contacts"] = pile.world->world().GetContactCount();
+// Both piles start alike and take the same steps, so with the same Box2D
+// underneath they go through the same states: the "pile" counter, a sum over
+// the balls' places, is the same on both sides when they do. The two are
+// timed in turns, a step (or a removal) each, so that the machine's ups and
+// downs fall on both alike; the benchmark's own time is the engine's, and the
+// counters hold both sides' times per step and their ratio.
+double PileSum(b2World& world) {
+    double sum = 0.0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) sum += b->GetPosition().x + 3.0 * b->GetPosition().y;
+    return sum;
 }
-BENCHMARK(BM_StepAwake_Engine)->Arg(400);
 
-void BM_StepAwake_Box2D(benchmark::State& state) {
-    BarePile pile(static_cast<int>(state.range(0)), false);
-    for (int i = 0; i < 50; ++i) pile.Step();
-    for (auto _ : state) pile.Step();
-    state.counters["awake"] = AwakeBodies(pile.world);
-    state.counters["contacts"] = pile.world.GetContactCount();
+struct Paired {
+    double engine = 0.0, box2d = 0.0;  // seconds
+    int rounds = 0;
+    // Alternates which side goes first, so neither always finds the caches
+    // the other left.
+    template <class E, class B>
+    void Time(E&& engineWork, B&& box2dWork) {
+        Time(engineWork, box2dWork, [] {}, [] {});
+    }
+    // The same, each side's timed work followed by its untimed `after`.
+    template <class E, class B, class EA, class BA>
+    void Time(E&& engineWork, B&& box2dWork, EA&& engineAfter, BA&& box2dAfter) {
+        const auto engineSide = [&] {
+            engine += Timed(engineWork);
+            engineAfter();
+        };
+        const auto box2dSide = [&] {
+            box2d += Timed(box2dWork);
+            box2dAfter();
+        };
+        if (rounds++ % 2 == 0) {
+            engineSide();
+            box2dSide();
+        } else {
+            box2dSide();
+            engineSide();
+        }
+    }
+    void Report(benchmark::State& state, double engineSum, double box2dSum) const {
+        state.counters["engine_us"] = engine / rounds * 1e6;
+        state.counters["box2d_us"] = box2d / rounds * 1e6;
+        state.counters["ratio"] = engine / box2d;
+        state.counters["pile"] = engineSum;
+        state.counters["pile_box2d"] = box2dSum;
+    }
+};
+
+// --- a step with 400 awake balls --------------------------------------------------
+// Each round builds the piles, lets the first contacts form, then times 100
+// steps of them falling and heaping up.
+constexpr int kStepRounds = 6;
+constexpr int kTimedSteps = 100;
+
+void BM_StepAwake(benchmark::State& state) {
+    Paired paired;
+    double engineSum = 0.0, box2dSum = 0.0;
+    for (auto _ : state) {
+        EnginePile engine(static_cast<int>(state.range(0)), false);
+        BarePile bare(static_cast<int>(state.range(0)), false);
+        for (int i = 0; i < 50; ++i) {
+            engine.world->Step(kDt);
+            bare.Step();
+        }
+        const double before = paired.engine;
+        for (int i = 0; i < kTimedSteps; ++i) paired.Time([&] { engine.world->Step(kDt); }, [&] { bare.Step(); });
+        state.SetIterationTime(paired.engine - before);
+        state.counters["awake"] = AwakeBodies(engine.world->world());
+        state.counters["contacts"] = engine.world->world().GetContactCount();
+        engineSum = PileSum(engine.world->world());
+        box2dSum = PileSum(bare.world);
+    }
+    paired.Report(state, engineSum, box2dSum);
 }
-BENCHMARK(BM_StepAwake_Box2D)->Arg(400);
+BENCHMARK(BM_StepAwake)->Arg(400)->Iterations(kStepRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- 200 of 800 colliders leave the world ---------------------------------------------
-void BM_RemoveColliders_Engine(benchmark::State& state) {
-    EnginePile pile(800, true);
-    for (int i = 0; i < 100; ++i) pile.world->Step(kDt);
-    for (auto _ : state) {
-        state.SetIterationTime(Timed([&] {
-            for (std::size_t i = 0; i < pile.balls.size(); i += 4) pile.balls[i]->SetEnabled(false);
-        }));
-        for (std::size_t i = 0; i < pile.balls.size(); i += 4) pile.balls[i]->SetEnabled(true);
-        pile.world->Step(kDt);  // back in contact before the next round
-    }
-    state.counters["contacts"] = pile.world->world().GetContactCount();
-}
-BENCHMARK(BM_RemoveColliders_Engine)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each round removes every fourth ball's collider (timed), puts it back and
+// steps once, so the piles move on alike. Each side does its whole round in
+// one go, so each starts its removal just after the other side's step, with
+// the caches the other left.
+constexpr int kRemovalRounds = 200;
 
-void BM_RemoveColliders_Box2D(benchmark::State& state) {
-    BarePile pile(800, true);
-    for (int i = 0; i < 100; ++i) pile.Step();
-    std::vector<b2Fixture*> fixtures;
-    for (b2Body* b : pile.balls) fixtures.push_back(b->GetFixtureList());
-    for (auto _ : state) {
-        state.SetIterationTime(Timed([&] {
-            for (std::size_t i = 0; i < pile.balls.size(); i += 4) pile.balls[i]->DestroyFixture(fixtures[i]);
-        }));
-        pile.listener.events.clear();
-        for (std::size_t i = 0; i < pile.balls.size(); i += 4) fixtures[i] = pile.AddFixture(pile.balls[i]);
-        pile.Step();
+void BM_RemoveColliders(benchmark::State& state) {
+    EnginePile engine(800, true);
+    BarePile bare(800, true);
+    for (int i = 0; i < 100; ++i) {
+        engine.world->Step(kDt);
+        bare.Step();
     }
-    state.counters["contacts"] = pile.world.GetContactCount();
+    std::vector<b2Fixture*> fixtures;
+    for (b2Body* b : bare.balls) fixtures.push_back(b->GetFixtureList());
+    Paired paired;
+    for (auto _ : state) {
+        const double before = paired.engine;
+        paired.Time(
+            [&] {
+                for (std::size_t i = 0; i < engine.balls.size(); i += 4) engine.balls[i]->SetEnabled(false);
+            },
+            [&] {
+                for (std::size_t i = 0; i < bare.balls.size(); i += 4) bare.balls[i]->DestroyFixture(fixtures[i]);
+            },
+            [&] {
+                for (std::size_t i = 0; i < engine.balls.size(); i += 4) engine.balls[i]->SetEnabled(true);
+                engine.world->Step(kDt);  // back in contact before the next round
+            },
+            [&] {
+                bare.listener.events.clear();
+                for (std::size_t i = 0; i < bare.balls.size(); i += 4) fixtures[i] = bare.AddFixture(bare.balls[i]);
+                bare.Step();
+            });
+        state.SetIterationTime(paired.engine - before);
+    }
+    state.counters["contacts"] = engine.world->world().GetContactCount();
+    paired.Report(state, PileSum(engine.world->world()), PileSum(bare.world));
 }
-BENCHMARK(BM_RemoveColliders_Box2D)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoveColliders)->Iterations(kRemovalRounds)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // --- the aim line: four 12-unit sweeps against the walls, reflected, after a step -------
 void BM_AimLine4(benchmark::State& state) {

@@ -3,6 +3,8 @@
 #   - a level-8 sim, process start included, against real time (>= 150x);
 #   - a physics step with 400 awake balls against bare Box2D (<= 1.1x);
 #   - 200 of 800 colliders leaving the world against bare Box2D (<= 2x);
+#     both timed in turns with the same pile straight in Box2D, which goes
+#     through the very same states (bench/PhysicsBench.cpp);
 #   - the four-sweep aim line over 150 balls (<= 10 us);
 #   - the main-thread part of a save: encoding and handing to the writer (<= 0.25 ms).
 # With --window it also runs, under Xvfb, the first frame against Frozen
@@ -39,19 +41,22 @@ import json, sys
 data = json.load(open(sys.argv[1]))
 game_seconds, wall_us = float(sys.argv[2]), float(sys.argv[3])
 unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-median = {}
+median, ratio = {}, {}
 for b in data["benchmarks"]:
     if b.get("aggregate_name") == "median":
-        median[b["run_name"]] = b["real_time"] * unit[b["time_unit"]]
+        name = b["run_name"].split("/iterations:")[0]
+        median[name] = b["real_time"] * unit[b["time_unit"]]
+        if "ratio" in b:
+            ratio[name] = b["ratio"]
 
 def row(what, value, goal, ok):
     print(f"{what:<44} {value:<22} goal {goal:<10} {'met' if ok else 'NOT MET'}")
 
 speed = game_seconds / (wall_us * 1e-6)
 row("level-8 sim, process start included", f"{speed:.0f}x real time", ">= 150x", speed >= 150)
-step = median["BM_StepAwake_Engine/400"] / median["BM_StepAwake_Box2D/400"]
+step = ratio["BM_StepAwake/400"]
 row("step, 400 awake balls / bare Box2D", f"{step:.2f}", "<= 1.1", step <= 1.1)
-removal = median["BM_RemoveColliders_Engine/manual_time"] / median["BM_RemoveColliders_Box2D/manual_time"]
+removal = ratio["BM_RemoveColliders"]
 row("removing 200 of 800 colliders / bare Box2D", f"{removal:.2f}", "<= 2", removal <= 2)
 aim = median["BM_AimLine4/150/manual_time"] * 1e6
 row("4-segment aim line, 150 balls", f"{aim:.1f} us", "<= 10 us", aim <= 10)

@@ -59,6 +59,7 @@ void GameObject::RefreshActivity() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    if (c->HearsContacts()) ++contactHearers_;
     components_.push_back(std::move(component));
     engine().RegisterComponent(c);
     if (pendingDestroy_ || !activeInHierarchy()) return;  // wakes when activated

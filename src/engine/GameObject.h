@@ -97,6 +97,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // How many of them hear contacts (HearsContacts): physics skips an
+    // object with none without looking at its components.
+    int contactHearers() const { return contactHearers_; }
 
 private:
     friend class Scene;
@@ -123,6 +126,7 @@ private:
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    int contactHearers_ = 0;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
 };

@@ -79,14 +79,26 @@ TEST(PhysicsContactTracker, EnterDataIsOrientedFromSmallerToLargerId) {
 TEST(PhysicsContactTracker, FilterTakesOnlyOneCollidersEventsAndKeepsTheRestInOrder) {
     ContactPairTracker t;
     std::vector<ContactEvent> batch{Ev(1, 2, true), Ev(3, 4, true), Ev(5, 1, true), Ev(3, 6, true)};
-    auto out = t.Consume(batch, [](const ContactEvent& e) { return e.colliderA == 1 || e.colliderB == 1; });
+    auto out = t.Consume(batch, 1);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].contact.colliderB, 2u);
     EXPECT_EQ(out[1].contact.colliderA, 1u);
     EXPECT_EQ(out[1].contact.colliderB, 5u);
+    EXPECT_EQ(out[1].contact.normal.y, -1.f);  // oriented from 1 toward 5
     ASSERT_EQ(batch.size(), 2u);
     EXPECT_EQ(batch[0].colliderB, 4u);
     EXPECT_EQ(batch[1].colliderB, 6u);
+
+    // Only the named collider's events left: all go, in one pass.
+    batch.push_back(Ev(2, 1, false));
+    batch.erase(batch.begin(), batch.begin() + 2);
+    out = t.Consume(batch, 1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(out[0].enter);
+    EXPECT_TRUE(batch.empty());
+    EXPECT_FALSE(t.IsTouching(1, 2));
+    EXPECT_TRUE(t.IsTouching(1, 5));
+    EXPECT_FALSE(t.IsTouching(3, 4));  // kept back before, never consumed
 }
 
 TEST(PhysicsContactTracker, StrayEndIsIgnored) {

@@ -4,19 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-// Flip an event so that colliderA is the smaller id.
-ContactEvent Oriented(const ContactEvent& e) {
-    if (e.colliderA <= e.colliderB) return e;
-    ContactEvent o = e;
-    std::swap(o.colliderA, o.colliderB);
-    o.normal = -e.normal;
-    o.relativeVelocity = -e.relativeVelocity;
-    return o;
-}
-
-}  // namespace
 
 ContactPairTracker::Work& ContactPairTracker::WorkFor(const Key& key) {
     // A removal hands over a handful of events: a short scan beats hashing.
@@ -37,19 +24,23 @@ ContactPairTracker::Work& ContactPairTracker::WorkFor(const Key& key) {
     return w;
 }
 
-std::vector<PairTransition> ContactPairTracker::Consume(
-    std::vector<ContactEvent>& batch, const std::function<bool(const ContactEvent&)>& take) {
+void ContactPairTracker::Consume(std::vector<ContactEvent>& batch, std::vector<PairTransition>& out,
+                                 std::uint64_t only) {
     work_.clear();
-    if (!index_.empty()) index_.clear();
-    kept_.clear();
+    const auto names = [only](const ContactEvent& e) { return e.colliderA == only || e.colliderB == only; };
+    // A removal usually finds only its own events in the batch: then nothing
+    // has to be kept back.
+    const bool all = only == 0 || std::all_of(batch.begin(), batch.end(), names);
+    if (!all) kept_.clear();
 
-    for (const ContactEvent& raw : batch) {
-        if (take && !take(raw)) {
-            kept_.push_back(raw);
+    for (const ContactEvent& e : batch) {
+        if (!all && !names(e)) {
+            kept_.push_back(e);
             continue;
         }
-        ContactEvent e = Oriented(raw);
-        Key key{e.colliderA, e.colliderB};
+        // Pairs are keyed, and their contact data oriented, smaller id first.
+        const bool flip = e.colliderA > e.colliderB;
+        const Key key = flip ? Key{e.colliderB, e.colliderA} : Key{e.colliderA, e.colliderB};
         Work& w = WorkFor(key);
         auto pit = pairs_.find(key);
         if (w.fresh) {
@@ -67,6 +58,11 @@ std::vector<PairTransition> ContactPairTracker::Consume(
             pit->second.trigger = e.sensor;
             w.sawBegin = true;
             w.lastBegin = e;
+            if (flip) {
+                std::swap(w.lastBegin.colliderA, w.lastBegin.colliderB);
+                w.lastBegin.normal = -e.normal;
+                w.lastBegin.relativeVelocity = -e.relativeVelocity;
+            }
             w.nowTouching = true;
             w.nowTrigger = e.sensor;
         } else if (pit != pairs_.end()) {
@@ -78,12 +74,14 @@ std::vector<PairTransition> ContactPairTracker::Consume(
             }
         }
     }
-    // The events not taken stay, in order; the batch keeps no copy to make
-    // when everything was taken.
-    batch.swap(kept_);
+    // The events not taken stay, in order. The batch keeps its storage, so
+    // the recorder does not allocate again for the next ones.
+    if (all) batch.clear();
+    else batch.swap(kept_);
+    // Emptied here, by the batch that filled it: a removal coming next
+    // should not pay for freeing a step's worth of entries.
+    if (!index_.empty()) index_.clear();
 
-    std::vector<PairTransition> out;
-    out.reserve(work_.size());
     for (const auto& [key, w] : work_) {
         const bool now = w.nowTouching;
         const bool nowTrigger = w.nowTrigger;
@@ -99,7 +97,6 @@ std::vector<PairTransition> ContactPairTracker::Consume(
             out.push_back({true, nowTrigger, w.sawBegin ? w.lastBegin : bare});
         }
     }
-    return out;
 }
 
 bool ContactPairTracker::IsTouching(std::uint64_t a, std::uint64_t b) const {

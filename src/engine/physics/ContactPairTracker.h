@@ -2,9 +2,9 @@
 
 #include "engine/physics/ContactRecorder.h"
 
+#include <absl/container/flat_hash_map.h>
+
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,11 +31,15 @@ class ContactPairTracker {
 public:
     using Key = std::pair<std::uint64_t, std::uint64_t>;
 
-    // Consumes the events of `batch` accepted by `take` (all when empty) and
-    // leaves the others in place, in order. Returns the net transitions in
-    // the order their pairs first appear in the batch.
-    std::vector<PairTransition> Consume(std::vector<ContactEvent>& batch,
-                                        const std::function<bool(const ContactEvent&)>& take = {});
+    // Consumes the events of `batch` that name collider `only` (all of them
+    // when it is 0) and leaves the others in place, in order. Appends the net
+    // transitions to `out` in the order their pairs first appear in the batch.
+    void Consume(std::vector<ContactEvent>& batch, std::vector<PairTransition>& out, std::uint64_t only = 0);
+    std::vector<PairTransition> Consume(std::vector<ContactEvent>& batch, std::uint64_t only = 0) {
+        std::vector<PairTransition> out;
+        Consume(batch, out, only);
+        return out;
+    }
 
     bool IsTouching(std::uint64_t a, std::uint64_t b) const;
     std::size_t touchingPairs() const { return pairs_.size(); }
@@ -62,20 +66,18 @@ private:
         bool nowTrigger = false;
         ContactEvent lastBegin;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
-        }
-    };
     Work& WorkFor(const Key& key);
 
-    // Looked up once or twice per event: hashed, not ordered.
-    std::unordered_map<Key, PairState, KeyHash> pairs_;
+    // Looked up once or twice per event, in a flat table: a lookup is a
+    // probe or two in one array rather than a walk through scattered nodes,
+    // and a pair that stops touching frees nothing. Never walked in an order
+    // that matters (the table's order differs from run to run).
+    absl::flat_hash_map<Key, PairState> pairs_;
     // Scratch of Consume, kept so removals allocate nothing: pairs in the
     // order they first appear, an index over them once there are many, and
     // the events left for later.
     std::vector<std::pair<Key, Work>> work_;
-    std::unordered_map<Key, std::size_t, KeyHash> index_;
+    absl::flat_hash_map<Key, std::size_t> index_;
     std::vector<ContactEvent> kept_;
 };
 

@@ -250,8 +250,12 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     if (!c.gameObject()) return;
     if (c.id_ == 0) c.id_ = ++g_nextColliderId;
     colliders_[c.id_] = ColliderEntry{&c, false};
-    c.liveIndex_ = liveColliders_.size();
-    liveColliders_.push_back(&c);
+    // Once only: a collider still in the world without a fixture (its body
+    // left from under it) is in the list already.
+    if (c.liveIndex_ >= liveColliders_.size() || liveColliders_[c.liveIndex_] != &c) {
+        c.liveIndex_ = liveColliders_.size();
+        liveColliders_.push_back(&c);
+    }
     c.world_ = this;
     AttachFixture(c);
 }
@@ -276,8 +280,8 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool deliverExits) {
         Deliver(id);
     } else {
         // Forget its events and pairs without telling anyone.
-        tracker_.Consume(recorder_.events(),
-                         [id](const ContactEvent& e) { return e.colliderA == id || e.colliderB == id; });
+        forgotten_.clear();
+        tracker_.Consume(recorder_.events(), forgotten_, id);
     }
     if (delivering_ == 0) PurgeRemoved();
 }
@@ -413,8 +417,8 @@ void PhysicsWorld::RefreshLayerMatrix(bool refilterAll) {
     layerRevision_ = rev;
     for (int i = 0; i < PhysicsLayers::kCount; ++i) filter_.masks[i] = layers_.CollisionMask(i);
     if (!changed && !refilterAll) return;
-    for (auto& [id, entry] : colliders_)
-        if (!entry.removed && entry.collider->fixture_) entry.collider->fixture_->Refilter();
+    for (Collider2D* c : liveColliders_)
+        if (c->fixture_) c->fixture_->Refilter();
 }
 
 // --- stepping ---------------------------------------------------------------------
@@ -437,8 +441,9 @@ void PhysicsWorld::SyncBodyPose(BodyEntry& entry) {
 void PhysicsWorld::SyncTransforms() {
     RefreshLayerMatrix(false);
     for (auto& [body, entry] : bodies_) SyncBodyPose(entry);
-    for (auto& [id, entry] : colliders_)
-        if (!entry.removed) SyncShape(*entry.collider);
+    // By index: making a fixture again at its real size leaves the list as
+    // it is, but nothing here should trust that.
+    for (std::size_t i = 0; i < liveColliders_.size(); ++i) SyncShape(*liveColliders_[i]);
     ForgetMoved();
 }
 
@@ -655,16 +660,18 @@ void PhysicsWorld::OnObjectDestroyed(GameObject& object) {
 
 // --- delivery -----------------------------------------------------------------------
 void PhysicsWorld::Deliver(std::uint64_t only) {
+    // A callback may remove a collider, which delivers again from inside
+    // this loop: each depth has its own list, kept for the next delivery.
+    if (transitionLists_.size() <= static_cast<std::size_t>(delivering_)) transitionLists_.emplace_back();
+    std::vector<PairTransition>& transitions = transitionLists_[delivering_];
     ++delivering_;
-    std::vector<PairTransition> transitions;
-    if (only == 0) {
-        transitions = tracker_.Consume(recorder_.events());
-    } else {
-        transitions = tracker_.Consume(recorder_.events(), [only](const ContactEvent& e) {
-            return e.colliderA == only || e.colliderB == only;
-        });
+    transitions.clear();
+    tracker_.Consume(recorder_.events(), transitions, only);
+    // By index: a deeper delivery may add a list and move this one.
+    for (std::size_t i = 0; i < transitionLists_[delivering_ - 1].size(); ++i) {
+        const PairTransition t = transitionLists_[delivering_ - 1][i];
+        DeliverTransition(t);
     }
-    for (const PairTransition& t : transitions) DeliverTransition(t);
     --delivering_;
     if (delivering_ == 0) PurgeRemoved();
 }
@@ -697,16 +704,7 @@ void PhysicsWorld::SendTo(Collider2D& self, Collider2D& other, const PairTransit
     }
 
     // Nobody on either object listens (a plain body and its collider): skip it all.
-    bool anyone = false;
-    for (GameObject* go : receivers) {
-        if (!go || anyone) continue;
-        for (const auto& c : go->components())
-            if (c->HearsContacts()) {
-                anyone = true;
-                break;
-            }
-    }
-    if (!anyone) return;
+    if (own->contactHearers() == 0 && (!receivers[1] || receivers[1]->contactHearers() == 0)) return;
 
     Collision2D collision;
     if (!t.trigger) {

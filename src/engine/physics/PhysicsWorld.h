@@ -11,6 +11,7 @@
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include <absl/container/flat_hash_map.h>
 #include <box2d/box2d.h>
 
 #include <array>
@@ -186,7 +187,10 @@ private:
     ContactRecorder recorder_;
     LayerFilter filter_;
     ContactPairTracker tracker_;
-    std::unordered_map<std::uint64_t, ColliderEntry> colliders_;
+    // Looked up by id for every contact delivered: a flat table. Walked
+    // only where the order does not matter (it differs from run to run);
+    // liveColliders_ gives the order.
+    absl::flat_hash_map<std::uint64_t, ColliderEntry> colliders_;
     std::vector<std::uint64_t> removedColliders_;  // to purge after delivery
     std::vector<std::uint64_t> freshColliders_;    // fixtures made since the last step
     // The colliders in the world, packed: removal swaps the last one in.
@@ -204,6 +208,9 @@ private:
     PhysicsLayers layers_;
     std::uint64_t layerRevision_ = 0;
     int delivering_ = 0;
+    // Scratch of the deliveries, one list per depth, and of a silent removal.
+    std::vector<std::vector<PairTransition>> transitionLists_;
+    std::vector<PairTransition> forgotten_;
     float lastDt_ = 0.02f;
 };
 
