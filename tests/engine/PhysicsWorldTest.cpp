@@ -425,6 +425,12 @@ TEST_F(PhysicsWorldTest, BodyAddedAfterItsColliderTakesItOver) {
     EXPECT_EQ(physics->bodyCount(), 2u);  // the collider's standalone body is gone
     RunSteps(100);
     EXPECT_NEAR(crate->transform().position().y, -0.25f, 0.02f);
+
+    // The world still follows the Transform through the body that took
+    // over: moved by hand, the crate is found at once where it was put.
+    crate->transform().localPosition = {3.f, 4.f};
+    EXPECT_EQ(physics->OverlapCircleAll({3.f, 4.f}, 0.05f), std::vector<Collider2D*>{box});
+    EXPECT_TRUE(physics->OverlapCircleAll({0.f, -0.25f}, 0.05f).empty());
 }
 
 TEST_F(PhysicsWorldTest, UnsimulatedBodyLeavesItsOverlapsAndQueries) {

@@ -37,6 +37,16 @@ int LayerOf(const GameObject& obj) {
     return obj.layer >= 0 && obj.layer < PhysicsLayers::kCount ? obj.layer : 0;
 }
 
+// What a shape stamp keeps of its body's pose: origin, rotation, angle.
+void BodyPoseOf(const b2Body& body, float (&pose)[5]) {
+    const b2Transform& xf = body.GetTransform();
+    pose[0] = xf.p.x;
+    pose[1] = xf.p.y;
+    pose[2] = xf.q.s;
+    pose[3] = xf.q.c;
+    pose[4] = body.GetAngle();
+}
+
 Vec2 AbsScale(const Transform& t) {
     Vec2 s = t.lossyScale();
     return {std::abs(s.x), std::abs(s.y)};
@@ -143,7 +153,9 @@ b2Body* PhysicsWorld::CreateBody(GameObject& object, BodyType type, Rigidbody2D*
 void PhysicsWorld::DestroyBody(b2Body* body) {
     if (auto it = bodies_.find(body); it != bodies_.end()) {
         const std::uint32_t slot = it->second.watch;
-        watches_[slot].body = nullptr;
+        // A collider's own body leaving when a Rigidbody2D took over its
+        // object: the watch already follows the new body.
+        if (watches_[slot].body == &it->second) watches_[slot].body = nullptr;
         bodies_.erase(it);
         ReleaseWatch(slot);
     }
@@ -313,7 +325,7 @@ void PhysicsWorld::AttachFixture(Collider2D& c) {
         freshColliders_.push_back(c.id_);
     }
     c.attachedRigidbody_ = rb;
-    if (rb && rb->gameObject() == &obj) c.rigidbodyHere_ = true;
+    c.rigidbodyHere_ = rb && rb->gameObject() == &obj;
     c.ownsBody_ = rb == nullptr;
     c.appliedLayer_ = layer;
     c.appliedTrigger_ = c.isTrigger;
@@ -355,15 +367,15 @@ bool PhysicsWorld::UpdateShapeIfMoved(Collider2D& c) {
     b2Fixture* f = c.fixture_;
     b2Body* body = f->GetBody();
     const Transform& t = c.transform();
-    const b2Transform& xf = body->GetTransform();
-    const float bodyPose[5] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c, body->GetAngle()};
+    float bodyPose[5];
+    BodyPoseOf(*body, bodyPose);
     Collider2D::ShapeStamp& stamp = c.shapeStamp_;
     const Collider2D::ShapeInputs inputs = c.shapeInputs();
     // Same inputs as last time give the same shape: skip the trigonometry.
     if (stamp.valid && std::equal(bodyPose, bodyPose + 5, stamp.bodyPose) && stamp.offset == c.offset &&
         stamp.inputs == inputs && stamp.pose.Matches(t))
         return false;
-    Vec2 centre = V(b2MulT(xf, B2(t.TransformPoint(c.offset))));
+    Vec2 centre = V(b2MulT(body->GetTransform(), B2(t.TransformPoint(c.offset))));
     const bool changed = c.UpdateShape(*f->GetShape(), centre, t.rotation() * kDegToRad - body->GetAngle(), AbsScale(t));
     stamp.valid = true;
     std::copy(bodyPose, bodyPose + 5, stamp.bodyPose);
@@ -464,7 +476,7 @@ void PhysicsWorld::SyncForQuery() {
         const std::uint32_t slot = moved_[i];
         if (!watches_[slot].moved) continue;
         watches_[slot].moved = false;
-        scratch_ = watches_[slot].colliders;
+        scratch_.assign(watches_[slot].colliders.begin(), watches_[slot].colliders.end());
         for (Collider2D* c : scratch_)
             if (c->world_ == this) SyncShape(*c);
     }
@@ -516,7 +528,8 @@ void PhysicsWorld::AddToWatch(Collider2D& c) {
 
 void PhysicsWorld::RemoveFromWatch(Collider2D& c) {
     if (c.watch_ >= watches_.size()) return;
-    std::erase(watches_[c.watch_].colliders, &c);  // the handful on one object
+    auto& on = watches_[c.watch_].colliders;  // the handful on one object
+    on.erase(std::remove(on.begin(), on.end(), &c), on.end());
     ReleaseWatch(c.watch_);
 }
 
@@ -601,10 +614,13 @@ void PhysicsWorld::WriteBack() {
         if (!rb) continue;
         b2Body* body = rb->body_;
         if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
-        auto it = bodies_.find(body);
-        if (it == bodies_.end()) continue;
-        BodyEntry& entry = it->second;
-        Transform& t = entry.object->transform();
+        // The body's entry through the watch on its object's Transform: an
+        // index, where a lookup by body would hash.
+        Transform& t = rb->transform();
+        if (t.watcher() != this) continue;
+        BodyEntry* found = watches_[t.watchSlot()].body;
+        if (!found || found->body != body) continue;
+        BodyEntry& entry = *found;
         Vec2 p = V(body->GetPosition());
         bool wrote = false;
         if (p != entry.syncedPosition) {
@@ -617,7 +633,18 @@ void PhysicsWorld::WriteBack() {
             entry.syncedRotation = t.rotation();
             wrote = true;
         }
-        if (wrote) entry.stamp.Take(t);
+        if (!wrote) continue;
+        entry.stamp.Take(t);
+        // A collider on the body's own object sits where it sat on the body:
+        // the Transform was only brought to where the body went, so the
+        // shape made at the step's start still holds. Saying so here spares
+        // the next sync recomputing every moving shape.
+        for (Collider2D* c : watches_[entry.watch].colliders) {
+            Collider2D::ShapeStamp& stamp = c->shapeStamp_;
+            if (!stamp.valid || !c->rigidbodyHere_ || c->attachedRigidbody_ != rb) continue;
+            BodyPoseOf(*body, stamp.bodyPose);
+            stamp.pose.Take(t);
+        }
     }
 }
 

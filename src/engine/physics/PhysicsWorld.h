@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <absl/container/flat_hash_map.h>
+#include <absl/container/inlined_vector.h>
 #include <box2d/box2d.h>
 
 #include <array>
@@ -137,7 +138,8 @@ private:
     struct Watch {
         Transform* transform = nullptr;
         BodyEntry* body = nullptr;
-        std::vector<Collider2D*> colliders;
+        // Kept in place: an object rarely has more than a collider or two.
+        absl::InlinedVector<Collider2D*, 2> colliders;
         bool moved = false;
     };
 
