@@ -16,7 +16,7 @@ class ConsumablePanelController;
 class TurboController;
 class DrawAimerController;
 class HornSpawnerController;
-struct HornSettings;
+class HornSettings;
 
 // A player that aims by the aim line. It only reads what a player sees (the
 // current horn, the aim line's prediction, the balls on the field, the goal

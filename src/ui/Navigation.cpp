@@ -162,9 +162,9 @@ void NavigationController::SceneLoaded(const std::string& name) {
     if (expectedLoad_ && *expectedLoad_ == name) {
         expectedLoad_.reset();
         if (settlePending_) {
-            auto [prevScene, scene] = *settlePending_;
+            auto settled = std::move(*settlePending_);
             settlePending_.reset();
-            Delay(0.f, [prevScene, scene] { OnNavigated.Raise(prevScene, scene); });
+            Delay(0.f, [settled = std::move(settled)] { OnNavigated.Raise(settled.first, settled.second); });
         }
         return;
     }
