@@ -639,12 +639,22 @@ void PhysicsWorld::WriteBack() {
         // the Transform was only brought to where the body went, so the
         // shape made at the step's start still holds. Saying so here spares
         // the next sync recomputing every moving shape.
-        for (Collider2D* c : watches_[entry.watch].colliders) {
+        Watch& watch = watches_[t.watchSlot()];
+        bool allHold = true;
+        for (Collider2D* c : watch.colliders) {
             Collider2D::ShapeStamp& stamp = c->shapeStamp_;
-            if (!stamp.valid || !c->rigidbodyHere_ || c->attachedRigidbody_ != rb) continue;
+            if (!stamp.valid || !c->rigidbodyHere_ || c->attachedRigidbody_ != rb) {
+                allHold = false;
+                continue;
+            }
             BodyPoseOf(*body, stamp.bodyPose);
             stamp.pose.Take(t);
         }
+        // Nothing else moves a Transform during the step (the sync before it
+        // took every earlier move): with every shape on it holding, the next
+        // query has nothing to do for this object. Objects below it heard of
+        // the move themselves.
+        if (allHold) watch.moved = false;
     }
 }
 
