@@ -349,12 +349,17 @@ void ReadInto(const json& object, SaveData& r, const std::string& where) {
 // Stored forms
 // ---------------------------------------------------------------------------
 
-std::string SaveData::Encode(const SaveData& record) {
-    // Texts that are not valid UTF-8 (a damaged source) are written with
-    // replacement characters instead of throwing.
-    std::string text = ToJson(record).dump(-1, ' ', false, json::error_handler_t::replace);
-    return JsonHelper::ToBase64(text);
+namespace {
+
+// Texts that are not valid UTF-8 (a damaged source) are written with
+// replacement characters instead of throwing.
+std::string CloudTextOf(const ordered_json& object) {
+    return JsonHelper::ToBase64(object.dump(-1, ' ', false, json::error_handler_t::replace));
 }
+
+}  // namespace
+
+std::string SaveData::Encode(const SaveData& record) { return CloudTextOf(ToJson(record)); }
 
 std::optional<SaveData> SaveData::TryDecode(std::string_view text) {
     if (text.empty()) return SaveData{};
@@ -385,6 +390,11 @@ SaveData SaveData::Decode(std::string_view text) {
 
 std::vector<std::uint8_t> SaveData::ToBytes(const SaveData& record) {
     return ordered_json::to_cbor(ToJson(record));
+}
+
+SaveData::StoredForms SaveData::ToStoredForms(const SaveData& record) {
+    const ordered_json object = ToJson(record);
+    return {ordered_json::to_cbor(object), CloudTextOf(object)};
 }
 
 std::optional<SaveData> SaveData::FromBytes(const std::vector<std::uint8_t>& bytes, std::string* why) {

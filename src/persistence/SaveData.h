@@ -294,6 +294,14 @@ public:
     // given) learns the reason. Damaged bytes never throw.
     static std::optional<SaveData> FromBytes(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr);
 
+    // Both forms a save writes, from one walk over the record: the local
+    // file's bytes and the cloud text.
+    struct StoredForms {
+        std::vector<std::uint8_t> bytes;
+        std::string cloudText;
+    };
+    static StoredForms ToStoredForms(const SaveData& record);
+
     // Member-by-member equality over the stored members (analytics compared by
     // value).
     bool SameAs(const SaveData& other) const;

@@ -231,12 +231,13 @@ void SaveManager::Save() {
 
     // Serialize here, on the main thread: the writer only ever sees bytes, so
     // it cannot read a record the game is changing.
-    std::vector<std::uint8_t> bytes = SaveData::ToBytes(*saveData());
+    SaveData::StoredForms forms = SaveData::ToStoredForms(*saveData());
     // Without a data folder (headless tools playing a fresh record) the
     // record lives in memory only; never fall back to the working directory.
-    if (!dataPath().empty()) Writer().Submit(LocalFilePath(), std::string(bytes.begin(), bytes.end()));
+    if (!dataPath().empty())
+        Writer().Submit(LocalFilePath(), std::string(forms.bytes.begin(), forms.bytes.end()));
 
-    CloudData cloud = CloudData::FromPlayedTime(saveData()->playedTime, SaveData::Encode(*saveData()));
+    CloudData cloud = CloudData::FromPlayedTime(saveData()->playedTime, std::move(forms.cloudText));
     cloudSave().Save(cloud, [](CloudSaveStatus status) {
         LogUtil::Log(std::string("Cloud save result: ") + ToString(status));
     });

@@ -56,6 +56,10 @@ TEST(StoredFormFixtures, OldFilesAndCloudTextsWriteBackUnchanged) {
         ASSERT_TRUE(fromFile.has_value());
         EXPECT_EQ(SaveData::ToBytes(*fromFile), bytes);
         EXPECT_EQ(SaveData::Encode(*fromFile), cloud);
+        // What a save writes, both made at once.
+        const SaveData::StoredForms forms = SaveData::ToStoredForms(*fromFile);
+        EXPECT_EQ(forms.bytes, bytes);
+        EXPECT_EQ(forms.cloudText, cloud);
 
         const std::optional<SaveData> fromCloud = SaveData::TryDecode(cloud);
         ASSERT_TRUE(fromCloud.has_value());
