@@ -69,8 +69,8 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> allowed, c
         ctx.Fail(at, "expected an object");
         return;
     }
-    for (const auto& [key, value] : object.items()) {
-        (void)value;
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&key](const char* a) { return key == a; }))
             ctx.Fail(at, "unknown key \"" + key + "\"");
     }
