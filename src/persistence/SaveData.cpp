@@ -184,12 +184,22 @@ namespace {
 template <class M>
 ordered_json ToJson(const M& value) {
     if constexpr (StoredStruct<M>) {
+        // The member names are distinct, so each is appended without the
+        // look-up an insert by name makes, into room made once.
         ordered_json object = ordered_json::object();
-        M::VisitFields([&](const char* name, auto member) { object[name] = ToJson(value.*member); });
+        auto& members = object.get_ref<ordered_json::object_t&>();
+        std::size_t count = 0;
+        M::VisitFields([&](const char*, auto) { ++count; });
+        members.reserve(count);
+        M::VisitFields([&](const char* name, auto member) {
+            members.ordered_json::object_t::Container::emplace_back(name, ToJson(value.*member));
+        });
         return object;
     } else if constexpr (IsList<M>::value) {
         ordered_json array = ordered_json::array();
-        for (const auto& item : value) array.push_back(ToJson(item));
+        auto& items = array.get_ref<ordered_json::array_t&>();
+        items.reserve(value.size());
+        for (const auto& item : value) items.push_back(ToJson(item));
         return array;
     } else if constexpr (IsShared<M>::value) {
         return ToJson(ValueOf(value));
