@@ -79,8 +79,7 @@ private:
     bool ownsBody_ = false;
     int appliedLayer_ = -1;
     bool appliedTrigger_ = false;
-    // Seen a Rigidbody2D on its own object. Components stay on their object
-    // for its whole life, so once true it stays true.
+    // Its body is the Rigidbody2D on its own object (as of its last attach).
     bool rigidbodyHere_ = false;
     // Where it sits in the world's packed list, and which of the world's
     // Transform watches it is on (while it has a fixture).
