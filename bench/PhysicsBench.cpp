@@ -281,6 +281,7 @@ void BM_AimLine4(benchmark::State& state) {
     for (auto _ : state) {
         pile.world->Step(kDt);  // the aim line is recomputed after every step
         state.SetIterationTime(Timed([&] {
+            engine::Physics2D::QueryBatch batch(*pile.eng);  // as the game's aim line
             engine::Vec2 from{0.f, -5.5f};
             engine::Vec2 dir = engine::Vec2{0.45f, 1.f}.Normalized();
             segments = 0;

@@ -433,6 +433,25 @@ TEST_F(PhysicsWorldTest, BodyAddedAfterItsColliderTakesItOver) {
     EXPECT_TRUE(physics->OverlapCircleAll({0.f, -0.25f}, 0.05f).empty());
 }
 
+TEST_F(PhysicsWorldTest, AQueryBatchSyncsOnceAtItsStart) {
+    GameObject* crate = StaticBox("Crate", {0.f, 0.f}, {1.f, 1.f});
+    Collider2D* box = crate->GetComponent<Collider2D>();
+    crate->transform().localPosition = {2.f, 0.f};  // moved before the batch: seen
+    {
+        Physics2D::QueryBatch outer(*engine);
+        EXPECT_EQ(Physics2D::OverlapCircleAll(*engine, {2.f, 0.f}, 0.1f), std::vector<Collider2D*>{box});
+        crate->transform().localPosition = {5.f, 0.f};  // moved inside it: not yet
+        {
+            Physics2D::QueryBatch inner(*engine);
+            EXPECT_EQ(Physics2D::OverlapCircleAll(*engine, {2.f, 0.f}, 0.1f), std::vector<Collider2D*>{box});
+        }
+        // The inner batch's end is not the outer one's.
+        EXPECT_TRUE(Physics2D::OverlapCircleAll(*engine, {5.f, 0.f}, 0.1f).empty());
+    }
+    EXPECT_EQ(Physics2D::OverlapCircleAll(*engine, {5.f, 0.f}, 0.1f), std::vector<Collider2D*>{box});
+    EXPECT_TRUE(Physics2D::OverlapCircleAll(*engine, {2.f, 0.f}, 0.1f).empty());
+}
+
 TEST_F(PhysicsWorldTest, UnsimulatedBodyLeavesItsOverlapsAndQueries) {
     GameObject* zone = StaticBox("Zone", {0.f, 0.f}, {2.f, 2.f}, true);
     GameObject* ball = Ball("Ball", {0.5f, 0.f}, 0.2f, 0.f);

@@ -86,12 +86,14 @@ private:
     std::size_t liveIndex_ = 0;
     std::uint32_t watch_ = 0;
     // What the shape was last computed from (see PhysicsWorld::SyncShape).
+    // What a query's check reads (valid, offset, inputs) comes first, next
+    // to the fields above: that check runs over every collider.
     struct ShapeStamp {
         bool valid = false;
-        PoseStamp pose;
-        float bodyPose[5] = {};  // body origin, rotation (sin, cos), angle
         Vec2 offset;
         ShapeInputs inputs{};
+        float bodyPose[5] = {};  // body origin, rotation (sin, cos), angle
+        PoseStamp pose;
     };
     ShapeStamp shapeStamp_;
     // Made since the world last looked for new contacts: a size set now can

@@ -33,4 +33,12 @@ RaycastHit2D Physics2D::CircleCast(const Engine& engine, Vec2 origin, float radi
     return w ? w->CircleCast(origin, radius, direction, distance, mask) : RaycastHit2D{};
 }
 
+Physics2D::QueryBatch::QueryBatch(const Engine& engine) : world_(engine.GetSystem<PhysicsWorld>()) {
+    if (world_) world_->BeginQueryBatch();
+}
+
+Physics2D::QueryBatch::~QueryBatch() {
+    if (world_) world_->EndQueryBatch();
+}
+
 }  // namespace engine

@@ -20,6 +20,20 @@ public:
                                                    float distance, std::uint32_t mask = PhysicsLayers::kAllLayers);
     static RaycastHit2D CircleCast(const Engine& engine, Vec2 origin, float radius, Vec2 direction, float distance,
                                    std::uint32_t mask = PhysicsLayers::kAllLayers);
+
+    // For its lifetime the queries share one sync of the world, made when it
+    // begins (PhysicsWorld::BeginQueryBatch): for a run of queries between
+    // which nothing moves or changes.
+    class QueryBatch {
+    public:
+        explicit QueryBatch(const Engine& engine);
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+
+    private:
+        PhysicsWorld* world_;
+    };
 };
 
 }  // namespace engine

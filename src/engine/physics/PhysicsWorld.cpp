@@ -465,7 +465,17 @@ bool PhysicsWorld::ShapeOutOfDate(const Collider2D& c) {
                           c.appliedTrigger_ != c.isTrigger || c.appliedLayer_ != LayerOf(*c.gameObject()));
 }
 
+void PhysicsWorld::BeginQueryBatch() {
+    if (queryBatch_ == 0) SyncForQuery();
+    ++queryBatch_;
+}
+
+void PhysicsWorld::EndQueryBatch() {
+    if (queryBatch_ > 0) --queryBatch_;
+}
+
 void PhysicsWorld::SyncForQuery() {
+    if (queryBatch_ > 0) return;
     RefreshLayerMatrix(false);
     // Bodies first, as in a full sync: shapes are placed in their body's frame.
     for (std::uint32_t slot : moved_)

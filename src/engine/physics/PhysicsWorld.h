@@ -99,7 +99,14 @@ public:
     void SyncTransforms();
     // What a query needs before it runs: the Transforms that moved since the
     // last sync, and colliders whose shape, trigger flag or layer changed.
+    // Inside a query batch it was done once, when the batch began.
     void SyncForQuery();
+    // A run of queries with nothing changed between them (the aim line's
+    // sweeps): the world is brought up to date once, at the first Begin, and
+    // the queries until the matching End see it as it was then. Nested
+    // batches are one batch.
+    void BeginQueryBatch();
+    void EndQueryBatch();
 
     // The collider with this id while it is in the world, else null.
     Collider2D* FindCollider(std::uint64_t id) const;
@@ -210,6 +217,7 @@ private:
     PhysicsLayers layers_;
     std::uint64_t layerRevision_ = 0;
     int delivering_ = 0;
+    int queryBatch_ = 0;  // depth of BeginQueryBatch
     // Scratch of the deliveries, one list per depth, and of a silent removal.
     std::vector<std::vector<PairTransition>> transitionLists_;
     std::vector<PairTransition> forgotten_;

@@ -86,7 +86,12 @@ void DrawAimerController::SetAim(engine::Vec2 aimPoint, bool oneLine) {
         layerMask = SweptLayers(engine());
     const std::int32_t segments = oneLine ? 1 : extraLines + HabilityStatsProvider::GetAimLines();
     const engine::Vec2 start = transform().position();
-    std::vector<engine::Vec2> points = GetCollisionPoints(aimPoint - start, start, segments);
+    // The sweeps of one line see the same world: it is synced once for all.
+    std::vector<engine::Vec2> points;
+    {
+        engine::Physics2D::QueryBatch batch(engine());
+        points = GetCollisionPoints(aimPoint - start, start, segments);
+    }
     points = LimitLength(points, extraLength + HabilityStatsProvider::GetAimLength());
     if (outline) outline->SetPositions(points);
     if (line) line->SetPositions(std::move(points));
