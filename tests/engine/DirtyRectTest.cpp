@@ -27,6 +27,7 @@ struct DirtyScene {
     int score = 10;
     float edgeX = 300.f;  // a sprite half off the right edge
     float barTurn = 10.f;
+    float scatter = 0.f;  // twelve small sprites far apart, moved together
 };
 
 SpriteRef DirtySprite(const char* name, SpritePainter::Sdf shape, SpritePainter::Shade shade) {
@@ -65,6 +66,11 @@ void DrawDirtyScene(RenderDevice& d, const DirtyScene& s) {
     d.DrawSprite(bar, {130.f, 120.f, 90.f, 16.f}, s.turn, Color{1.f, 1.f, 1.f, 0.8f}, true);
     d.FillRectTurned({100.f, 330.f, 120.f, 10.f}, s.barTurn, {60.f, 5.f}, Color{1.f, 0.9f, 0.2f, 0.7f});
     d.SetClip(std::nullopt);
+    for (int i = 0; i < 12; ++i) {
+        const float x = 40.f + 100.f * static_cast<float>(i % 3) + s.scatter;
+        const float y = 50.f + 110.f * static_cast<float>(i / 3);
+        d.DrawSprite(disc, {x, y, 10.f, 10.f}, 0.f, Color{0.8f, 0.8f, 1.f, 1.f});
+    }
     d.DrawSprite(disc, {s.edgeX, 20.f, 45.f, 45.f}, 0.f, Color{1.f, 1.f, 1.f, 1.f});
     d.DrawText("Score " + std::to_string(s.score), 22, true, Color{1.f, 1.f, 1.f, 1.f}, {30.f, h - 40.f});
     d.FillRect({0.f, 0.f, w, 12.f}, Color{0.f, 0.f, 0.f, 0.5f});
@@ -121,6 +127,8 @@ TEST_F(DirtyRectTest, EveryFrameMatchesAWholeRedrawAndSmallChangesRepaintLittle)
         {"text", [](DirtyScene& s) { s.score = 2480; }, true},
         {"turned bar", [](DirtyScene& s) { s.barTurn = -25.f; }, true},
         {"at the edge", [](DirtyScene& s) { s.edgeX = 292.6f; }, true},
+        // A pile shifting all over: many small areas, not the box around them.
+        {"scattered", [](DirtyScene& s) { s.scatter = 3.f; }, true},
         {"into the bar", [](DirtyScene& s) { s.mover = {4.f, 260.f}; }, false},
         {"two apart", [](DirtyScene& s) { s.mover = {200.f, 380.f}, s.turn = 200.f; }, false},
         {"resized", [&](DirtyScene&) {

@@ -68,9 +68,10 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 // Joins rectangles that overlap or nearly touch, so no pixel is repainted
-// twice and a few neighbours become one; past a handful, one box.
+// twice and a few neighbours become one; past a few dozen, one box (each
+// area replays the frame's calls, if only to pass them by).
 void MergeRects(std::vector<SDL_Rect>& rects) {
-    constexpr std::size_t kMaxRects = 8;
+    constexpr std::size_t kMaxRects = 32;
     const auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
     for (bool merged = true; merged;) {
         merged = false;
@@ -503,7 +504,11 @@ void RenderDevice::PaintChanges(bool everything) {
     repainted_.clear();
     if (everything || !ChangedArea(repainted_)) repainted_.assign(1, SDL_Rect{0, 0, width_, height_});
     ++paints_;
-    for (const SDL_Rect& area : repainted_) Repaint(area);
+    // Each call's reach once, for all the areas.
+    reaches_.resize(commands_.size());
+    for (std::size_t i = 0; i < commands_.size(); ++i)
+        reaches_[i] = Reach(commands_[i], vertices_.data() + commands_[i].firstVertex);
+    for (const SDL_Rect& area : repainted_) Repaint(area, reaches_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Stretches not drawn for a couple of seconds (a scale animation's
     // sizes) are let go.
@@ -597,10 +602,11 @@ SDL_Rect RenderDevice::Reach(const Command& cmd, const SDL_Vertex* vertices) {
     return {left, top, std::max(0, high(x1) - left), std::max(0, high(y1) - top)};
 }
 
-void RenderDevice::Repaint(const SDL_Rect& area) {
+void RenderDevice::Repaint(const SDL_Rect& area, const std::vector<SDL_Rect>& reaches) {
     SDL_Rect clip = area;
     SDL_RenderSetClipRect(renderer_, &clip);
-    for (const Command& cmd : commands_) {
+    for (std::size_t index = 0; index < commands_.size(); ++index) {
+        const Command& cmd = commands_[index];
         switch (cmd.kind) {
             case Command::Kind::Clear:
                 // A clear ignores the clip: inside a repaint it is a fill.
@@ -623,8 +629,7 @@ void RenderDevice::Repaint(const SDL_Rect& area) {
                 // What lies outside the repaint is never drawn: a turned
                 // sprite costs its whole rotation even when clipped away.
                 const SDL_Vertex* vertices = vertices_.data() + cmd.firstVertex;
-                const SDL_Rect reach = Reach(cmd, vertices);
-                if (clip.w <= 0 || clip.h <= 0 || !SDL_HasIntersection(&reach, &clip)) break;
+                if (clip.w <= 0 || clip.h <= 0 || !SDL_HasIntersection(&reaches[index], &clip)) break;
                 if (cmd.kind == Command::Kind::Copy) {
                     int tw = cmd.source.w, th = cmd.source.h;
                     if (!cmd.hasSource) SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);

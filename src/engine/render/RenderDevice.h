@@ -177,8 +177,9 @@ private:
     bool ChangedArea(std::vector<SDL_Rect>& out) const;
     // The pixels a call can touch, whatever the clip.
     static SDL_Rect Reach(const Command& command, const SDL_Vertex* vertices);
-    // Replays the whole frame clipped to `area`.
-    void Repaint(const SDL_Rect& area);
+    // Replays the whole frame clipped to `area`; `reaches` holds each
+    // call's Reach, worked out once for all the areas of a frame.
+    void Repaint(const SDL_Rect& area, const std::vector<SDL_Rect>& reaches);
     // Draws one call that puts pixels down (no clip or clear).
     void Draw(const Command& command, const SDL_Vertex* vertices);
     // A stretched copy as a blit of a stretch made once: SDL's software
@@ -248,6 +249,7 @@ private:
     // uncovered, drawn to outside a frame, a texture made or freed).
     bool stale_ = true;
     std::vector<Command> commands_, drawn_;
+    std::vector<SDL_Rect> reaches_;  // scratch of PaintChanges
     std::vector<SDL_Vertex> vertices_, drawnVertices_;
 
     // The kept picture: what `keptCommands_` drew, from a clear screen.
