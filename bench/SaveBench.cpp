@@ -1,7 +1,7 @@
-// What a save costs the frame that asks for it: the record turned into bytes
-// and handed to the writer thread (and the cloud copy encoded), not the disk
-// write, which the writer does on its own time. bench/goals.sh reads the
-// median against its goal.
+// What a save costs the frame that asks for it: the record's members frozen
+// and handed to the writer thread, and the cloud copy encoded; not the file's
+// bytes nor the disk write, which the writer makes on its own time.
+// bench/goals.sh reads the median against its goal.
 
 #include <benchmark/benchmark.h>
 

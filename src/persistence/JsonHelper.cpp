@@ -22,31 +22,25 @@ constexpr auto kDecode = MakeDecodeTable();
 }  // namespace
 
 std::string JsonHelper::ToBase64(std::string_view text) {
-    std::string out;
-    out.reserve((text.size() + 2) / 3 * 4);
+    // Written into its final size: a record's text is tens of kilobytes.
+    std::string out((text.size() + 2) / 3 * 4, '=');
+    char* at = out.data();
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
     std::size_t i = 0;
     for (; i + 2 < text.size(); i += 3) {
-        std::uint32_t n = (static_cast<unsigned char>(text[i]) << 16) |
-                          (static_cast<unsigned char>(text[i + 1]) << 8) |
-                          static_cast<unsigned char>(text[i + 2]);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
+        const std::uint32_t n = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        *at++ = kAlphabet[(n >> 18) & 63];
+        *at++ = kAlphabet[(n >> 12) & 63];
+        *at++ = kAlphabet[(n >> 6) & 63];
+        *at++ = kAlphabet[n & 63];
     }
-    std::size_t rest = text.size() - i;
-    if (rest == 1) {
-        std::uint32_t n = static_cast<unsigned char>(text[i]) << 16;
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += "==";
-    } else if (rest == 2) {
-        std::uint32_t n = (static_cast<unsigned char>(text[i]) << 16) |
-                          (static_cast<unsigned char>(text[i + 1]) << 8);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += '=';
+    // One or two bytes left: two or three letters, the rest stays '='.
+    const std::size_t rest = text.size() - i;
+    if (rest > 0) {
+        const std::uint32_t n = byte(i) << 16 | (rest == 2 ? byte(i + 1) << 8 : 0u);
+        *at++ = kAlphabet[(n >> 18) & 63];
+        *at++ = kAlphabet[(n >> 12) & 63];
+        if (rest == 2) *at++ = kAlphabet[(n >> 6) & 63];
     }
     return out;
 }

@@ -403,8 +403,18 @@ std::vector<std::uint8_t> SaveData::ToBytes(const SaveData& record) {
 }
 
 SaveData::StoredForms SaveData::ToStoredForms(const SaveData& record) {
-    const ordered_json object = ToJson(record);
-    return {ordered_json::to_cbor(object), CloudTextOf(object)};
+    // Shared read-only from here on: whoever lets go last frees it.
+    auto object = std::make_shared<const ordered_json>(ToJson(record));
+    StoredForms forms;
+    forms.cloudText = CloudTextOf(*object);
+    const std::size_t room = forms.cloudText.size();  // more than the bytes take
+    forms.fileBytes = [object, room] {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(room);
+        ordered_json::to_cbor(*object, bytes);
+        return bytes;
+    };
+    return forms;
 }
 
 std::optional<SaveData> SaveData::FromBytes(const std::vector<std::uint8_t>& bytes, std::string* why) {

@@ -13,6 +13,7 @@
 // neither may change, or the files players already have stop matching.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -294,11 +295,13 @@ public:
     // given) learns the reason. Damaged bytes never throw.
     static std::optional<SaveData> FromBytes(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr);
 
-    // Both forms a save writes, from one walk over the record: the local
-    // file's bytes and the cloud text.
+    // Both forms a save writes, from one walk over the record: the cloud
+    // text, and the local file's bytes to be made by `fileBytes` from a
+    // frozen copy of the record's members, on whichever thread calls it
+    // (any number of times, each giving the same bytes).
     struct StoredForms {
-        std::vector<std::uint8_t> bytes;
         std::string cloudText;
+        std::function<std::vector<std::uint8_t>()> fileBytes;
     };
     static StoredForms ToStoredForms(const SaveData& record);
 

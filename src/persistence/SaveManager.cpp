@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -22,10 +23,11 @@ namespace morvessa {
 
 namespace fs = std::filesystem;
 
-// The one writer of the local file. Save hands it finished bytes; it keeps
-// only the newest bytes not yet written (older ones are superseded and never
-// written), so a burst of saves costs one or two writes and the file always
-// ends with the latest record.
+// The one writer of the local file. Save hands it the record's bytes, or a
+// frozen copy of the record to make them from (so the frame does not pay for
+// the encoding); it keeps only the newest job not yet written (older ones are
+// superseded and never written), so a burst of saves costs one or two writes
+// and the file always ends with the latest record.
 class SaveManager::LocalWriter {
 public:
     ~LocalWriter() {
@@ -36,9 +38,9 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-    void Submit(fs::path path, std::string bytes) {
+    void Submit(fs::path path, std::function<std::string()> makeBytes) {
         std::lock_guard lock(mutex_);
-        pending_ = Job{std::move(path), std::move(bytes)};
+        pending_ = Job{std::move(path), std::move(makeBytes)};
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         wake_.notify_all();
     }
@@ -66,7 +68,7 @@ public:
 private:
     struct Job {
         fs::path path;
-        std::string bytes;
+        std::function<std::string()> makeBytes;
     };
 
     void Run() {
@@ -81,10 +83,12 @@ private:
 
             bool ok;
             {
+                const std::string bytes = job.makeBytes();
+                job.makeBytes = nullptr;  // the record's copy goes here, not on the main thread
                 // One file write at a time, whatever happens around it.
                 std::lock_guard fileLock(lockObject_);
                 std::string error;
-                ok = engine::AtomicFile::Write(job.path, job.bytes, &error);
+                ok = engine::AtomicFile::Write(job.path, bytes, &error);
                 if (ok) LogUtil::Log("Saved the record in " + job.path.string());
                 else spdlog::error("{}: could not be written: {}", job.path.string(), error);
             }
@@ -234,8 +238,12 @@ void SaveManager::Save() {
     SaveData::StoredForms forms = SaveData::ToStoredForms(*saveData());
     // Without a data folder (headless tools playing a fresh record) the
     // record lives in memory only; never fall back to the working directory.
-    if (!dataPath().empty())
-        Writer().Submit(LocalFilePath(), std::string(forms.bytes.begin(), forms.bytes.end()));
+    if (!dataPath().empty()) {
+        Writer().Submit(LocalFilePath(), [make = std::move(forms.fileBytes)] {
+            const std::vector<std::uint8_t> bytes = make();
+            return std::string(bytes.begin(), bytes.end());
+        });
+    }
 
     CloudData cloud = CloudData::FromPlayedTime(saveData()->playedTime, std::move(forms.cloudText));
     cloudSave().Save(cloud, [](CloudSaveStatus status) {

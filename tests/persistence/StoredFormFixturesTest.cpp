@@ -58,7 +58,7 @@ TEST(StoredFormFixtures, OldFilesAndCloudTextsWriteBackUnchanged) {
         EXPECT_EQ(SaveData::Encode(*fromFile), cloud);
         // What a save writes, both made at once.
         const SaveData::StoredForms forms = SaveData::ToStoredForms(*fromFile);
-        EXPECT_EQ(forms.bytes, bytes);
+        EXPECT_EQ(forms.fileBytes(), bytes);
         EXPECT_EQ(forms.cloudText, cloud);
 
         const std::optional<SaveData> fromCloud = SaveData::TryDecode(cloud);
