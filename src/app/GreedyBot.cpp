@@ -488,8 +488,20 @@ void GreedyBot::StepPlacingBomb() {
     ++placeFrame_;
 }
 
+HelpPanel* GreedyBot::FindHelpPanel() {
+    // The search looks at every component of the scenes, each frame the bot
+    // waits: its answer is kept while no component has come or gone.
+    const std::uint64_t attached = engine().componentsAttached(), freed = engine().objectsFreed();
+    if (attached != helpPanelAttached_ || freed != helpPanelFreed_) {
+        helpPanel_ = HelpPanel::SearchMe(engine());
+        helpPanelAttached_ = attached;
+        helpPanelFreed_ = freed;
+    }
+    return helpPanel_;
+}
+
 bool GreedyBot::AnswerHelpPanel(double now) {
-    HelpPanel* panel = HelpPanel::SearchMe(engine());
+    HelpPanel* panel = FindHelpPanel();
     if (!panel || !panel->isOpen() || !panel->positiveButton) return false;
     engine::UIButton* ok = panel->positiveButton;
     if (!ok->interactable || !ok->gameObject()->activeInHierarchy()) return false;

@@ -17,6 +17,7 @@ class TurboController;
 class DrawAimerController;
 class HornSpawnerController;
 class HornSettings;
+class HelpPanel;
 
 // A player that aims by the aim line. It only reads what a player sees (the
 // current horn, the aim line's prediction, the balls on the field, the goal
@@ -101,6 +102,7 @@ private:
     // Presses the OK of an open speech panel (after reading it); true while
     // the panel holds the bot.
     bool AnswerHelpPanel(double now);
+    HelpPanel* FindHelpPanel();
     // The one spot a tutorial keeps the shot input to, if any.
     bool TutorialSpot(engine::Vec2& spot) const;
     void BeginShot();
@@ -134,6 +136,10 @@ private:
     // Horns fired when the last consumable was used (one per shot at most).
     std::int32_t consumableShot_ = -1;
     double readingUntil_ = -1.0;
+    // The help panel last found, and the engine's counts it was found at
+    // (see FindHelpPanel).
+    HelpPanel* helpPanel_ = nullptr;
+    std::uint64_t helpPanelAttached_ = ~0ull, helpPanelFreed_ = ~0ull;
     std::mt19937 hand_{1u};
 };
 

@@ -43,6 +43,7 @@ Engine::~Engine() {
 
 void Engine::RegisterComponent(Component* component) {
     components_.push_back(component);
+    ++componentsAttached_;
     if (auto* camera = dynamic_cast<Camera*>(component)) cameras_.push_back(camera);
     if (auto* renderable = dynamic_cast<Renderable*>(component)) renderables_.push_back(renderable);
     if (auto* canvas = dynamic_cast<Canvas*>(component)) canvases_.push_back(canvas);
@@ -178,6 +179,7 @@ void Engine::DeliverDestruction(const std::vector<GameObject*>& batch) {
     std::unordered_set<Scene*> scenes;
     for (GameObject* obj : batch) scenes.insert(obj->scene_);
     for (Scene* s : scenes) s->FreeObjects(dying);
+    objectsFreed_ += batch.size();  // counted once they are gone
 }
 
 void Engine::DestroyAllIn(Scene& scene) {

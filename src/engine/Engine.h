@@ -125,6 +125,11 @@ public:
     std::int64_t physicsStepCount() const { return physicsSteps_; }
     // Live components (including ones of objects pending destruction).
     std::size_t componentCount() const { return components_.size(); }
+    // Counts that only grow: components attached, objects freed. While both
+    // stand still the set of components is the same, so an answer that
+    // depends only on it (a search by type) can be kept.
+    std::uint64_t componentsAttached() const { return componentsAttached_; }
+    std::uint64_t objectsFreed() const { return objectsFreed_; }
 
 private:
     friend class Component;
@@ -164,6 +169,8 @@ private:
     // Every attached component in attachment order. Walked by index; removal
     // happens only in FlushDestroyed (see docs/architecture.md).
     std::vector<Component*> components_;
+    std::uint64_t componentsAttached_ = 0;
+    std::uint64_t objectsFreed_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<Renderable*> renderables_;
     std::vector<Canvas*> canvases_;

@@ -112,4 +112,21 @@ TEST_F(DestroyTest, ComponentsAddedDuringUpdateAreSafeAndWaitForTheNextFrame) {
     EXPECT_EQ(host->GetComponents<Marker>().size(), 64u);
 }
 
+// What a cached search by type relies on: the counts move when a component
+// comes, and when an object is really gone (not when it is only marked).
+TEST_F(DestroyTest, TheEngineCountsComponentsComingAndObjectsGoing) {
+    const std::uint64_t attached = engine->componentsAttached(), freed = engine->objectsFreed();
+    engine::GameObject* ball = Create("ball");
+    ball->AddComponent<Marker>();
+    ball->AddComponent<Marker>();
+    EXPECT_EQ(engine->componentsAttached(), attached + 2);
+
+    Create("child", ball);
+    ball->Destroy();
+    EXPECT_EQ(engine->objectsFreed(), freed);  // still findable this frame
+    RunFrames(1);
+    EXPECT_EQ(engine->objectsFreed(), freed + 2);
+    EXPECT_EQ(engine->componentsAttached(), attached + 2);
+}
+
 }  // namespace
