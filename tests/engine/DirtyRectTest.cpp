@@ -28,6 +28,7 @@ struct DirtyScene {
     float edgeX = 300.f;  // a sprite half off the right edge
     float barTurn = 10.f;
     float scatter = 0.f;  // twelve small sprites far apart, moved together
+    Vec2 natural{150.f, 400.f};  // a sprite at its own size: a plain copy
 };
 
 SpriteRef DirtySprite(const char* name, SpritePainter::Sdf shape, SpritePainter::Shade shade) {
@@ -71,6 +72,7 @@ void DrawDirtyScene(RenderDevice& d, const DirtyScene& s) {
         const float y = 50.f + 110.f * static_cast<float>(i / 3);
         d.DrawSprite(disc, {x, y, 10.f, 10.f}, 0.f, Color{0.8f, 0.8f, 1.f, 1.f});
     }
+    d.DrawSprite(disc, {s.natural.x, s.natural.y, 40.f, 40.f}, 0.f, Color{1.f, 1.f, 1.f, 1.f});
     d.DrawSprite(disc, {s.edgeX, 20.f, 45.f, 45.f}, 0.f, Color{1.f, 1.f, 1.f, 1.f});
     d.DrawText("Score " + std::to_string(s.score), 22, true, Color{1.f, 1.f, 1.f, 1.f}, {30.f, h - 40.f});
     d.FillRect({0.f, 0.f, w, 12.f}, Color{0.f, 0.f, 0.f, 0.5f});
@@ -129,6 +131,10 @@ TEST_F(DirtyRectTest, EveryFrameMatchesAWholeRedrawAndSmallChangesRepaintLittle)
         {"at the edge", [](DirtyScene& s) { s.edgeX = 292.6f; }, true},
         // A pile shifting all over: many small areas, not the box around them.
         {"scattered", [](DirtyScene& s) { s.scatter = 3.f; }, true},
+        // Within its pixel a plain copy draws as it did; across it, it moves.
+        {"copy crept", [](DirtyScene& s) { s.natural += Vec2{0.3f, 0.45f}; }, true},
+        {"copy crept on", [](DirtyScene& s) { s.natural += Vec2{0.5f, 0.4f}; }, true},
+        {"copy crept back", [](DirtyScene& s) { s.natural = {149.6f, 399.7f}; }, true},
         {"into the bar", [](DirtyScene& s) { s.mover = {4.f, 260.f}; }, false},
         {"two apart", [](DirtyScene& s) { s.mover = {200.f, 380.f}, s.turn = 200.f; }, false},
         {"resized", [&](DirtyScene&) {

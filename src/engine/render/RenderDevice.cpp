@@ -329,6 +329,20 @@ bool RenderDevice::LooksSame(const Command& a, const SDL_Vertex* av, const Comma
     return true;
 }
 
+bool RenderDevice::SamePixels(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv) {
+    if (LooksSame(a, av, b, bv, 0.f)) return true;
+    if (a.kind != Command::Kind::Copy || b.kind != Command::Kind::Copy) return false;
+    const auto cut = [](const SDL_FRect& r) {
+        return std::array<int, 4>{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                                  static_cast<int>(r.h)};
+    };
+    if (cut(a.dest) != cut(b.dest)) return false;
+    // Everything but the place, exactly as the very same call.
+    Command moved = b;
+    moved.dest = a.dest;
+    return LooksSame(a, av, moved, bv, 0.f);
+}
+
 std::size_t RenderDevice::FirstVisibleChange(const std::vector<Command>& a, const std::vector<SDL_Vertex>& av,
                                              const std::vector<Command>& b, const std::vector<SDL_Vertex>& bv,
                                              std::size_t limit) {
@@ -532,7 +546,7 @@ bool RenderDevice::ChangedArea(std::vector<SDL_Rect>& out) const {
     const std::vector<Command>& now = commands_;
     const std::size_t shorter = std::min(was.size(), now.size());
     const auto same = [&](std::size_t i, std::size_t j) {
-        return LooksSame(was[i], drawnVertices_.data(), now[j], vertices_.data(), 0.f);
+        return SamePixels(was[i], drawnVertices_.data(), now[j], vertices_.data());
     };
     // The calls that differ lie between a common beginning and a common end.
     std::size_t head = 0;

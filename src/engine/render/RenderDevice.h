@@ -158,6 +158,11 @@ private:
     // `tolerance` in pixels; 0 asks for the very same call.
     static bool LooksSame(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv,
                           float tolerance = kUnseenShift);
+    // On the window-surface path: whether the two calls put down the very
+    // same pixels. SDL's software renderer cuts an upright copy's place and
+    // size to whole pixels, so a copy that moved within its pixel draws as
+    // it did.
+    static bool SamePixels(const Command& a, const SDL_Vertex* av, const Command& b, const SDL_Vertex* bv);
     static int OnWindowEvent(void* self, SDL_Event* event);
 
     // A shift of a tenth of a pixel cannot be seen; it waits until it adds up.
