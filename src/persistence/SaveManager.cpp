@@ -23,9 +23,18 @@ namespace morvessa {
 
 namespace fs = std::filesystem;
 
-// The one writer of the local file. Save hands it the record's bytes, or a
-// frozen copy of the record to make them from (so the frame does not pay for
-// the encoding); it keeps only the newest job not yet written (older ones are
+namespace {
+
+// The record's bytes as the file writer takes them, without a copy.
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+// The one writer of the local file. Save hands it the making of the record's
+// bytes from a frozen copy of the record (so the frame does not pay for the
+// encoding); it keeps only the newest job not yet written (older ones are
 // superseded and never written), so a burst of saves costs one or two writes
 // and the file always ends with the latest record.
 class SaveManager::LocalWriter {
@@ -38,7 +47,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-    void Submit(fs::path path, std::function<std::string()> makeBytes) {
+    void Submit(fs::path path, std::function<std::vector<std::uint8_t>()> makeBytes) {
         std::lock_guard lock(mutex_);
         pending_ = Job{std::move(path), std::move(makeBytes)};
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -68,7 +77,7 @@ public:
 private:
     struct Job {
         fs::path path;
-        std::function<std::string()> makeBytes;
+        std::function<std::vector<std::uint8_t>()> makeBytes;
     };
 
     void Run() {
@@ -83,12 +92,12 @@ private:
 
             bool ok;
             {
-                const std::string bytes = job.makeBytes();
+                const std::vector<std::uint8_t> bytes = job.makeBytes();
                 job.makeBytes = nullptr;  // the record's copy goes here, not on the main thread
                 // One file write at a time, whatever happens around it.
                 std::lock_guard fileLock(lockObject_);
                 std::string error;
-                ok = engine::AtomicFile::Write(job.path, bytes, &error);
+                ok = engine::AtomicFile::Write(job.path, AsText(bytes), &error);
                 if (ok) LogUtil::Log("Saved the record in " + job.path.string());
                 else spdlog::error("{}: could not be written: {}", job.path.string(), error);
             }
@@ -239,10 +248,7 @@ void SaveManager::Save() {
     // Without a data folder (headless tools playing a fresh record) the
     // record lives in memory only; never fall back to the working directory.
     if (!dataPath().empty()) {
-        Writer().Submit(LocalFilePath(), [make = std::move(forms.fileBytes)] {
-            const std::vector<std::uint8_t> bytes = make();
-            return std::string(bytes.begin(), bytes.end());
-        });
+        Writer().Submit(LocalFilePath(), std::move(forms.fileBytes));
     }
 
     CloudData cloud = CloudData::FromPlayedTime(saveData()->playedTime, std::move(forms.cloudText));
@@ -370,7 +376,7 @@ bool SaveManager::ReplaceRecordFile(const fs::path& file, const SaveData& record
     }
     const std::vector<std::uint8_t> bytes = SaveData::ToBytes(record);
     std::lock_guard fileLock(Writer().fileLock());
-    return engine::AtomicFile::Write(file, std::string(bytes.begin(), bytes.end()), error);
+    return engine::AtomicFile::Write(file, AsText(bytes), error);
 }
 
 std::optional<SaveData> SaveManager::LoadLocalData() {

@@ -4,6 +4,18 @@
 
 namespace engine {
 
+namespace {
+
+// The event with its sides swapped: colliderA becomes the smaller id.
+ContactEvent Flipped(const ContactEvent& e) {
+    ContactEvent o = e;
+    std::swap(o.colliderA, o.colliderB);
+    o.normal = -e.normal;
+    o.relativeVelocity = -e.relativeVelocity;
+    return o;
+}
+
+}  // namespace
 
 ContactPairTracker::Work& ContactPairTracker::WorkFor(const Key& key) {
     // A removal hands over a handful of events: a short scan beats hashing.
@@ -57,12 +69,7 @@ void ContactPairTracker::Consume(std::vector<ContactEvent>& batch, std::vector<P
             ++pit->second.count;
             pit->second.trigger = e.sensor;
             w.sawBegin = true;
-            w.lastBegin = e;
-            if (flip) {
-                std::swap(w.lastBegin.colliderA, w.lastBegin.colliderB);
-                w.lastBegin.normal = -e.normal;
-                w.lastBegin.relativeVelocity = -e.relativeVelocity;
-            }
+            w.lastBegin = flip ? Flipped(e) : e;
             w.nowTouching = true;
             w.nowTrigger = e.sensor;
         } else if (pit != pairs_.end()) {

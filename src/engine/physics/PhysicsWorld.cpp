@@ -628,9 +628,9 @@ void PhysicsWorld::WriteBack() {
         // index, where a lookup by body would hash.
         Transform& t = rb->transform();
         if (t.watcher() != this) continue;
-        BodyEntry* found = watches_[t.watchSlot()].body;
-        if (!found || found->body != body) continue;
-        BodyEntry& entry = *found;
+        Watch& watch = watches_[t.watchSlot()];
+        if (!watch.body || watch.body->body != body) continue;
+        BodyEntry& entry = *watch.body;
         Vec2 p = V(body->GetPosition());
         bool wrote = false;
         if (p != entry.syncedPosition) {
@@ -649,7 +649,6 @@ void PhysicsWorld::WriteBack() {
         // the Transform was only brought to where the body went, so the
         // shape made at the step's start still holds. Saying so here spares
         // the next sync recomputing every moving shape.
-        Watch& watch = watches_[t.watchSlot()];
         bool allHold = true;
         for (Collider2D* c : watch.colliders) {
             Collider2D::ShapeStamp& stamp = c->shapeStamp_;
@@ -709,14 +708,13 @@ void PhysicsWorld::OnObjectDestroyed(GameObject& object) {
 void PhysicsWorld::Deliver(std::uint64_t only) {
     // A callback may remove a collider, which delivers again from inside
     // this loop: each depth has its own list, kept for the next delivery.
-    if (transitionLists_.size() <= static_cast<std::size_t>(delivering_)) transitionLists_.emplace_back();
-    std::vector<PairTransition>& transitions = transitionLists_[delivering_];
-    ++delivering_;
-    transitions.clear();
-    tracker_.Consume(recorder_.events(), transitions, only);
-    // By index: a deeper delivery may add a list and move this one.
-    for (std::size_t i = 0; i < transitionLists_[delivering_ - 1].size(); ++i) {
-        const PairTransition t = transitionLists_[delivering_ - 1][i];
+    const auto depth = static_cast<std::size_t>(delivering_++);
+    if (transitionLists_.size() <= depth) transitionLists_.emplace_back();
+    transitionLists_[depth].clear();
+    tracker_.Consume(recorder_.events(), transitionLists_[depth], only);
+    // By index and by copy: a deeper delivery may add a list and move this one.
+    for (std::size_t i = 0; i < transitionLists_[depth].size(); ++i) {
+        const PairTransition t = transitionLists_[depth][i];
         DeliverTransition(t);
     }
     --delivering_;
